@@ -1,0 +1,70 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ImageMapHtml.h"
+
+#include "modGlobals.h"
+
+#include <QStringBuilder>
+
+namespace {
+
+const QLatin1String crlf("\r\n");
+
+QString attributeValue(const QString &text)
+{
+    QString escaped = text;
+    return escaped.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+}
+
+QString areaLine(const RegionTable &regions, int row)
+{
+    const auto text = [&](RegionTable::Column column) { return regions(row, column).toText(); };
+    return QLatin1String("<AREA SHAPE=\"RECT\" COORDS=\"") % text(RegionTable::X1) % QLatin1Char(',')
+           % text(RegionTable::Y1) % QLatin1Char(',') % text(RegionTable::X2) % QLatin1Char(',')
+           % text(RegionTable::Y2) % QLatin1String("\" HREF=\"")
+           % attributeValue(text(RegionTable::Url)) % QLatin1String("\" TARGET=\"")
+           % attributeValue(text(RegionTable::TargetFrame)) % QLatin1String("\">") % crlf;
+}
+
+} // namespace
+
+QString trimSpaces(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
+bool isFilledIn(const QString &text)
+{
+    return !trimSpaces(text).isEmpty();
+}
+
+QString composeImageMapHtml(const QString &mapName, const QString &fileTitle,
+                            const modGlobals &globals)
+{
+    const QString name = attributeValue(mapName);
+    QString html = QLatin1String("<MAP NAME=\"") % name % QLatin1String("\">") % crlf;
+    for (int row = 1; row <= globals.RegionCount; ++row)
+        html += areaLine(globals.Regions, row);
+    html += QLatin1String("<IMG SRC=\"") % attributeValue(fileTitle) % QLatin1String("\" USEMAP=\"#")
+            % name % QLatin1String("\" BORDER=\"0\">") % crlf % QLatin1String("</MAP>") % crlf;
+    return html;
+}
+
+QString proposedUrl(const QString &imagePath)
+{
+    if (imagePath.isEmpty())
+        return {};
+    // Both separators count, so that a path typed the Windows way proposes the same URL.
+    const qsizetype nameStart =
+        std::max(imagePath.lastIndexOf(QLatin1Char('/')), imagePath.lastIndexOf(QLatin1Char('\\'))) + 1;
+    const qsizetype dot = imagePath.lastIndexOf(QLatin1Char('.'));
+    if (dot < nameStart)
+        return imagePath + QLatin1String(".htm");
+    return imagePath.left(dot + 1) + QLatin1String("htm");
+}

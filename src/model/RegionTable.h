@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "RegionCell.h"
+
+#include <QRect>
+
+#include <array>
+
+// The table of marked regions: region n lives in row n, so row 0 and column 0 are never
+// used and the 101 rows hold at most 100 regions.
+class RegionTable
+{
+public:
+    enum Column { X1 = 1, Y1, X2, Y2, Url, TargetFrame };
+
+    static constexpr int RowCount = 101;
+    static constexpr int ColumnCount = 7;
+    static constexpr int MaxRegions = RowCount - 1;
+
+    RegionCell &operator()(int row, int column) { return m_cells.at(index(row, column)); }
+    const RegionCell &operator()(int row, int column) const
+    {
+        return m_cells.at(index(row, column));
+    }
+
+    // The rectangle between the two corners of a region, whichever corner was clicked first.
+    QRect corners(int row) const;
+
+    // Every cell back to Empty.
+    void clear() { m_cells.fill(RegionCell()); }
+
+private:
+    static constexpr std::size_t index(int row, int column)
+    {
+        return std::size_t(row) * ColumnCount + std::size_t(column);
+    }
+
+    std::array<RegionCell, RowCount * ColumnCount> m_cells{};
+};
