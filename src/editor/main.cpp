@@ -1,13 +1,20 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/frmMain.h"
+#include "model/modGlobals.h"
+#include "platform/QtSystemServices.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Velmora by Tarquen"));
-    window.showMaximized();
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setDesktopFileName(QStringLiteral("velmora"));
+
+    modGlobals globals;
+    QtSystemServices services;
+    frmMain window(globals, services);
+    window.show();
     return app.exec();
 }

@@ -19,11 +19,11 @@ QString attributeValue(const QString &text)
 QString areaLine(const RegionTable &regions, int row)
 {
     const auto text = [&](RegionTable::Column column) { return regions(row, column).toText(); };
-    return QLatin1String("<AREA SHAPE=\"RECT\" COORDS=\"") % text(RegionTable::X1) % QLatin1Char(',')
-           % text(RegionTable::Y1) % QLatin1Char(',') % text(RegionTable::X2) % QLatin1Char(',')
-           % text(RegionTable::Y2) % QLatin1String("\" HREF=\"")
-           % attributeValue(text(RegionTable::Url)) % QLatin1String("\" TARGET=\"")
-           % attributeValue(text(RegionTable::TargetFrame)) % QLatin1String("\">") % crlf;
+    return QLatin1String("<AREA SHAPE=\"RECT\" COORDS=\"") % text(RegionTable::X1) %
+           QLatin1Char(',') % text(RegionTable::Y1) % QLatin1Char(',') % text(RegionTable::X2) %
+           QLatin1Char(',') % text(RegionTable::Y2) % QLatin1String("\" HREF=\"") %
+           attributeValue(text(RegionTable::Url)) % QLatin1String("\" TARGET=\"") %
+           attributeValue(text(RegionTable::TargetFrame)) % QLatin1String("\">") % crlf;
 }
 
 } // namespace
@@ -51,8 +51,9 @@ QString composeImageMapHtml(const QString &mapName, const QString &fileTitle,
     QString html = QLatin1String("<MAP NAME=\"") % name % QLatin1String("\">") % crlf;
     for (int row = 1; row <= globals.RegionCount; ++row)
         html += areaLine(globals.Regions, row);
-    html += QLatin1String("<IMG SRC=\"") % attributeValue(fileTitle) % QLatin1String("\" USEMAP=\"#")
-            % name % QLatin1String("\" BORDER=\"0\">") % crlf % QLatin1String("</MAP>") % crlf;
+    html += QLatin1String("<IMG SRC=\"") % attributeValue(fileTitle) %
+            QLatin1String("\" USEMAP=\"#") % name % QLatin1String("\" BORDER=\"0\">") % crlf %
+            QLatin1String("</MAP>") % crlf;
     return html;
 }
 
@@ -61,8 +62,9 @@ QString proposedUrl(const QString &imagePath)
     if (imagePath.isEmpty())
         return {};
     // Both separators count, so that a path typed the Windows way proposes the same URL.
-    const qsizetype nameStart =
-        std::max(imagePath.lastIndexOf(QLatin1Char('/')), imagePath.lastIndexOf(QLatin1Char('\\'))) + 1;
+    const qsizetype nameStart = std::max(imagePath.lastIndexOf(QLatin1Char('/')),
+                                         imagePath.lastIndexOf(QLatin1Char('\\'))) +
+                                1;
     const qsizetype dot = imagePath.lastIndexOf(QLatin1Char('.'));
     if (dot < nameStart)
         return imagePath + QLatin1String(".htm");

@@ -24,8 +24,7 @@ RegionCapture::RegionCapture(modGlobals &globals, RegionCaptureHost &host, QObje
     : QObject(parent)
     , m_globals(globals)
     , m_host(host)
-{
-}
+{}
 
 void RegionCapture::arm()
 {

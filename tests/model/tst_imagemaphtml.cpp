@@ -13,7 +13,7 @@ struct Region
     std::int16_t y1;
     float x2;
     float y2;
-    QString url;    // a null text leaves the settings unconfirmed
+    QString url; // a null text leaves the settings unconfirmed
     QString target;
 };
 
@@ -77,9 +77,12 @@ void TestImageMapHtml::trimming_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("trimmed");
-    QTest::newRow("surrounding spaces") << "  a b  " << "a b";
-    QTest::newRow("tabs kept") << "\ta\t" << "\ta\t";
-    QTest::newRow("spaces only") << "    " << "";
+    QTest::newRow("surrounding spaces") << "  a b  "
+                                        << "a b";
+    QTest::newRow("tabs kept") << "\ta\t"
+                               << "\ta\t";
+    QTest::newRow("spaces only") << "    "
+                                 << "";
 }
 
 void TestImageMapHtml::trimming()
@@ -97,38 +100,45 @@ void TestImageMapHtml::compose_data()
     QTest::addColumn<QStringList>("lines");
 
     QTest::newRow("one region")
-        << "mappa1" << "pic.gif" << QList<Region>{{10, 20, 110, 80, "page.htm", "_top"}}
-        << QStringList{"<MAP NAME=\"mappa1\">",
-                       "<AREA SHAPE=\"RECT\" COORDS=\"10,20,110,80\" HREF=\"page.htm\" TARGET=\"_top\">",
-                       "<IMG SRC=\"pic.gif\" USEMAP=\"#mappa1\" BORDER=\"0\">", "</MAP>"};
+        << "mappa1"
+        << "pic.gif" << QList<Region>{{10, 20, 110, 80, "page.htm", "_top"}}
+        << QStringList{
+               "<MAP NAME=\"mappa1\">",
+               "<AREA SHAPE=\"RECT\" COORDS=\"10,20,110,80\" HREF=\"page.htm\" TARGET=\"_top\">",
+               "<IMG SRC=\"pic.gif\" USEMAP=\"#mappa1\" BORDER=\"0\">", "</MAP>"};
 
     QTest::newRow("settings never confirmed")
-        << "m" << "p.png" << QList<Region>{{1, 2, 3, 4, QString(), QString()}}
+        << "m"
+        << "p.png" << QList<Region>{{1, 2, 3, 4, QString(), QString()}}
         << QStringList{"<MAP NAME=\"m\">",
                        "<AREA SHAPE=\"RECT\" COORDS=\"1,2,3,4\" HREF=\"\" TARGET=\"\">",
                        "<IMG SRC=\"p.png\" USEMAP=\"#m\" BORDER=\"0\">", "</MAP>"};
 
     QTest::newRow("several regions in order, lower-right clicked first")
-        << "map" << "a b.jpg"
+        << "map"
+        << "a b.jpg"
         << QList<Region>{{110, 80, 10, 20, "b.htm", "_self"}, {0, 0, 5, 5, "c.htm", "main"}}
-        << QStringList{"<MAP NAME=\"map\">",
-                       "<AREA SHAPE=\"RECT\" COORDS=\"110,80,10,20\" HREF=\"b.htm\" TARGET=\"_self\">",
-                       "<AREA SHAPE=\"RECT\" COORDS=\"0,0,5,5\" HREF=\"c.htm\" TARGET=\"main\">",
-                       "<IMG SRC=\"a b.jpg\" USEMAP=\"#map\" BORDER=\"0\">", "</MAP>"};
+        << QStringList{
+               "<MAP NAME=\"map\">",
+               "<AREA SHAPE=\"RECT\" COORDS=\"110,80,10,20\" HREF=\"b.htm\" TARGET=\"_self\">",
+               "<AREA SHAPE=\"RECT\" COORDS=\"0,0,5,5\" HREF=\"c.htm\" TARGET=\"main\">",
+               "<IMG SRC=\"a b.jpg\" USEMAP=\"#map\" BORDER=\"0\">", "</MAP>"};
 
     QTest::newRow("name kept with its spaces")
-        << "  m  " << "p.gif" << QList<Region>{{1, 1, 2, 2, "u", "t"}}
+        << "  m  "
+        << "p.gif" << QList<Region>{{1, 1, 2, 2, "u", "t"}}
         << QStringList{"<MAP NAME=\"  m  \">",
                        "<AREA SHAPE=\"RECT\" COORDS=\"1,1,2,2\" HREF=\"u\" TARGET=\"t\">",
                        "<IMG SRC=\"p.gif\" USEMAP=\"#  m  \" BORDER=\"0\">", "</MAP>"};
 
     QTest::newRow("quotes escaped in every field, nothing else changed")
-        << "a\"b" << "x\"y.gif"
-        << QList<Region>{{1, 1, 2, 2, "p.htm?q=\"1\"&r=2#top", "\"_top\" \xc3\xa8"}}
-        << QStringList{"<MAP NAME=\"a&quot;b\">",
-                       "<AREA SHAPE=\"RECT\" COORDS=\"1,1,2,2\" "
-                       "HREF=\"p.htm?q=&quot;1&quot;&r=2#top\" TARGET=\"&quot;_top&quot; \xc3\xa8\">",
-                       "<IMG SRC=\"x&quot;y.gif\" USEMAP=\"#a&quot;b\" BORDER=\"0\">", "</MAP>"};
+        << "a\"b"
+        << "x\"y.gif" << QList<Region>{{1, 1, 2, 2, "p.htm?q=\"1\"&r=2#top", "\"_top\" \xc3\xa8"}}
+        << QStringList{
+               "<MAP NAME=\"a&quot;b\">",
+               "<AREA SHAPE=\"RECT\" COORDS=\"1,1,2,2\" "
+               "HREF=\"p.htm?q=&quot;1&quot;&r=2#top\" TARGET=\"&quot;_top&quot; \xc3\xa8\">",
+               "<IMG SRC=\"x&quot;y.gif\" USEMAP=\"#a&quot;b\" BORDER=\"0\">", "</MAP>"};
 }
 
 void TestImageMapHtml::compose()
@@ -156,13 +166,20 @@ void TestImageMapHtml::proposal_data()
 {
     QTest::addColumn<QString>("imagePath");
     QTest::addColumn<QString>("url");
-    QTest::newRow("three-letter extension") << "C:\\maps\\plan.gif" << "C:\\maps\\plan.htm";
-    QTest::newRow("four-letter extension") << "C:\\maps\\photo.jpeg" << "C:\\maps\\photo.htm";
-    QTest::newRow("unix path") << "/home/ann/plan.gif" << "/home/ann/plan.htm";
-    QTest::newRow("no extension") << "/home/ann/plan" << "/home/ann/plan.htm";
-    QTest::newRow("dot in a folder only") << "/home/a.b/plan" << "/home/a.b/plan.htm";
-    QTest::newRow("last dot counts") << "/p/a.tar.gz" << "/p/a.tar.htm";
-    QTest::newRow("empty path") << "" << "";
+    QTest::newRow("three-letter extension") << "C:\\maps\\plan.gif"
+                                            << "C:\\maps\\plan.htm";
+    QTest::newRow("four-letter extension") << "C:\\maps\\photo.jpeg"
+                                           << "C:\\maps\\photo.htm";
+    QTest::newRow("unix path") << "/home/ann/plan.gif"
+                               << "/home/ann/plan.htm";
+    QTest::newRow("no extension") << "/home/ann/plan"
+                                  << "/home/ann/plan.htm";
+    QTest::newRow("dot in a folder only") << "/home/a.b/plan"
+                                          << "/home/a.b/plan.htm";
+    QTest::newRow("last dot counts") << "/p/a.tar.gz"
+                                     << "/p/a.tar.htm";
+    QTest::newRow("empty path") << ""
+                                << "";
 }
 
 void TestImageMapHtml::proposal()

@@ -34,8 +34,14 @@ struct Step
     QPointF at;
 };
 
-Step arm() { return {true, {}}; }
-Step press(qreal x, qreal y) { return {false, {x, y}}; }
+Step arm()
+{
+    return {true, {}};
+}
+Step press(qreal x, qreal y)
+{
+    return {false, {x, y}};
+}
 
 } // namespace
 
@@ -63,14 +69,15 @@ void TestRegionCapture::states_data()
     QTest::addColumn<QStringList>("hostCalls");
 
     QTest::newRow("idle at start, presses ignored")
-        << QList<Step>{press(1, 1), press(2, 2)} << RegionCapture::State::Idle << 0 << QStringList{};
+        << QList<Step>{press(1, 1), press(2, 2)} << RegionCapture::State::Idle << 0
+        << QStringList{};
     QTest::newRow("arm") << QList<Step>{arm()} << RegionCapture::State::Armed << 0
                          << QStringList{"start"};
     QTest::newRow("re-arm restarts the marquee")
         << QList<Step>{arm(), arm()} << RegionCapture::State::Armed << 0
         << QStringList{"start", "start"};
-    QTest::newRow("first corner") << QList<Step>{arm(), press(5, 6)} << RegionCapture::State::Anchored
-                                  << 0 << QStringList{"start"};
+    QTest::newRow("first corner") << QList<Step>{arm(), press(5, 6)}
+                                  << RegionCapture::State::Anchored << 0 << QStringList{"start"};
     QTest::newRow("re-arm keeps the first corner")
         << QList<Step>{arm(), press(5, 6), arm()} << RegionCapture::State::Anchored << 0
         << QStringList{"start", "start"};

@@ -31,9 +31,10 @@ void TestRegionCell::text_data()
     QTest::newRow("negative whole single") << RegionCell::fromSingle(-3) << "-3";
     QTest::newRow("zero single") << RegionCell::fromSingle(0) << "0";
     QTest::newRow("largest coordinate") << RegionCell::fromSingle(32767) << "32767";
-    QTest::newRow("whole beyond 16 bits, no exponent") << RegionCell::fromSingle(100000) << "100000";
-    QTest::newRow("largest float, shortest form") << RegionCell::fromSingle(3.4028235e38f)
-                                                  << "3.4028235e+38";
+    QTest::newRow("whole beyond 16 bits, no exponent")
+        << RegionCell::fromSingle(100000) << "100000";
+    QTest::newRow("largest float, shortest form")
+        << RegionCell::fromSingle(3.4028235e38f) << "3.4028235e+38";
     QTest::newRow("half") << RegionCell::fromSingle(12.5f) << "12.5";
     QTest::newRow("tenth, not its binary expansion") << RegionCell::fromSingle(0.1f) << "0.1";
     QTest::newRow("int16") << RegionCell::fromInt16(37) << "37";

@@ -1,0 +1,92 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "InstructionMarquee.h"
+
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+QColor stripColor()
+{
+    return QColor(0xC0, 0xC0, 0xC0);
+}
+
+} // namespace
+
+QString InstructionMarquee::instructionText()
+{
+    return QStringLiteral("Click on the spot where you want the upper-left edge of the region to "
+                          "be . Then move the mouse and click on the lower-right edge.");
+}
+
+InstructionMarquee::InstructionMarquee(QWidget *parent)
+    : QWidget(parent)
+    , m_scroller(new QWidget(this))
+    , m_label(new QLabel(m_scroller))
+    , m_timer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("picContainScroller"));
+    m_scroller->setObjectName(QStringLiteral("picScroller"));
+    m_label->setObjectName(QStringLiteral("lblScroller"));
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    setAccessibleName(QStringLiteral("Instructions"));
+
+    for (QWidget *strip : {static_cast<QWidget *>(this), m_scroller}) {
+        strip->setAutoFillBackground(true);
+        QPalette grey = strip->palette();
+        grey.setColor(QPalette::Window, stripColor());
+        strip->setPalette(grey);
+    }
+
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(7.5);
+    font.setBold(true);
+    // Where Tahoma is missing, a plain sans-serif of the same size stands in.
+    font.setStyleHint(QFont::SansSerif);
+    m_label->setFont(font);
+    m_label->setTextFormat(Qt::PlainText);
+    QPalette blue = m_label->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 0xFF));
+    m_label->setPalette(blue);
+
+    m_timer->setInterval(IntervalMs);
+    connect(m_timer, &QTimer::timeout, this, &InstructionMarquee::advance);
+
+    resize(DesignedSize);
+    hide();
+}
+
+void InstructionMarquee::start()
+{
+    m_label->setText(instructionText());
+    m_label->adjustSize();
+    m_scroller->resize(m_label->width(), height());
+    m_scroller->move(width(), 0);
+    m_timer->start();
+    show();
+}
+
+void InstructionMarquee::stop()
+{
+    m_label->clear();
+    m_timer->stop();
+}
+
+bool InstructionMarquee::isRunning() const
+{
+    return m_timer->isActive();
+}
+
+int InstructionMarquee::textLeft() const
+{
+    return m_scroller->x();
+}
+
+void InstructionMarquee::advance()
+{
+    int left = m_scroller->x() - StepPixels;
+    if (left + m_scroller->width() <= 0)
+        left = width();
+    m_scroller->move(left, 0);
+}

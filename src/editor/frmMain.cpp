@@ -1,0 +1,202 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "frmMain.h"
+
+#include "InstructionMarquee.h"
+#include "PictureLoader.h"
+#include "PictureSurface.h"
+#include "PictureViewport.h"
+#include "model/modGlobals.h"
+#include "platform/SystemServices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+
+#include <algorithm>
+
+namespace {
+
+// Places of the designed window, in pixels: a margin of 120 twips on either side, the
+// viewport's top at 480 twips.
+constexpr int SideMargin = 8;
+constexpr int ViewportTop = 32;
+constexpr int ReadoutGap = 4;
+
+QAction *addItem(QMenu *menu, const char *name, const QString &caption)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+} // namespace
+
+frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
+    : QMainWindow(parent)
+    , m_globals(globals)
+    , m_services(services)
+    , m_capture(globals, *this)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Velmora by Tarquen"));
+
+    m_interior = new QWidget(this);
+    m_interior->setObjectName(QStringLiteral("interior"));
+    m_interior->setAutoFillBackground(true);
+    QPalette grey = m_interior->palette();
+    grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    m_interior->setPalette(grey);
+    m_interior->installEventFilter(this);
+    setCentralWidget(m_interior);
+
+    m_marquee = new InstructionMarquee(m_interior);
+    m_marquee->move(SideMargin, 0);
+
+    m_viewport = new PictureViewport(m_interior);
+    m_viewport->setAutoFillBackground(true);
+    m_viewport->setPalette(grey);
+
+    m_readout = new QLabel(m_interior);
+    m_readout->setObjectName(QStringLiteral("Label1"));
+    m_readout->setAccessibleName(QStringLiteral("Corner coordinates"));
+    m_readout->setTextFormat(Qt::PlainText);
+
+    createMenus();
+
+    connect(surface(), &PictureSurface::pressed, this,
+            [this](QPoint pixel) { m_capture.press(QPointF(pixel)); });
+
+    // The size the window takes when restored from maximised.
+    resize(792, 570);
+    setWindowState(Qt::WindowMaximized);
+}
+
+frmMain::~frmMain() = default;
+
+PictureSurface *frmMain::surface() const
+{
+    return m_viewport->surface();
+}
+
+void frmMain::createMenus()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    connect(addItem(file, "mnuNewImageMap", QStringLiteral("Load (Carica immagine)")),
+            &QAction::triggered, this, &frmMain::loadPicture);
+    file->addSeparator()->setObjectName(QStringLiteral("mnuLine"));
+    connect(addItem(file, "mnuExit", QStringLiteral("Exit   (Fine)")), &QAction::triggered, this,
+            &frmMain::exitProgram);
+
+    QMenu *tools = menuBar()->addMenu(QStringLiteral("Comandi-Tools"));
+    tools->setObjectName(QStringLiteral("mnuTools"));
+    connect(
+        addItem(tools, "mnuNewRegion", QStringLiteral("New Region        (Inserisce nuova area)")),
+        &QAction::triggered, this, &frmMain::newRegion);
+    connect(addItem(tools, "mnuGetHTML", QStringLiteral("Get HTML code (Vedo sorgente .HTML)")),
+            &QAction::triggered, this, &frmMain::getHtml);
+    connect(addItem(tools, "mnuAllarga_schermo", QStringLiteral("Allarga schermo")),
+            &QAction::triggered, this, &frmMain::enlargeViewport);
+
+    // Help is a top-level entry without items that acts when clicked.
+    QAction *help = menuBar()->addAction(QStringLiteral("Aiuto-Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    connect(help, &QAction::triggered, this, &frmMain::showHelp);
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_interior && event->type() == QEvent::Resize)
+        layoutInterior();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::layoutInterior()
+{
+    const QSize interior = m_interior->size();
+    const int readoutHeight = m_readout->sizeHint().height();
+    const int readoutTop = std::max(0, interior.height() - readoutHeight - ReadoutGap);
+    m_readout->setGeometry(SideMargin, readoutTop, std::max(0, interior.width() - 2 * SideMargin),
+                           readoutHeight);
+
+    // Enlarged, the viewport takes the strip's place too.
+    const int top = m_enlarged ? 0 : ViewportTop;
+    m_viewport->setGeometry(SideMargin, top, std::max(0, interior.width() - 2 * SideMargin),
+                            std::max(0, readoutTop - ReadoutGap - top));
+    if (m_enlarged)
+        m_viewport->raise();
+}
+
+void frmMain::loadPicture()
+{
+    const std::optional<ChosenFile> chosen =
+        m_services.chooseOpenFile(this, m_services.programFolder());
+    if (!chosen)
+        return;
+
+    const PictureLoader::Result loaded = PictureLoader::load(chosen->fileName);
+    if (!loaded.ok()) {
+        m_services.showError(this, QStringLiteral("Velmora"),
+                             QStringLiteral("The picture \"%1\" could not be opened.\n\n%2")
+                                 .arg(QDir::toNativeSeparators(chosen->fileName), loaded.error));
+        return;
+    }
+
+    // A new picture starts a new map: no link of the old regions may turn up in it.
+    m_globals.RegionCount = 0;
+    m_globals.Regions.clear();
+    m_globals.ImagePath = chosen->fileName;
+    m_fileTitle = chosen->fileTitle;
+    m_viewport->showPicture(loaded.image);
+}
+
+void frmMain::newRegion()
+{
+    m_capture.arm();
+}
+
+void frmMain::getHtml() {}
+
+void frmMain::enlargeViewport()
+{
+    m_enlarged = true;
+    layoutInterior();
+}
+
+void frmMain::showHelp()
+{
+    const QString path =
+        QDir::toNativeSeparators(m_services.programFolder() + QLatin1Char('/') + helpFileName());
+    // Help is a convenience: when the file or a viewer is missing, nothing else happens.
+    if (QFileInfo::exists(path))
+        m_services.openTextFile(path);
+}
+
+void frmMain::exitProgram()
+{
+    QApplication::closeAllWindows();
+}
+
+void frmMain::startInstructionMarquee()
+{
+    m_marquee->start();
+}
+
+void frmMain::stopInstructionMarquee()
+{
+    m_marquee->stop();
+}
+
+void frmMain::openRegionSettings() {}
+
+void frmMain::reportRegionLimitReached()
+{
+    m_services.showError(this, QStringLiteral("Velmora"),
+                         QStringLiteral("The map already holds %1 regions, the most it can hold. "
+                                        "The region just marked was not added.")
+                             .arg(RegionTable::MaxRegions));
+}

@@ -1,0 +1,67 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "QtSystemServices.h"
+
+#include "InputPromptDialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+std::optional<ChosenFile> QtSystemServices::chooseOpenFile(QWidget *parent,
+                                                           const QString &startFolder)
+{
+    const QString path = QFileDialog::getOpenFileName(parent, QString(), startFolder);
+    if (path.isEmpty())
+        return std::nullopt;
+    const QString fileName = QDir::toNativeSeparators(path);
+    return ChosenFile{fileName, QFileInfo(path).fileName()};
+}
+
+QString QtSystemServices::inputPrompt(QWidget *parent, const QString &title, const QString &prompt,
+                                      const QString &defaultAnswer)
+{
+    InputPromptDialog dialog(title, prompt, defaultAnswer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.answer();
+}
+
+void QtSystemServices::showError(QWidget *parent, const QString &title, const QString &message)
+{
+    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void QtSystemServices::beep()
+{
+    QApplication::beep();
+}
+
+void QtSystemServices::clearClipboard()
+{
+    QGuiApplication::clipboard()->clear();
+}
+
+void QtSystemServices::setClipboardText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+bool QtSystemServices::openTextFile(const QString &path)
+{
+    // The path travels as a URL, never through a command line, so spaces and quotes in it
+    // cannot change what is started.
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+QString QtSystemServices::programFolder() const
+{
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+}

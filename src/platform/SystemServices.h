@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// A file the user chose in the open dialog.
+struct ChosenFile
+{
+    QString fileName;  // full path
+    QString fileTitle; // the file's name without its folder
+};
+
+// Everything the windows ask of the operating system. The program runs on the Qt binding;
+// tests put a fake in its place so that no dialog waits for a person.
+class SystemServices
+{
+public:
+    virtual ~SystemServices() = default;
+
+    // Lets the user choose a file to open, starting in the given folder, with no filter.
+    // Nothing when the dialog is cancelled.
+    virtual std::optional<ChosenFile> chooseOpenFile(QWidget *parent,
+                                                     const QString &startFolder) = 0;
+
+    // A one-line prompt under a title; the prompt text may hold line breaks. Returns the text
+    // entered, or an empty text when the user cancels.
+    virtual QString inputPrompt(QWidget *parent, const QString &title, const QString &prompt,
+                                const QString &defaultAnswer) = 0;
+
+    // Tells the user why something could not be done, and waits until it has been read.
+    virtual void showError(QWidget *parent, const QString &title, const QString &message) = 0;
+
+    virtual void beep() = 0;
+
+    virtual void clearClipboard() = 0;
+    virtual void setClipboardText(const QString &text) = 0;
+
+    // Opens a text file in the desktop's text viewer without waiting for it. False when no
+    // viewer could be started.
+    virtual bool openTextFile(const QString &path) = 0;
+
+    // The folder that holds the program's executable, without a trailing separator.
+    virtual QString programFolder() const = 0;
+};

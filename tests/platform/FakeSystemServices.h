@@ -1,0 +1,75 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/SystemServices.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+// Stands in for the desktop in tests: answers dialogs from queues the test fills, and
+// records what the program asked for.
+class FakeSystemServices final : public SystemServices
+{
+public:
+    struct Prompt
+    {
+        QString title;
+        QString prompt;
+        QString defaultAnswer;
+    };
+
+    std::optional<ChosenFile> chooseOpenFile(QWidget *, const QString &startFolder) override
+    {
+        openDialogFolders << startFolder;
+        if (fileAnswers.isEmpty())
+            return std::nullopt;
+        return fileAnswers.takeFirst();
+    }
+
+    QString inputPrompt(QWidget *, const QString &title, const QString &prompt,
+                        const QString &defaultAnswer) override
+    {
+        prompts << Prompt{title, prompt, defaultAnswer};
+        if (promptAnswers.isEmpty())
+            return {};
+        return promptAnswers.takeFirst();
+    }
+
+    void showError(QWidget *, const QString &title, const QString &message) override
+    {
+        errors << title + QLatin1String(": ") + message;
+    }
+
+    void beep() override { ++beeps; }
+    void clearClipboard() override
+    {
+        clipboard.clear();
+        ++clipboardClears;
+    }
+    void setClipboardText(const QString &text) override { clipboard = text; }
+
+    bool openTextFile(const QString &path) override
+    {
+        openedTextFiles << path;
+        return openTextFileResult;
+    }
+
+    QString programFolder() const override { return folder; }
+
+    // Answers given in turn to the open dialog; an empty optional is a cancelled dialog.
+    QList<std::optional<ChosenFile>> fileAnswers;
+    QStringList promptAnswers;
+    bool openTextFileResult = true;
+    QString folder = QStringLiteral("/opt/velmora");
+
+    QStringList openDialogFolders;
+    QList<Prompt> prompts;
+    QStringList errors;
+    int beeps = 0;
+    QString clipboard;
+    int clipboardClears = 0;
+    QStringList openedTextFiles;
+};
