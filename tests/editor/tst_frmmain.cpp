@@ -1,0 +1,371 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/InstructionMarquee.h"
+#include "editor/PictureSurface.h"
+#include "editor/PictureViewport.h"
+#include "editor/frmMain.h"
+#include "model/modGlobals.h"
+#include "platform/FakeSystemServices.h"
+#include "support/PictureFiles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+class TestFrmMain : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void menus_data();
+    void menus();
+    void startsMaximised();
+    void layoutFollowsTheWindow_data();
+    void layoutFollowsTheWindow();
+    void scrollRangeReachesTheLastPixel_data();
+    void scrollRangeReachesTheLastPixel();
+    void enlargeTakesTheStripOnce();
+    void helpOpensTheFileBesideTheProgram();
+    void exitClosesEveryWindow();
+    void loadStartsANewMap();
+    void failedLoadChangesNothing_data();
+    void failedLoadChangesNothing();
+    void clickGivesThePixelUnderTheCursor();
+    void positionBetweenDevicePixelsFloorsToItsPixel();
+
+private:
+    QString writePicture(const QString &name, QSize size);
+    void loadPicture(const QString &path);
+    QLabel *readout() const { return m_window->findChild<QLabel *>(QStringLiteral("Label1")); }
+    QRect geometryIn(const QWidget *widget) const
+    {
+        return QRect(widget->mapTo(m_window->centralWidget(), QPoint(0, 0)), widget->size());
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<modGlobals> m_globals;
+    std::unique_ptr<FakeSystemServices> m_services;
+    std::unique_ptr<frmMain> m_window;
+};
+
+void TestFrmMain::init()
+{
+    m_globals = std::make_unique<modGlobals>();
+    m_services = std::make_unique<FakeSystemServices>();
+    m_services->folder = m_dir.path();
+    m_window = std::make_unique<frmMain>(*m_globals, *m_services);
+}
+
+void TestFrmMain::cleanup()
+{
+    m_window.reset();
+}
+
+QString TestFrmMain::writePicture(const QString &name, QSize size)
+{
+    const QString path = m_dir.filePath(name);
+    if (!PictureFiles::writePicture(path, PictureFiles::gradient(size.width(), size.height())))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestFrmMain::loadPicture(const QString &path)
+{
+    m_services->fileAnswers << ChosenFile{path, QFileInfo(path).fileName()};
+    m_window->findChild<QAction *>(QStringLiteral("mnuNewImageMap"))->trigger();
+}
+
+void TestFrmMain::menus_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QStringList>("captions");
+
+    QTest::newRow("File") << "mnuFile"
+                          << "File" << QStringList{"mnuNewImageMap", "mnuLine", "mnuExit"}
+                          << QStringList{"Load (Carica immagine)", "", "Exit   (Fine)"};
+    QTest::newRow("Tools") << "mnuTools"
+                           << "Comandi-Tools"
+                           << QStringList{"mnuNewRegion", "mnuGetHTML", "mnuAllarga_schermo"}
+                           << QStringList{"New Region        (Inserisce nuova area)",
+                                          "Get HTML code (Vedo sorgente .HTML)", "Allarga schermo"};
+}
+
+void TestFrmMain::menus()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, title);
+    QFETCH(QStringList, items);
+    QFETCH(QStringList, captions);
+
+    const auto *found = m_window->findChild<QMenu *>(menu);
+    QVERIFY(found);
+    QCOMPARE(found->title(), title);
+    const QList<QAction *> actions = found->actions();
+    QCOMPARE(actions.size(), items.size());
+    for (int i = 0; i < actions.size(); ++i) {
+        QCOMPARE(actions[i]->objectName(), items[i]);
+        QCOMPARE(actions[i]->text(), captions[i]);
+        QCOMPARE(actions[i]->isSeparator(), items[i] == QLatin1String("mnuLine"));
+    }
+
+    // The menu bar: File, Tools, then Help as an entry of its own.
+    QStringList bar;
+    for (const QAction *action : m_window->menuBar()->actions())
+        bar << action->text();
+    QCOMPARE(bar, (QStringList{"File", "Comandi-Tools", "Aiuto-Help"}));
+    QCOMPARE(m_window->menuBar()->actions().last()->objectName(), QString("mnuHelp"));
+    QVERIFY(!m_window->menuBar()->actions().last()->menu());
+}
+
+void TestFrmMain::startsMaximised()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(m_window->isMaximized());
+    QCOMPARE(m_window->windowTitle(), QString("Velmora by Tarquen"));
+    QCOMPARE(m_window->objectName(), QString("frmMain"));
+}
+
+void TestFrmMain::layoutFollowsTheWindow_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("large") << QSize(1200, 900);
+    QTest::newRow("designed") << QSize(792, 570);
+    QTest::newRow("smaller than designed") << QSize(300, 200);
+    QTest::newRow("tiny") << QSize(60, 60);
+}
+
+void TestFrmMain::layoutFollowsTheWindow()
+{
+    QFETCH(QSize, size);
+    m_window->setWindowState(Qt::WindowNoState);
+    m_window->show();
+    m_window->resize(size);
+    QTRY_COMPARE(m_window->size(), size);
+
+    const QRect interior = m_window->centralWidget()->rect();
+    const QRect viewport = geometryIn(m_window->viewport());
+    const QRect label = geometryIn(readout());
+    const QRect strip = geometryIn(m_window->marquee());
+
+    QVERIFY(interior.contains(label));
+    QVERIFY(label.height() > 0);
+    QVERIFY(interior.contains(viewport) || viewport.isEmpty());
+    // A zero-height viewport (a tiny window) takes no room at all.
+    QVERIFY(viewport.isEmpty() || !viewport.intersects(label));
+    QVERIFY(viewport.isEmpty() || !viewport.intersects(strip));
+    // The viewport takes all the room between the strip and the readout, less the margins.
+    if (interior.height() > 100) {
+        QCOMPARE(viewport.top(), 32);
+        QCOMPARE(viewport.width(), interior.width() - 16);
+        QVERIFY(label.top() - viewport.bottom() <= 10);
+    }
+}
+
+void TestFrmMain::scrollRangeReachesTheLastPixel_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<bool>("vertical");
+
+    // The viewport of a 1000 x 800 window is about 984 x 740.
+    QTest::newRow("smaller than the viewport") << QSize(300, 200) << false << false;
+    QTest::newRow("wider") << QSize(1500, 100) << true << false;
+    QTest::newRow("taller") << QSize(100, 2000) << false << true;
+    QTest::newRow("both") << QSize(3000, 2000) << true << true;
+    QTest::newRow("a bar that makes the other needed") << QSize(1500, 735) << true << true;
+    QTest::newRow("widest") << QSize(32767, 1) << true << false;
+}
+
+void TestFrmMain::scrollRangeReachesTheLastPixel()
+{
+    QFETCH(QSize, picture);
+    QFETCH(bool, horizontal);
+    QFETCH(bool, vertical);
+
+    m_window->setWindowState(Qt::WindowNoState);
+    m_window->show();
+    m_window->resize(1000, 800);
+    QTRY_COMPARE(m_window->size(), QSize(1000, 800));
+    loadPicture(writePicture(QStringLiteral("p.png"), picture));
+
+    PictureViewport *viewport = m_window->viewport();
+    QScrollBar *hsb = viewport->findChild<QScrollBar *>(QStringLiteral("hsb1"));
+    QScrollBar *vsb = viewport->findChild<QScrollBar *>(QStringLiteral("vsb1"));
+    QCOMPARE(hsb->isVisible(), horizontal);
+    QCOMPARE(vsb->isVisible(), vertical);
+    const QSize visible = viewport->visibleSize();
+    QCOMPARE(hsb->maximum(), horizontal ? picture.width() - visible.width() : 0);
+    QCOMPARE(vsb->maximum(), vertical ? picture.height() - visible.height() : 0);
+    QCOMPARE(hsb->singleStep(), 5);
+    QCOMPARE(hsb->pageStep(), 15);
+    QCOMPARE(vsb->singleStep(), 5);
+    QCOMPARE(vsb->pageStep(), 15);
+
+    // At the far end the picture's last pixel column and row are in view.
+    hsb->setValue(hsb->maximum());
+    vsb->setValue(vsb->maximum());
+    const QPoint lastPixel(picture.width() - 1, picture.height() - 1);
+    const QPoint inViewport = m_window->surface()->mapTo(viewport, lastPixel);
+    QVERIFY(QRect(QPoint(0, 0), visible).contains(inViewport));
+    QCOMPARE(inViewport.x(), std::min(picture.width(), visible.width()) - 1);
+}
+
+void TestFrmMain::enlargeTakesTheStripOnce()
+{
+    m_window->setWindowState(Qt::WindowNoState);
+    m_window->show();
+    m_window->resize(800, 600);
+    QTRY_COMPARE(m_window->size(), QSize(800, 600));
+    const QRect before = geometryIn(m_window->viewport());
+    QAction *enlarge = m_window->findChild<QAction *>(QStringLiteral("mnuAllarga_schermo"));
+
+    enlarge->trigger();
+    const QRect once = geometryIn(m_window->viewport());
+    QCOMPARE(once.top(), 0);
+    QCOMPARE(once.bottom(), before.bottom());
+    QCOMPARE(once.width(), before.width());
+
+    enlarge->trigger();
+    QCOMPARE(geometryIn(m_window->viewport()), once);
+
+    // It stays enlarged when the window changes size.
+    m_window->resize(700, 500);
+    QTRY_COMPARE(geometryIn(m_window->viewport()).top(), 0);
+}
+
+void TestFrmMain::helpOpensTheFileBesideTheProgram()
+{
+    QAction *help = m_window->findChild<QAction *>(QStringLiteral("mnuHelp"));
+    help->trigger();
+    QCOMPARE(m_services->openedTextFiles, QStringList());
+
+    const QString path = m_dir.filePath(QStringLiteral("Read_Me.TXT"));
+    QVERIFY(PictureFiles::writeBytes(path, "help\n"));
+    help->trigger();
+    QCOMPARE(m_services->openedTextFiles, QStringList{QDir::toNativeSeparators(path)});
+
+    // A viewer that fails to start is not the user's problem to hear about.
+    m_services->openTextFileResult = false;
+    help->trigger();
+    QCOMPARE(m_services->errors, QStringList());
+}
+
+void TestFrmMain::exitClosesEveryWindow()
+{
+    m_window->show();
+    QWidget other;
+    other.show();
+    m_window->findChild<QAction *>(QStringLiteral("mnuExit"))->trigger();
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(!other.isVisible());
+    QVERIFY(QApplication::topLevelWidgets().size() >= 2);
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY(!window->isVisible());
+}
+
+void TestFrmMain::loadStartsANewMap()
+{
+    m_globals->RegionCount = 3;
+    m_globals->Regions(1, RegionTable::Url) = RegionCell::fromText("old.htm");
+    m_window->show();
+    const QString path = writePicture(QStringLiteral("new picture.png"), QSize(120, 80));
+    loadPicture(path);
+
+    QCOMPARE(m_services->openDialogFolders, QStringList{m_dir.path()});
+    QCOMPARE(m_globals->RegionCount, 0);
+    QVERIFY(m_globals->Regions(1, RegionTable::Url).isEmpty());
+    QCOMPARE(m_globals->ImagePath, path);
+    QCOMPARE(m_window->fileTitle(), QString("new picture.png"));
+    QVERIFY(m_window->surface()->isVisible());
+    QCOMPARE(m_window->surface()->size(), QSize(120, 80));
+    QCOMPARE(m_window->surface()->grab().toImage().pixelColor(100, 70), QColor(100, 70, 0x80));
+    QCOMPARE(m_services->errors, QStringList());
+}
+
+void TestFrmMain::failedLoadChangesNothing_data()
+{
+    QTest::addColumn<QString>("file"); // empty: the dialog is cancelled
+    QTest::newRow("cancelled dialog") << "";
+    QTest::newRow("missing file") << "gone.png";
+    QTest::newRow("not a picture") << "words.png";
+}
+
+void TestFrmMain::failedLoadChangesNothing()
+{
+    QFETCH(QString, file);
+    m_window->show();
+    const QString first = writePicture(QStringLiteral("first.png"), QSize(50, 40));
+    loadPicture(first);
+    m_globals->RegionCount = 2;
+    m_globals->Regions(2, RegionTable::Url) = RegionCell::fromText("kept.htm");
+
+    if (file.isEmpty()) {
+        m_window->findChild<QAction *>(QStringLiteral("mnuNewImageMap"))->trigger();
+    } else {
+        const QString path = m_dir.filePath(file);
+        if (file.startsWith(QLatin1String("words")))
+            QVERIFY(PictureFiles::writeBytes(path, "not a picture"));
+        loadPicture(path);
+        QCOMPARE(m_services->errors.size(), 1);
+        QVERIFY2(m_services->errors.first().contains(path), qPrintable(m_services->errors.first()));
+    }
+
+    QCOMPARE(m_globals->RegionCount, 2);
+    QCOMPARE(m_globals->Regions(2, RegionTable::Url).toText(), QString("kept.htm"));
+    QCOMPARE(m_globals->ImagePath, first);
+    QCOMPARE(m_window->fileTitle(), QString("first.png"));
+    QCOMPARE(m_window->surface()->size(), QSize(50, 40));
+}
+
+void TestFrmMain::clickGivesThePixelUnderTheCursor()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    loadPicture(writePicture(QStringLiteral("big.png"), QSize(3000, 2500)));
+    m_window->viewport()->horizontalBar()->setValue(100);
+    m_window->viewport()->verticalBar()->setValue(50);
+    m_window->newRegion();
+
+    // Through the window, as the platform delivers a real click.
+    const QPoint inViewport(30, 40);
+    const QPoint inWindow = m_window->viewport()->mapTo(m_window.get(), inViewport);
+    QTest::mouseClick(m_window->windowHandle(), Qt::RightButton, {}, inWindow);
+
+    QCOMPARE(m_window->capture().AnchorX().toText(), QString("130"));
+    QCOMPARE(int(m_window->capture().AnchorY()), 90);
+}
+
+void TestFrmMain::positionBetweenDevicePixelsFloorsToItsPixel()
+{
+    PictureSurface *surface = m_window->surface();
+    loadPicture(writePicture(QStringLiteral("small.png"), QSize(40, 30)));
+    QSignalSpy pressed(surface, &PictureSurface::pressed);
+
+    // On a screen scaled by 1.5 or 2 a click lands between logical pixels.
+    const QList<QPair<QPointF, QPoint>> cases{{{10.75, 20.5}, {10, 20}},
+                                              {{0.25, 0.0}, {0, 0}},
+                                              {{39.99, 29.5}, {39, 29}},
+                                              {{-0.5, 31.0}, {0, 29}}};
+    for (const auto &[position, pixel] : cases) {
+        QMouseEvent press(QEvent::MouseButtonPress, position, surface->mapToGlobal(position),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &press);
+        QCOMPARE(pressed.takeFirst().at(0).toPoint(), pixel);
+    }
+}
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frmmain.moc"
