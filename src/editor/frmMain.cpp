@@ -6,6 +6,9 @@
 #include "PictureLoader.h"
 #include "PictureSurface.h"
 #include "PictureViewport.h"
+#include "dialogs/frmHTML.h"
+#include "dialogs/frmSettings.h"
+#include "model/ImageMapHtml.h"
 #include "model/modGlobals.h"
 #include "platform/SystemServices.h"
 
@@ -159,7 +162,20 @@ void frmMain::newRegion()
     m_capture.arm();
 }
 
-void frmMain::getHtml() {}
+void frmMain::getHtml()
+{
+    if (m_globals.RegionCount == 0)
+        return;
+    const QString name = m_services.inputPrompt(this, QStringLiteral("Image map name"),
+                                                mapNamePrompt(), QStringLiteral("mappa1"));
+    if (!isFilledIn(name)) {
+        m_services.beep();
+        return;
+    }
+    frmHTML window(composeImageMapHtml(name, m_fileTitle, m_globals), m_services, this);
+    window.setWindowState(Qt::WindowMaximized);
+    window.exec();
+}
 
 void frmMain::enlargeViewport()
 {
@@ -191,7 +207,12 @@ void frmMain::stopInstructionMarquee()
     m_marquee->stop();
 }
 
-void frmMain::openRegionSettings() {}
+void frmMain::openRegionSettings()
+{
+    frmSettings settings(m_globals, m_services, this);
+    if (settings.exec() == QDialog::Accepted)
+        m_readout->clear();
+}
 
 void frmMain::reportRegionLimitReached()
 {

@@ -21,6 +21,11 @@ class frmMain final : public QMainWindow, private RegionCaptureHost
     Q_OBJECT
 public:
     static QString helpFileName() { return QStringLiteral("Read_Me.TXT"); }
+    static QString mapNamePrompt()
+    {
+        return QStringLiteral(
+            "Give a name for the image map: \r\n(for the <MAP NAME=\"...\"> tag)");
+    }
 
     frmMain(modGlobals &globals, SystemServices &services, QWidget *parent = nullptr);
     ~frmMain() override;

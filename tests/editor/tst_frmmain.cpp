@@ -42,6 +42,8 @@ private Q_SLOTS:
     void failedLoadChangesNothing();
     void clickGivesThePixelUnderTheCursor();
     void positionBetweenDevicePixelsFloorsToItsPixel();
+    void getHtmlWithoutRegionsDoesNothing();
+    void theHundredAndFirstRegionIsRefusedAloud();
 
 private:
     QString writePicture(const QString &name, QSize size);
@@ -365,6 +367,29 @@ void TestFrmMain::positionBetweenDevicePixelsFloorsToItsPixel()
         QApplication::sendEvent(surface, &press);
         QCOMPARE(pressed.takeFirst().at(0).toPoint(), pixel);
     }
+}
+
+void TestFrmMain::getHtmlWithoutRegionsDoesNothing()
+{
+    m_window->findChild<QAction *>(QStringLiteral("mnuGetHTML"))->trigger();
+    QVERIFY(m_services->prompts.isEmpty());
+    QCOMPARE(m_services->beeps, 0);
+}
+
+void TestFrmMain::theHundredAndFirstRegionIsRefusedAloud()
+{
+    loadPicture(writePicture(QStringLiteral("small.png"), QSize(40, 30)));
+    m_globals->RegionCount = RegionTable::MaxRegions;
+    m_window->newRegion();
+    QTest::mouseClick(m_window->surface(), Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseClick(m_window->surface(), Qt::LeftButton, {}, QPoint(5, 5));
+
+    QCOMPARE(m_globals->RegionCount, RegionTable::MaxRegions);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(m_services->errors.size(), 1);
+    QVERIFY2(m_services->errors.first().contains(QLatin1String("100 regions")),
+             qPrintable(m_services->errors.first()));
+    QVERIFY(!m_window->marquee()->isRunning());
 }
 
 QTEST_MAIN(TestFrmMain)

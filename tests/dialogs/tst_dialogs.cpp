@@ -1,0 +1,210 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogs/frmHTML.h"
+#include "dialogs/frmSettings.h"
+#include "model/modGlobals.h"
+#include "platform/FakeSystemServices.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+class TestDialogs : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void settingsAsDesigned_data();
+    void settingsAsDesigned();
+    void settingsOpenWithFocusInUrl();
+    void settingsConfirm_data();
+    void settingsConfirm();
+    void settingsIgnoreEnterAndEsc();
+    void htmlWindowKeepsItsButtonInside_data();
+    void htmlWindowKeepsItsButtonInside();
+    void htmlWindowClosedLeavesTheClipboard();
+};
+
+void TestDialogs::settingsAsDesigned_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index"); // of the label array, -1 for other controls
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("geometry"); // width and height 0: sized to the text
+    QTest::addColumn<int>("points");
+
+    QTest::newRow("URL label") << "Label1" << 0 << "URL" << QRect(8, 8, 0, 0) << 12;
+    QTest::newRow("target label") << "Label1" << 1 << "Target Frame" << QRect(8, 32, 0, 0) << 12;
+    QTest::newRow("URL") << "txtURL" << -1 << "/maps/photo.htm" << QRect(48, 8, 273, 19) << 0;
+    QTest::newRow("target") << "txtFrame" << -1 << "_top" << QRect(112, 32, 209, 19) << 0;
+    QTest::newRow("OK") << "cmdOK" << -1 << "OK!" << QRect(8, 64, 313, 49) << 18;
+}
+
+void TestDialogs::settingsAsDesigned()
+{
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    QFETCH(QString, text);
+    QFETCH(QRect, geometry);
+    QFETCH(int, points);
+
+    modGlobals globals;
+    globals.ImagePath = QStringLiteral("/maps/photo.jpeg");
+    FakeSystemServices services;
+    frmSettings dialog(globals, services);
+    QCOMPARE(dialog.windowTitle(), QString("Map region settings"));
+    QCOMPARE(dialog.objectName(), QString("frmSettings"));
+
+    QWidget *control = nullptr;
+    for (QWidget *candidate : dialog.findChildren<QWidget *>(name)) {
+        if (index < 0 || candidate->property("index").toInt() == index)
+            control = candidate;
+    }
+    QVERIFY(control);
+    QString shown;
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        shown = label->text();
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+        shown = edit->text();
+    } else if (auto *button = qobject_cast<QPushButton *>(control)) {
+        shown = button->text();
+        QVERIFY(button->font().bold());
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+    }
+    QCOMPARE(shown, text);
+    QCOMPARE(control->pos(), geometry.topLeft());
+    if (!geometry.size().isNull())
+        QCOMPARE(control->size(), geometry.size());
+    else
+        QCOMPARE(control->size(), control->sizeHint());
+    if (points > 0) {
+        QCOMPARE(control->font().pointSize(), points);
+        QCOMPARE(control->font().family(), QString("MS Sans Serif"));
+    }
+}
+
+void TestDialogs::settingsOpenWithFocusInUrl()
+{
+    modGlobals globals;
+    FakeSystemServices services;
+    frmSettings dialog(globals, services);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(dialog.focusWidget()->objectName(), QString("txtURL"));
+    QTest::keyClick(&dialog, Qt::Key_Tab);
+    QCOMPARE(dialog.focusWidget()->objectName(), QString("txtFrame"));
+    QTest::keyClick(&dialog, Qt::Key_Tab);
+    QCOMPARE(dialog.focusWidget()->objectName(), QString("cmdOK"));
+}
+
+void TestDialogs::settingsConfirm_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("stored");
+
+    QTest::newRow("both filled in") << "a.htm"
+                                    << "_top" << true;
+    QTest::newRow("surrounding spaces kept") << "  a.htm "
+                                             << " main" << true;
+    QTest::newRow("a tab is not blank") << "\t"
+                                        << "_top" << true;
+    QTest::newRow("URL of spaces") << "   "
+                                   << "_top" << false;
+    QTest::newRow("empty URL") << ""
+                               << "_top" << false;
+    QTest::newRow("target of spaces") << "a.htm"
+                                      << "  " << false;
+}
+
+void TestDialogs::settingsConfirm()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, target);
+    QFETCH(bool, stored);
+
+    modGlobals globals;
+    globals.RegionCount = 2;
+    FakeSystemServices services;
+    frmSettings dialog(globals, services);
+    dialog.show();
+    dialog.findChild<QLineEdit *>(QStringLiteral("txtURL"))->setText(url);
+    dialog.findChild<QLineEdit *>(QStringLiteral("txtFrame"))->setText(target);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+
+    QCOMPARE(services.beeps, stored ? 0 : 1);
+    QCOMPARE(dialog.isVisible(), !stored);
+    QCOMPARE(dialog.result(), stored ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    const RegionCell expectedUrl = stored ? RegionCell::fromText(url) : RegionCell();
+    const RegionCell expectedTarget = stored ? RegionCell::fromText(target) : RegionCell();
+    QCOMPARE(globals.Regions(2, RegionTable::Url), expectedUrl);
+    QCOMPARE(globals.Regions(2, RegionTable::TargetFrame), expectedTarget);
+    QVERIFY(globals.Regions(1, RegionTable::Url).isEmpty());
+}
+
+void TestDialogs::settingsIgnoreEnterAndEsc()
+{
+    modGlobals globals;
+    globals.RegionCount = 1;
+    FakeSystemServices services;
+    frmSettings dialog(globals, services);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *url = dialog.findChild<QLineEdit *>(QStringLiteral("txtURL"));
+    QTest::keyClicks(url, QStringLiteral("x.htm"));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+        QTest::keyClick(url, key);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(globals.Regions(1, RegionTable::Url).isEmpty());
+    QCOMPARE(services.beeps, 0);
+}
+
+void TestDialogs::htmlWindowKeepsItsButtonInside_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("designed") << QSize(792, 566);
+    QTest::newRow("wide") << QSize(1400, 900);
+    QTest::newRow("small") << QSize(420, 120);
+}
+
+void TestDialogs::htmlWindowKeepsItsButtonInside()
+{
+    QFETCH(QSize, size);
+    FakeSystemServices services;
+    const QString html = QStringLiteral("<MAP NAME=\"m\">\r\n</MAP>\r\n");
+    frmHTML window(html, services);
+    window.show();
+    window.resize(size);
+    QTRY_COMPARE(window.size(), size);
+    QCOMPARE(window.windowTitle(), QString("Image map HTML code"));
+
+    auto *text = window.findChild<QPlainTextEdit *>(QStringLiteral("txtHTML"));
+    auto *finish = window.findChild<QPushButton *>(QStringLiteral("cmdFine"));
+    QCOMPARE(finish->text(),
+             QString("Copiare i comandi HTML manualmente in una pagina .HTM   -    F I N E"));
+    QVERIFY(window.rect().contains(finish->geometry()));
+    QVERIFY(finish->geometry().right() > size.width() - 20);
+    QVERIFY(finish->geometry().bottom() > size.height() - 20);
+    QVERIFY(text->geometry().bottom() < finish->geometry().top());
+    QCOMPARE(text->width(), size.width());
+    // Selected whole again after the resize.
+    QCOMPARE(text->textCursor().selectedText().size(), text->toPlainText().size());
+    QCOMPARE(window.html(), html);
+}
+
+void TestDialogs::htmlWindowClosedLeavesTheClipboard()
+{
+    FakeSystemServices services;
+    services.clipboard = QStringLiteral("before");
+    frmHTML window(QStringLiteral("<MAP>\r\n"), services);
+    window.show();
+    window.close();
+    QCOMPARE(services.clipboard, QString("before"));
+    QCOMPARE(services.clipboardClears, 0);
+}
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"
