@@ -125,8 +125,9 @@ cat >"$work/bin/xdg-open" <<EOF
 printf '%s\n' "\$*" >>"$work/xdg-open.log"
 EOF
 chmod +x "$work/bin/xdg-open"
-# Started by name through the PATH, from a folder that is not the program's.
-(cd "$work" && PATH="$work/bin:$PATH" exec velmora) >"$work/velmora.log" 2>&1 &
+# Started by name through the PATH, from a folder that is not the program's. env replaces
+# itself with the program, so the process id is the program's.
+env -C "$work" PATH="$work/bin:$PATH" velmora >"$work/velmora.log" 2>&1 &
 velmora_pid=$!
 pids+=("$velmora_pid")
 
