@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, and only those
 # that are missing. Uses sudo for apt-get when not run as root.
+# Given package names, installs those (when missing) instead: the packaging scripts do that.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,9 @@ packages=(
     qt6-base-dev qt6-image-formats-plugins qt6-qpa-plugins
     fonts-dejavu-core
 )
+if (($# > 0)); then
+    packages=("$@")
+fi
 
 missing=()
 for package in "${packages[@]}"; do
