@@ -154,6 +154,7 @@ void frmMain::loadPicture()
     m_globals.Regions.clear();
     m_globals.ImagePath = chosen->fileName;
     m_fileTitle = chosen->fileTitle;
+    m_capture.keepAnchorWithin(loaded.image.size());
     m_viewport->showPicture(loaded.image);
 }
 

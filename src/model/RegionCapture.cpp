@@ -49,6 +49,16 @@ void RegionCapture::press(QPointF position)
     }
 }
 
+void RegionCapture::keepAnchorWithin(QSize picture)
+{
+    if (m_state != State::Anchored || picture.isEmpty())
+        return;
+    const float x = std::clamp(m_anchorX.toSingle(), 0.0f, float(picture.width() - 1));
+    if (x != m_anchorX.toSingle())
+        m_anchorX = RegionCell::fromSingle(x);
+    m_anchorY = std::int16_t(std::clamp(int(m_anchorY), 0, picture.height() - 1));
+}
+
 void RegionCapture::completeRegion(QPointF position)
 {
     // Leave the anchored state first: while the settings dialog is open the window keeps

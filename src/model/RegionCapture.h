@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QSize>
 
 #include <cstdint>
 
@@ -53,6 +54,10 @@ public:
     void arm();
     // A button press at a position in picture pixels; any mouse button counts.
     void press(QPointF position);
+    // A new picture of the given size is shown. A first corner already placed stays placed,
+    // moved to the nearest pixel of the new picture where it lies beyond it, so that no region
+    // can reach outside its picture.
+    void keepAnchorWithin(QSize picture);
 
 Q_SIGNALS:
     void stateChanged(RegionCapture::State state);

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void layoutFollowsTheWindow();
     void scrollRangeReachesTheLastPixel_data();
     void scrollRangeReachesTheLastPixel();
+    void wheelScrollsThePicture();
     void enlargeTakesTheStripOnce();
     void helpOpensTheFileBesideTheProgram();
     void exitClosesEveryWindow();
@@ -223,6 +225,26 @@ void TestFrmMain::scrollRangeReachesTheLastPixel()
     const QPoint inViewport = m_window->surface()->mapTo(viewport, lastPixel);
     QVERIFY(QRect(QPoint(0, 0), visible).contains(inViewport));
     QCOMPARE(inViewport.x(), std::min(picture.width(), visible.width()) - 1);
+}
+
+void TestFrmMain::wheelScrollsThePicture()
+{
+    m_window->show();
+    loadPicture(writePicture(QStringLiteral("big.png"), QSize(3000, 2000)));
+    PictureViewport *viewport = m_window->viewport();
+    const auto turn = [viewport](QPoint angle) {
+        const QPointF at(50, 50);
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), angle, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    };
+    turn(QPoint(0, -120));
+    QVERIFY(viewport->verticalBar()->value() > 0);
+    QCOMPARE(viewport->horizontalBar()->value(), 0);
+    turn(QPoint(-120, 0));
+    QVERIFY(viewport->horizontalBar()->value() > 0);
+    QCOMPARE(m_window->surface()->pos(),
+             QPoint(-viewport->horizontalBar()->value(), -viewport->verticalBar()->value()));
 }
 
 void TestFrmMain::enlargeTakesTheStripOnce()

@@ -56,6 +56,8 @@ private Q_SLOTS:
     void storesCornersAsClicked();
     void settingsSeeTheNewRegionCounted();
     void anchorSurvivesANewMap();
+    void anchorKeptWithinANewPicture_data();
+    void anchorKeptWithinANewPicture();
     void hundredRegionsThenRefusal();
     void anchorRoundsHalvesToEven_data();
     void anchorRoundsHalvesToEven();
@@ -176,6 +178,32 @@ void TestRegionCapture::anchorSurvivesANewMap()
     QCOMPARE(globals.Regions(1, RegionTable::X1), RegionCell::fromSingle(7));
     QCOMPARE(globals.Regions(1, RegionTable::Y1), RegionCell::fromInt16(8));
     QCOMPARE(globals.Regions(2, RegionTable::X1), RegionCell::fromSingle(1));
+}
+
+void TestRegionCapture::anchorKeptWithinANewPicture_data()
+{
+    QTest::addColumn<QPointF>("anchor");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QPointF>("kept");
+    QTest::newRow("inside stays") << QPointF(30, 20) << QSize(100, 50) << QPointF(30, 20);
+    QTest::newRow("right of it") << QPointF(300, 20) << QSize(100, 50) << QPointF(99, 20);
+    QTest::newRow("below it") << QPointF(30, 700) << QSize(100, 50) << QPointF(30, 49);
+}
+
+void TestRegionCapture::anchorKeptWithinANewPicture()
+{
+    QFETCH(QPointF, anchor);
+    QFETCH(QSize, picture);
+    QFETCH(QPointF, kept);
+    modGlobals globals;
+    RecordingHost host;
+    RegionCapture capture(globals, host);
+    capture.arm();
+    capture.press(anchor);
+    capture.keepAnchorWithin(picture);
+    QCOMPARE(capture.state(), RegionCapture::State::Anchored);
+    QCOMPARE(capture.AnchorX(), RegionCell::fromSingle(float(kept.x())));
+    QCOMPARE(qreal(capture.AnchorY()), kept.y());
 }
 
 void TestRegionCapture::hundredRegionsThenRefusal()
