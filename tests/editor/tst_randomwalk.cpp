@@ -1,0 +1,413 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// A seeded random walk of user actions against the real windows. The test keeps its own
+// account of what the user did and, after every action, checks the program against it.
+// VELMORA_WALK_SEED and VELMORA_WALK_STEPS choose another walk.
+#include "dialogs/frmHTML.h"
+#include "dialogs/frmSettings.h"
+#include "editor/PictureSurface.h"
+#include "editor/PictureViewport.h"
+#include "editor/frmMain.h"
+#include "model/ImageMapHtml.h"
+#include "model/modGlobals.h"
+#include "platform/FakeSystemServices.h"
+#include "support/PictureFiles.h"
+#include "support/WhenModal.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// What the user did, as the user would tell it.
+struct Account
+{
+    struct Region
+    {
+        QPoint first;
+        QPoint second;
+        QString url;
+        QString target;
+    };
+
+    bool armed = false;
+    bool anchored = false;
+    QPoint anchor;
+    QString imagePath;
+    QString fileTitle;
+    QSize picture; // empty before the first picture
+    QList<Region> regions;
+    int limitMessages = 0;
+    int regionsMarked = 0;
+
+    QString html(const QString &name) const
+    {
+        const auto quoted = [](QString text) {
+            return text.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+        };
+        QStringList lines{QStringLiteral("<MAP NAME=\"%1\">").arg(quoted(name))};
+        for (const Region &r : regions) {
+            lines << QStringLiteral(
+                         "<AREA SHAPE=\"RECT\" COORDS=\"%1,%2,%3,%4\" HREF=\"%5\" TARGET=\"%6\">")
+                         .arg(r.first.x())
+                         .arg(r.first.y())
+                         .arg(r.second.x())
+                         .arg(r.second.y())
+                         .arg(quoted(r.url), quoted(r.target));
+        }
+        lines << QStringLiteral("<IMG SRC=\"%1\" USEMAP=\"#%2\" BORDER=\"0\">")
+                     .arg(quoted(fileTitle), quoted(name));
+        lines << QStringLiteral("</MAP>");
+        return lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
+    }
+};
+
+const QStringList sampleTexts{QStringLiteral("page.htm"),       QStringLiteral(" spaced.htm "),
+                              QStringLiteral("q\"uote.htm"),    QStringLiteral("_top"),
+                              QStringLiteral("caff\u00e8#a&b"), QStringLiteral("\t")};
+
+} // namespace
+
+class TestRandomWalk : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void walk();
+    void cleanup();
+
+private:
+    QString pick(const QStringList &texts) { return texts.at(m_random.bounded(int(texts.size()))); }
+    QPoint randomPointInInterior();
+    void press();
+    void move();
+    void load();
+    void getHtml();
+    void resize();
+    void scroll();
+    void answerSettings(frmSettings *settings, Account::Region *region);
+    void check();
+
+    quint32 m_seed = 20261213;
+    int m_steps = 4000;
+    int m_step = 0;
+    QString m_lastAction;
+    QRandomGenerator m_random;
+    QTemporaryDir m_dir;
+    QStringList m_goodPictures;
+    QString m_badPicture;
+    Account m_account;
+    std::unique_ptr<modGlobals> m_globals;
+    std::unique_ptr<FakeSystemServices> m_services;
+    std::unique_ptr<frmMain> m_window;
+};
+
+void TestRandomWalk::initTestCase()
+{
+    if (qEnvironmentVariableIsSet("VELMORA_WALK_SEED"))
+        m_seed = qEnvironmentVariableIntValue("VELMORA_WALK_SEED");
+    if (qEnvironmentVariableIsSet("VELMORA_WALK_STEPS"))
+        m_steps = qEnvironmentVariableIntValue("VELMORA_WALK_STEPS");
+    m_random.seed(m_seed);
+
+    const QList<QPair<QString, QSize>> pictures{{QStringLiteral("small \"q\".png"), QSize(60, 40)},
+                                                {QStringLiteral("caff\u00e8 map"), QSize(500, 300)},
+                                                {QStringLiteral("large.png"), QSize(1600, 1300)}};
+    for (const auto &[name, size] : pictures) {
+        const QString path = m_dir.filePath(name);
+        QVERIFY(
+            PictureFiles::writePicture(path, PictureFiles::gradient(size.width(), size.height())));
+        m_goodPictures << path;
+    }
+    m_badPicture = m_dir.filePath(QStringLiteral("broken.png"));
+    QVERIFY(PictureFiles::writeTruncatedPng(m_badPicture, 100, 100));
+}
+
+void TestRandomWalk::cleanup()
+{
+    if (QTest::currentTestFailed())
+        qWarning("random walk failed at step %d (%s) with VELMORA_WALK_SEED=%u", m_step,
+                 qPrintable(m_lastAction), m_seed);
+    m_window.reset();
+}
+
+QPoint TestRandomWalk::randomPointInInterior()
+{
+    // Mostly on the part of the picture in view, else anywhere in the window's interior; never
+    // on the menu bar, whose menus would wait for a person.
+    PictureSurface *surface = m_window->surface();
+    const QRect visible = surface->visibleRegion().boundingRect();
+    if (surface->isVisible() && !visible.isEmpty() && m_random.bounded(3) != 0) {
+        const QPoint local(visible.x() + m_random.bounded(visible.width()),
+                           visible.y() + m_random.bounded(visible.height()));
+        return surface->mapTo(m_window.get(), local);
+    }
+    QWidget *interior = m_window->centralWidget();
+    const QPoint local(m_random.bounded(interior->width()), m_random.bounded(interior->height()));
+    return interior->mapTo(m_window.get(), local);
+}
+
+void TestRandomWalk::walk()
+{
+    m_globals = std::make_unique<modGlobals>();
+    m_services = std::make_unique<FakeSystemServices>();
+    m_services->folder = m_dir.path();
+    m_window = std::make_unique<frmMain>(*m_globals, *m_services);
+    m_window->setWindowState(Qt::WindowNoState);
+    m_window->resize(900, 700);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    for (m_step = 0; m_step < m_steps; ++m_step) {
+        int roll = m_random.bounded(100);
+        // In the second half no new picture is loaded, so that the map fills up to its limit.
+        if (m_step >= m_steps / 2 && roll >= 70 && roll < 73)
+            roll = 20;
+        if (roll < 14) {
+            m_lastAction = QStringLiteral("New Region");
+            m_window->findChild<QAction *>(QStringLiteral("mnuNewRegion"))->trigger();
+            m_account.armed = true;
+        } else if (roll < 50) {
+            press();
+        } else if (roll < 70) {
+            move();
+        } else if (roll < 73) {
+            load();
+        } else if (roll < 78) {
+            getHtml();
+        } else if (roll < 80) {
+            m_lastAction = QStringLiteral("Enlarge");
+            m_window->findChild<QAction *>(QStringLiteral("mnuAllarga_schermo"))->trigger();
+        } else if (roll < 85) {
+            resize();
+        } else {
+            scroll();
+        }
+        if (QTest::currentTestFailed())
+            return;
+        check();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    qInfo("%d steps: %d regions marked, %d at the end, %d refused at the limit", m_steps,
+          m_account.regionsMarked, int(m_account.regions.size()), m_account.limitMessages);
+}
+
+void TestRandomWalk::press()
+{
+    const QPoint at = randomPointInInterior();
+    m_lastAction = QStringLiteral("press at %1,%2").arg(at.x()).arg(at.y());
+    PictureSurface *surface = m_window->surface();
+    const bool onPicture = m_window->childAt(at) == surface;
+    const QPoint pixel = surface->mapFrom(m_window.get(), at);
+
+    Account::Region completed;
+    bool settingsExpected = false;
+    if (onPicture && m_account.armed) {
+        if (!m_account.anchored) {
+            m_account.anchor = pixel;
+            m_account.anchored = true;
+        } else {
+            m_account.anchored = false;
+            m_account.armed = false;
+            if (m_account.regions.size() == RegionTable::MaxRegions) {
+                ++m_account.limitMessages;
+            } else {
+                completed = {m_account.anchor, pixel, QString(), QString()};
+                settingsExpected = true;
+            }
+        }
+    }
+
+    bool settingsSeen = false;
+    if (settingsExpected) {
+        whenModal<frmSettings>([&](frmSettings *settings) {
+            QVERIFY2(settings, "the region settings did not open");
+            settingsSeen = true;
+            // While its settings are asked for, the new region is counted already.
+            QCOMPARE(int(m_globals->RegionCount), int(m_account.regions.size()) + 1);
+            answerSettings(settings, &completed);
+        });
+    }
+    // Any button marks a corner; elsewhere the right one would open a scroll bar's context
+    // menu, which waits for a person.
+    const Qt::MouseButton button =
+        onPicture && m_random.bounded(4) == 0 ? Qt::RightButton : Qt::LeftButton;
+    QTest::mouseClick(m_window->windowHandle(), button, {}, at);
+    QCOMPARE(settingsSeen, settingsExpected);
+    if (settingsExpected) {
+        m_account.regions << completed;
+        ++m_account.regionsMarked;
+    }
+}
+
+void TestRandomWalk::answerSettings(frmSettings *settings, Account::Region *region)
+{
+    auto *url = settings->findChild<QLineEdit *>(QStringLiteral("txtURL"));
+    auto *target = settings->findChild<QLineEdit *>(QStringLiteral("txtFrame"));
+    auto *ok = settings->findChild<QPushButton *>(QStringLiteral("cmdOK"));
+    const int choice = m_random.bounded(10);
+    if (choice < 3) {
+        settings->close();
+        return;
+    }
+    if (choice < 4) {
+        // A blank entry is refused and the dialog stays.
+        (m_random.bounded(2) ? url : target)->setText(QStringLiteral("  "));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(settings->isVisible());
+    }
+    if (m_random.bounded(2))
+        url->setText(pick(sampleTexts));
+    if (m_random.bounded(3) == 0)
+        target->setText(pick(sampleTexts));
+    if (!isFilledIn(url->text()))
+        url->setText(QStringLiteral("fallback.htm"));
+    if (!isFilledIn(target->text()))
+        target->setText(QStringLiteral("_top"));
+    region->url = url->text();
+    region->target = target->text();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(!settings->isVisible());
+}
+
+void TestRandomWalk::move()
+{
+    const QPoint at = randomPointInInterior();
+    m_lastAction = QStringLiteral("move to %1,%2").arg(at.x()).arg(at.y());
+    QTest::mouseMove(m_window->windowHandle(), at);
+}
+
+void TestRandomWalk::load()
+{
+    const int kind = m_random.bounded(4);
+    if (kind == 0) {
+        m_lastAction = QStringLiteral("Load, cancelled");
+        m_services->fileAnswers << std::nullopt;
+    } else if (kind == 1) {
+        m_lastAction = QStringLiteral("Load of a broken picture");
+        m_services->fileAnswers << ChosenFile{m_badPicture, QFileInfo(m_badPicture).fileName()};
+    } else {
+        const QString path = pick(m_goodPictures);
+        m_lastAction = QStringLiteral("Load of ") + path;
+        m_services->fileAnswers << ChosenFile{path, QFileInfo(path).fileName()};
+    }
+    const qsizetype errorsBefore = m_services->errors.size();
+    m_window->findChild<QAction *>(QStringLiteral("mnuNewImageMap"))->trigger();
+
+    QCOMPARE(m_services->errors.size(), errorsBefore + (kind == 1 ? 1 : 0));
+    if (kind < 2)
+        return;
+    const QString path = m_goodPictures.at(m_goodPictures.indexOf(m_globals->ImagePath));
+    m_account.imagePath = path;
+    m_account.fileTitle = QFileInfo(path).fileName();
+    m_account.picture = QImage(path).size();
+    m_account.regions.clear();
+    if (m_account.anchored) {
+        m_account.anchor.setX(std::min(m_account.anchor.x(), m_account.picture.width() - 1));
+        m_account.anchor.setY(std::min(m_account.anchor.y(), m_account.picture.height() - 1));
+    }
+}
+
+void TestRandomWalk::getHtml()
+{
+    const int kind = m_random.bounded(4);
+    const QString name = kind == 0   ? QString()
+                         : kind == 1 ? QStringLiteral("   ")
+                                     : pick({QStringLiteral("mappa1"), QStringLiteral("  m\"x  ")});
+    m_lastAction = QStringLiteral("Get HTML named [%1]").arg(name);
+    m_services->promptAnswers << name;
+    const int beepsBefore = m_services->beeps;
+    const int promptsBefore = int(m_services->prompts.size());
+    const bool shown = !m_account.regions.isEmpty() && isFilledIn(name);
+    const bool copy = m_random.bounded(3) != 0;
+    const QString clipboardBefore = m_services->clipboard;
+
+    bool seen = false;
+    if (shown) {
+        whenModal<frmHTML>([&](frmHTML *window) {
+            QVERIFY2(window, "the HTML window did not open");
+            seen = true;
+            QCOMPARE(window->html(), m_account.html(name));
+            if (copy)
+                QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cmdFine")),
+                                  Qt::LeftButton);
+            else
+                window->close();
+        });
+    }
+    m_window->findChild<QAction *>(QStringLiteral("mnuGetHTML"))->trigger();
+    if (m_account.regions.isEmpty()) {
+        m_services->promptAnswers.clear();
+        QCOMPARE(int(m_services->prompts.size()), promptsBefore);
+        return;
+    }
+    QCOMPARE(seen, shown);
+    QCOMPARE(m_services->beeps, beepsBefore + (shown ? 0 : 1));
+    QCOMPARE(m_services->clipboard, shown && copy ? m_account.html(name) : clipboardBefore);
+}
+
+void TestRandomWalk::resize()
+{
+    const QSize size(200 + m_random.bounded(1000), 150 + m_random.bounded(800));
+    m_lastAction = QStringLiteral("resize to %1x%2").arg(size.width()).arg(size.height());
+    m_window->resize(size);
+    QTRY_COMPARE(m_window->size(), size);
+}
+
+void TestRandomWalk::scroll()
+{
+    QScrollBar *bar = m_random.bounded(2) ? m_window->viewport()->horizontalBar()
+                                          : m_window->viewport()->verticalBar();
+    const int value = bar->maximum() > 0 ? m_random.bounded(bar->maximum() + 1) : 0;
+    m_lastAction = QStringLiteral("scroll %1 to %2").arg(bar->objectName()).arg(value);
+    bar->setValue(value);
+}
+
+void TestRandomWalk::check()
+{
+    const RegionCapture &capture = m_window->capture();
+    QCOMPARE(capture.NewRegionMode(), m_account.armed);
+    QCOMPARE(capture.DrawRegion(), m_account.anchored);
+    if (m_account.anchored) {
+        QCOMPARE(capture.AnchorX(), RegionCell::fromSingle(float(m_account.anchor.x())));
+        QCOMPARE(int(capture.AnchorY()), m_account.anchor.y());
+    }
+    QVERIFY(m_globals->RegionCount >= 0 && m_globals->RegionCount <= RegionTable::MaxRegions);
+    QCOMPARE(int(m_globals->RegionCount), int(m_account.regions.size()));
+    QCOMPARE(m_globals->ImagePath, m_account.imagePath);
+    QCOMPARE(m_window->fileTitle(), m_account.fileTitle);
+    QCOMPARE(int(m_services->errors.size()) >= m_account.limitMessages, true);
+
+    const RegionTable &table = m_globals->Regions;
+    const QRect picture(QPoint(0, 0), m_account.picture);
+    for (int row = 1; row <= m_globals->RegionCount; ++row) {
+        const Account::Region &region = m_account.regions.at(row - 1);
+        QCOMPARE(table(row, RegionTable::X1), RegionCell::fromSingle(float(region.first.x())));
+        QCOMPARE(table(row, RegionTable::Y1),
+                 RegionCell::fromInt16(std::int16_t(region.first.y())));
+        QCOMPARE(table(row, RegionTable::X2), RegionCell::fromSingle(float(region.second.x())));
+        QCOMPARE(table(row, RegionTable::Y2), RegionCell::fromSingle(float(region.second.y())));
+        QCOMPARE(table(row, RegionTable::Url).toText(), region.url);
+        QCOMPARE(table(row, RegionTable::TargetFrame).toText(), region.target);
+        QVERIFY(picture.contains(region.first) && picture.contains(region.second));
+    }
+
+    const QString name = QStringLiteral("walk");
+    const QString html = composeImageMapHtml(name, m_window->fileTitle(), *m_globals);
+    const QStringList lines = html.split(QLatin1String("\r\n"));
+    QCOMPARE(lines.size(), m_globals->RegionCount + 4); // the last line break leaves an empty tail
+    QCOMPARE(lines, m_account.html(name).split(QLatin1String("\r\n")));
+}
+
+QTEST_MAIN(TestRandomWalk)
+#include "tst_randomwalk.moc"
