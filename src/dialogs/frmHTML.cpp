@@ -26,6 +26,7 @@ frmHTML::frmHTML(const QString &html, SystemServices &services, QWidget *parent)
 
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("txtHTML"));
+    m_text->setAccessibleName(QStringLiteral("Image map HTML code"));
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -5,12 +5,15 @@
 #include "platform/QtSystemServices.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
+    // The installed icon, where the desktop's icon theme has it.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("velmora")));
 
     modGlobals globals;
     QtSystemServices services;
