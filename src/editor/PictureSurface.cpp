@@ -8,6 +8,18 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+void paintFrame(QPainter &painter, const QRect &frame, const QColor &color, const QRect &dirty)
+{
+    if (!frame.intersects(dirty))
+        return;
+    for (const QRect &strip : PictureSurface::frameStrips(frame))
+        painter.fillRect(strip, color);
+}
+
+} // namespace
+
 PictureSurface::PictureSurface(QWidget *parent)
     : QWidget(parent)
 {
@@ -35,13 +47,80 @@ QPoint PictureSurface::pixelAt(QPointF position) const
                   std::clamp(y, 0, std::max(0, m_picture.height() - 1)));
 }
 
+std::array<QRect, 4> PictureSurface::frameStrips(const QRect &frame)
+{
+    return {QRect(frame.left(), frame.top(), frame.width(), 1),
+            QRect(frame.left(), frame.bottom(), frame.width(), 1),
+            QRect(frame.left(), frame.top(), 1, frame.height()),
+            QRect(frame.right(), frame.top(), 1, frame.height())};
+}
+
+void PictureSurface::setBand(QPoint corner, QPoint opposite, const QColor &pen)
+{
+    // The old band is wiped by repainting its strips from the picture, never by painting
+    // over it, so nothing of it stays on the picture.
+    if (m_band)
+        updateFrame(*m_band);
+    m_band = QRect(corner, opposite).normalized();
+    m_penColor = pen;
+    updateFrame(*m_band);
+}
+
+void PictureSurface::clearBand()
+{
+    if (!m_band)
+        return;
+    updateFrame(*m_band);
+    m_band.reset();
+}
+
+void PictureSurface::setOutlines(const QList<QRect> &outlines)
+{
+    if (outlines == m_outlines)
+        return;
+    update(m_outlineStrips);
+    m_outlines = outlines;
+    m_outlineStrips = QRegion();
+    for (const QRect &outline : m_outlines) {
+        for (const QRect &strip : frameStrips(outline))
+            m_outlineStrips += strip;
+    }
+    update(m_outlineStrips);
+}
+
+void PictureSurface::setOutlineColor(const QColor &color)
+{
+    if (color == m_outlineColor)
+        return;
+    m_outlineColor = color;
+    update(m_outlineStrips);
+}
+
+void PictureSurface::updateFrame(const QRect &frame)
+{
+    for (const QRect &strip : frameStrips(frame))
+        update(strip);
+}
+
 void PictureSurface::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QRect area = event->rect();
-    // Transparent parts of a picture show the window colour, as on a web page.
-    painter.fillRect(area, palette().color(QPalette::Base));
-    painter.drawImage(area.topLeft(), m_picture, area);
+    // A moving band or a blink dirties thin strips only. Painting them one by one, rather
+    // than their bounding rectangle, keeps the cost to the length of the frames, however
+    // large the picture or the band.
+    const bool opaque = !m_picture.hasAlphaChannel();
+    for (const QRect &area : event->region()) {
+        // Transparent parts of a picture show the window colour, as on a web page.
+        if (!opaque || !m_picture.rect().contains(area))
+            painter.fillRect(area, palette().color(QPalette::Base));
+        painter.drawImage(area.topLeft(), m_picture, area);
+    }
+    // The band goes last so that it stays visible where it crosses a stored region.
+    const QRect dirty = event->rect();
+    for (const QRect &outline : m_outlines)
+        paintFrame(painter, outline, m_outlineColor, dirty);
+    if (m_band)
+        paintFrame(painter, *m_band, m_penColor, dirty);
 }
 
 void PictureSurface::mousePressEvent(QMouseEvent *event)
