@@ -10,13 +10,10 @@
 
 namespace {
 
-void paintFrame(QPainter &painter, const QRect &frame, const QColor &color, const QRect &dirty)
-{
-    if (!frame.intersects(dirty))
-        return;
-    for (const QRect &strip : PictureSurface::frameStrips(frame))
-        painter.fillRect(strip, color);
-}
+// Drawing of this many rows or more under a clip of many rectangles is split by the raster
+// engine into parts of 64 rows that it hands to worker threads, which for strips one pixel
+// wide costs far more than the drawing itself.
+constexpr int ThreadedRows = 96;
 
 } // namespace
 
@@ -104,23 +101,41 @@ void PictureSurface::updateFrame(const QRect &frame)
 
 void PictureSurface::paintEvent(QPaintEvent *event)
 {
+    // A moving band or a blink dirties thin strips only, and the painting keeps to them, so
+    // its cost follows the length of the strips, however large the picture or the band. Under
+    // a clip of many strips each drawing call walks the clip row by row, so the calls are kept
+    // few: the outline greys are opaque, which spares the picture beneath the outlines, and all
+    // outlines are filled by one call.
     QPainter painter(this);
-    // A moving band or a blink dirties thin strips only. Painting them one by one, rather
-    // than their bounding rectangle, keeps the cost to the length of the frames, however
-    // large the picture or the band.
+    const QRegion dirty = event->region();
+    const QRegion outlined = m_outlines.isEmpty() ? QRegion() : dirty & m_outlineStrips;
+    // One dirty rectangle (an expose, a scroll) is copied whole: cutting the outlines out of it
+    // would only make many small copies of one large one.
+    const QRegion bare = outlined.isEmpty() || dirty.rectCount() == 1 ? dirty : dirty - outlined;
+
     const bool opaque = !m_picture.hasAlphaChannel();
-    for (const QRect &area : event->region()) {
+    for (const QRect &area : bare) {
+        // Within a plain rectangle clip the engine copies whole rows directly.
+        if (area.height() >= ThreadedRows)
+            painter.setClipRect(area);
+        else
+            painter.setClipping(false);
         // Transparent parts of a picture show the window colour, as on a web page.
         if (!opaque || !m_picture.rect().contains(area))
             painter.fillRect(area, palette().color(QPalette::Base));
         painter.drawImage(area.topLeft(), m_picture, area);
     }
+
+    if (!outlined.isEmpty()) {
+        painter.setClipRegion(outlined);
+        painter.fillRect(outlined.boundingRect(), m_outlineColor);
+    }
     // The band goes last so that it stays visible where it crosses a stored region.
-    const QRect dirty = event->rect();
-    for (const QRect &outline : m_outlines)
-        paintFrame(painter, outline, m_outlineColor, dirty);
-    if (m_band)
-        paintFrame(painter, *m_band, m_penColor, dirty);
+    if (m_band) {
+        painter.setClipping(false);
+        for (const QRect &strip : frameStrips(*m_band))
+            painter.fillRect(strip, m_penColor);
+    }
 }
 
 void PictureSurface::mousePressEvent(QMouseEvent *event)
