@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PaintRecorder.h"
 #include "editor/OutlineBlinker.h"
 #include "editor/PictureSurface.h"
 #include "editor/RubberBandTracker.h"
@@ -9,9 +10,9 @@
 #include "model/modGlobals.h"
 
 #include <QLabel>
-#include <QPaintEvent>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -28,51 +29,26 @@ inline QImage patternPicture(QSize size)
     return picture;
 }
 
-// Collects the areas a widget is asked to repaint.
-class PaintRecorder final : public QObject
-{
-public:
-    explicit PaintRecorder(QWidget *widget) { widget->installEventFilter(this); }
-
-    // What was repainted since the last call, after letting pending repaints run.
-    QRegion takeRepainted()
-    {
-        QCoreApplication::processEvents();
-        return std::exchange(m_repainted, QRegion());
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            m_repainted += static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-
-private:
-    QRegion m_repainted;
-};
-
-// Stands in for the editor window as the capture's host; the settings dialog is a callback
-// that runs while the new region is counted and its dialog would be open.
-class DrawingHost final : public RegionCaptureHost
-{
-public:
-    void startInstructionMarquee() override {}
-    void stopInstructionMarquee() override {}
-    void openRegionSettings() override
-    {
-        if (duringSettings)
-            duringSettings();
-    }
-    void reportRegionLimitReached() override {}
-
-    std::function<void()> duringSettings;
-};
-
 // The drawing parts of the editor on a small picture, shown in a window of their own.
 struct DrawingFixture
 {
+    // Stands in for the editor window as the capture's host; the settings dialog is a
+    // callback that runs while the new region is counted and its dialog would be open.
+    class Host final : public RegionCaptureHost
+    {
+    public:
+        void startInstructionMarquee() override {}
+        void stopInstructionMarquee() override {}
+        void openRegionSettings() override
+        {
+            if (duringSettings)
+                duringSettings();
+        }
+        void reportRegionLimitReached() override {}
+
+        std::function<void()> duringSettings;
+    };
+
     static constexpr QSize PictureSize{200, 150};
 
     DrawingFixture()
@@ -83,6 +59,9 @@ struct DrawingFixture
         // As the editor window wires it: a region blinks as soon as it is counted.
         QObject::connect(&capture, &RegionCapture::regionAdded, &blinker,
                          &OutlineBlinker::regionsChanged);
+        // Timer2 still starts and stops as in the editor, but the test makes its ticks: one
+        // firing while the test reads the screen would change the colours under it.
+        QObject::disconnect(blinker.timer(), &QTimer::timeout, &blinker, nullptr);
         window.show();
     }
 
@@ -106,7 +85,7 @@ struct DrawingFixture
     }
 
     modGlobals globals;
-    DrawingHost host;
+    Host host;
     RegionCapture capture{globals, host};
     QWidget window;
     PictureSurface *surface = new PictureSurface(&window);

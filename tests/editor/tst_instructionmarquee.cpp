@@ -8,8 +8,12 @@
 
 namespace {
 
+// The strip with its ticks made by the test: Timer1 still starts and stops, but a tick of its
+// own would move the text under the test.
 struct Marquee
 {
+    Marquee() { QObject::disconnect(timer, &QTimer::timeout, &strip, nullptr); }
+
     InstructionMarquee strip;
     QLabel *label = strip.findChild<QLabel *>("lblScroller");
     QTimer *timer = strip.findChild<QTimer *>("Timer1");
@@ -173,9 +177,10 @@ void TestInstructionMarquee::stopEmptiesAndHolds()
 
 void TestInstructionMarquee::timerDrivesTheTicks()
 {
-    Marquee marquee;
-    marquee.strip.start();
-    QTRY_COMPARE(marquee.strip.textLeft(), marquee.strip.width() - 8);
+    InstructionMarquee strip;
+    strip.start();
+    QTRY_VERIFY(strip.textLeft() < strip.width());
+    QCOMPARE((strip.width() - strip.textLeft()) % 8, 0);
 }
 
 QTEST_MAIN(TestInstructionMarquee)
