@@ -75,11 +75,9 @@ int main(int argc, char *argv[])
         sendMouse(surface, QEvent::MouseMove, Anchor + QPoint(50, 50));
         QCoreApplication::processEvents();
 
-        // A small band, and one that spans the visible part of the picture.
-        const QSize visible = editor.window.viewport()->visibleSize();
-        const QSize large(std::min(pictureSize.width(), visible.width()) - Anchor.x() - 10,
-                          std::min(pictureSize.height(), visible.height()) - Anchor.y() - 10);
-        for (const QSize band : {QSize(100, 80), large}) {
+        // A small band, and one nearly as large as the small picture and the window allow;
+        // the same two on both pictures.
+        for (const QSize band : {QSize(100, 80), QSize(700, 520)}) {
             const Cost cost = bandMoves(surface, band);
             std::printf("  picture %5d x %-5d  band %3d x %-3d  %6.1f us wall  %6.1f us CPU\n",
                         pictureSize.width(), pictureSize.height(), band.width(), band.height(),
