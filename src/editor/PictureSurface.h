@@ -2,11 +2,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QList>
+#include <QRegion>
 #include <QWidget>
 
+#include <array>
+#include <optional>
+
 // The picture at one picture pixel per logical pixel. It reports presses and mouse movements
-// in whole picture pixels; the picture itself is never drawn on.
+// in whole picture pixels; the picture itself is never drawn on. Over it lie the outlines of
+// the stored regions and the rubber band of the region being marked, each a one-pixel frame
+// that takes in both of its corner pixels.
 class PictureSurface final : public QWidget
 {
     Q_OBJECT
@@ -21,6 +29,22 @@ public:
     // holds the position, on a scaled screen too, held within the picture.
     QPoint pixelAt(QPointF position) const;
 
+    // The rubber band between two corner pixels, in the given pen colour.
+    void setBand(QPoint corner, QPoint opposite, const QColor &pen);
+    void clearBand();
+    std::optional<QRect> band() const { return m_band; }
+    // The last pen colour the band was drawn in; it stays set when the band goes.
+    QColor penColor() const { return m_penColor; }
+
+    // The frames of the stored regions, each given by its corner pixels.
+    void setOutlines(const QList<QRect> &outlines);
+    void setOutlineColor(const QColor &color);
+    const QList<QRect> &outlines() const { return m_outlines; }
+    QColor outlineColor() const { return m_outlineColor; }
+
+    // The four one-pixel strips a frame is made of: top, bottom, left, right.
+    static std::array<QRect, 4> frameStrips(const QRect &frame);
+
     QSize sizeHint() const override { return m_picture.size(); }
 
 Q_SIGNALS:
@@ -33,5 +57,13 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    void updateFrame(const QRect &frame);
+
     QImage m_picture;
+    std::optional<QRect> m_band;
+    QColor m_penColor = Qt::black;
+    QList<QRect> m_outlines;
+    // The strips of every outline, kept so that a blink repaints them with one update.
+    QRegion m_outlineStrips;
+    QColor m_outlineColor = Qt::black;
 };

@@ -3,9 +3,11 @@
 #include "frmMain.h"
 
 #include "InstructionMarquee.h"
+#include "OutlineBlinker.h"
 #include "PictureLoader.h"
 #include "PictureSurface.h"
 #include "PictureViewport.h"
+#include "RubberBandTracker.h"
 #include "dialogs/frmHTML.h"
 #include "dialogs/frmSettings.h"
 #include "model/ImageMapHtml.h"
@@ -72,6 +74,9 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
 
     connect(surface(), &PictureSurface::pressed, this,
             [this](QPoint pixel) { m_capture.press(QPointF(pixel)); });
+    m_rubberBand = new RubberBandTracker(m_globals, m_capture, *surface(), *m_readout, this);
+    m_blinker = new OutlineBlinker(m_globals, *surface(), this);
+    connect(&m_capture, &RegionCapture::regionAdded, m_blinker, &OutlineBlinker::regionsChanged);
 
     // The size the window takes when restored from maximised.
     resize(792, 570);
@@ -156,6 +161,7 @@ void frmMain::loadPicture()
     m_fileTitle = chosen->fileTitle;
     m_capture.keepAnchorWithin(loaded.image.size());
     m_viewport->showPicture(loaded.image);
+    m_blinker->regionsChanged();
 }
 
 void frmMain::newRegion()

@@ -8,10 +8,12 @@
 
 struct modGlobals;
 class InstructionMarquee;
+class OutlineBlinker;
 class PictureSurface;
 class PictureViewport;
 class QAction;
 class QLabel;
+class RubberBandTracker;
 class SystemServices;
 
 // The editor: the picture in its viewport, the instruction strip along the top, the corner
@@ -68,4 +70,6 @@ private:
     InstructionMarquee *m_marquee = nullptr;
     PictureViewport *m_viewport = nullptr;
     QLabel *m_readout = nullptr;
+    RubberBandTracker *m_rubberBand = nullptr;
+    OutlineBlinker *m_blinker = nullptr;
 };

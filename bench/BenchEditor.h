@@ -1,0 +1,70 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "editor/PictureSurface.h"
+#include "editor/PictureViewport.h"
+#include "editor/frmMain.h"
+#include "model/modGlobals.h"
+#include "platform/FakeSystemServices.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPainter>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+// The editor window as the user sees it, on the platform the benchmark runs on: offscreen
+// unless QT_QPA_PLATFORM names another, so the figures need no display.
+struct BenchEditor
+{
+    static void chooseOffscreenUnlessSet()
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
+    BenchEditor()
+    {
+        window.show();
+        settle(300);
+    }
+
+    // Lets the window paint and its events run for a while.
+    static void settle(int milliseconds)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    PictureSurface *surface() const { return window.surface(); }
+
+    modGlobals globals;
+    FakeSystemServices services;
+    frmMain window{globals, services};
+};
+
+// A picture with some detail in it, so that painting it is real work.
+inline QImage benchPicture(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(QColor(230, 220, 200));
+    QPainter painter(&picture);
+    for (int x = 0; x < size.width(); x += 50)
+        painter.fillRect(x, 0, 25, size.height(), QColor(180, 200, 230));
+    for (int y = 0; y < size.height(); y += 40)
+        painter.fillRect(0, y, size.width(), 3, QColor(90, 90, 90));
+    return picture;
+}
+
+// Processor time of the whole process so far, user and system, in milliseconds.
+inline double cpuMilliseconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval &t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}

@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "OutlineBlinker.h"
+
+#include "PictureSurface.h"
+#include "model/DrawingFeedback.h"
+#include "model/modGlobals.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+OutlineBlinker::OutlineBlinker(const modGlobals &globals, PictureSurface &surface, QObject *parent)
+    : QObject(parent)
+    , m_globals(globals)
+    , m_surface(surface)
+    , m_timer(new QTimer(this))
+{
+    m_timer->setObjectName(QStringLiteral("Timer2"));
+    m_timer->setInterval(IntervalMs);
+    connect(m_timer, &QTimer::timeout, this, &OutlineBlinker::advance);
+    m_surface.setOutlineColor(DrawingFeedback::blinkColor(m_blinkStep));
+}
+
+void OutlineBlinker::advance()
+{
+    if (m_globals.RegionCount <= 0) {
+        m_timer->stop();
+        return;
+    }
+    m_blinkStep = DrawingFeedback::nextBlinkStep(m_blinkStep);
+    m_surface.setOutlineColor(DrawingFeedback::blinkColor(m_blinkStep));
+}
+
+void OutlineBlinker::regionsChanged()
+{
+    const int count = std::clamp(int(m_globals.RegionCount), 0, RegionTable::MaxRegions);
+    QList<QRect> outlines;
+    outlines.reserve(count);
+    for (int row = 1; row <= count; ++row)
+        outlines << m_globals.Regions.corners(row);
+    m_surface.setOutlines(outlines);
+
+    // With nothing to blink no timer runs, so an idle editor costs no processor time.
+    if (count == 0)
+        m_timer->stop();
+    else if (!m_timer->isActive())
+        m_timer->start();
+}

@@ -1,0 +1,35 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <cstdint>
+
+class RegionCell;
+
+// The rules behind what the editor draws while a region is marked: the rubber band's cycling
+// pen colour, the grey steps of the blinking outlines and the corner readout. Pure functions,
+// so that the editor's widgets only carry them out.
+namespace DrawingFeedback {
+
+// One of the 16 colours the rubber band's pen is picked from; index 15 is white.
+QColor paletteColor(int index);
+
+// The shared counter after one more band movement: 1, 2, ... 15, then 0 again.
+double nextRubberColorCount(double count);
+// The palette entry a counter value picks. Taking the whole counter modulo 15 folds 15 onto
+// 0, so the band is never white and stays visible on the white paper most pictures have.
+int rubberPaletteIndex(double count);
+
+// The blink step after one more tick: 1 to 6, then 0.
+std::int16_t nextBlinkStep(std::int16_t step);
+// The grey the outlines are drawn in at a blink step: from near-white down to black, which
+// steps 6 and 0 both show.
+QColor blinkColor(std::int16_t step);
+
+// The readout of the band's two corners, e.g. "(10,20) - (110,80)".
+QString cornerReadout(const RegionCell &anchorX, std::int16_t anchorY, float x, float y);
+
+} // namespace DrawingFeedback

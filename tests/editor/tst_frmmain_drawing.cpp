@@ -1,0 +1,78 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DrawingFixture.h"
+#include "platform/FakeSystemServices.h"
+
+#include "editor/InstructionMarquee.h"
+#include "editor/frmMain.h"
+#include "model/DrawingFeedback.h"
+
+#include <QTemporaryDir>
+#include <QTimer>
+
+class TestFrmMainDrawing : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void feedbackFollowsTheEditor();
+};
+
+// The editor's wiring from end to end: real mouse events over a loaded picture draw the band
+// and the readout, a counted region blinks, and a new picture stops the blink.
+void TestFrmMainDrawing::feedbackFollowsTheEditor()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("plan.png");
+    QVERIFY(patternPicture(QSize(300, 200)).save(path));
+    FakeSystemServices services;
+    services.fileAnswers << ChosenFile{path, "plan.png"} << ChosenFile{path, "plan.png"};
+    modGlobals globals;
+    frmMain window(globals, services);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    auto *timer1 = window.findChild<QTimer *>("Timer1");
+    auto *timer2 = window.findChild<QTimer *>("Timer2");
+    auto *readout = window.findChild<QLabel *>("Label1");
+    auto *blinker = window.findChild<OutlineBlinker *>();
+    QVERIFY(timer1 && timer2 && readout && blinker);
+    QCOMPARE(timer2->interval(), 16);
+    QVERIFY(!timer1->isActive());
+    QVERIFY(!timer2->isActive());
+
+    window.loadPicture();
+    PictureSurface *surface = window.surface();
+    QTest::mouseMove(surface, QPoint(50, 50));
+    QVERIFY(readout->text().isEmpty());
+
+    window.newRegion();
+    QVERIFY(timer1->isActive());
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mouseMove(surface, QPoint(110, 80));
+    QCOMPARE(readout->text(), QString("(10,20) - (110,80)"));
+    QVERIFY(frameHasColor(surface->grab().toImage(), QRect(QPoint(10, 20), QPoint(110, 80)),
+                          DrawingFeedback::paletteColor(1)));
+
+    // Count a region as the capture does at the second corner. Pressing it here would also
+    // open the settings dialog, which is not what this test is about.
+    globals.RegionCount = 1;
+    globals.Regions(1, RegionTable::X1) = RegionCell::fromSingle(150);
+    globals.Regions(1, RegionTable::Y1) = RegionCell::fromInt16(100);
+    globals.Regions(1, RegionTable::X2) = RegionCell::fromSingle(250);
+    globals.Regions(1, RegionTable::Y2) = RegionCell::fromSingle(180);
+    Q_EMIT window.capture().regionAdded(1);
+    QVERIFY(timer2->isActive());
+    QTRY_VERIFY(blinker->BlinkStep() != 0);
+    QVERIFY(frameHasColor(surface->grab().toImage(), QRect(QPoint(150, 100), QPoint(250, 180)),
+                          surface->outlineColor()));
+
+    window.loadPicture();
+    QVERIFY(!timer2->isActive());
+    const std::int16_t step = blinker->BlinkStep();
+    blinker->advance();
+    QCOMPARE(blinker->BlinkStep(), step);
+    QVERIFY(surface->outlines().isEmpty());
+}
+
+QTEST_MAIN(TestFrmMainDrawing)
+#include "tst_frmmain_drawing.moc"

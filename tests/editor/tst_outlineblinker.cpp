@@ -1,0 +1,136 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DrawingFixture.h"
+
+#include "model/DrawingFeedback.h"
+
+#include <QTimer>
+
+namespace {
+
+// One region clicked upper-left first, one clicked lower-right first.
+const QRect FirstRegion(QPoint(10, 10), QPoint(80, 60));
+const QRect SecondRegion(QPoint(100, 70), QPoint(190, 140));
+
+void addBothRegions(DrawingFixture &editor)
+{
+    editor.addRegion(FirstRegion.topLeft(), FirstRegion.bottomRight());
+    editor.addRegion(SecondRegion.bottomRight(), SecondRegion.topLeft());
+}
+
+QColor colorAt(std::int16_t step)
+{
+    return DrawingFeedback::blinkColor(step);
+}
+
+} // namespace
+
+class TestOutlineBlinker : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void outlinesTakeTheGreyOfEachTick();
+    void blinkRepaintsOnlyTheOutlines();
+    void timerRunsOnlyWhileRegionsExist();
+    void newRegionBlinksWhileItsSettingsAreOpen();
+};
+
+void TestOutlineBlinker::outlinesTakeTheGreyOfEachTick()
+{
+    DrawingFixture editor;
+    QVERIFY(editor.exposed());
+    const QImage picture = editor.surface->picture();
+    addBothRegions(editor);
+
+    const QList<int> steps{1, 2, 3, 4, 5, 6, 0, 1};
+    for (const int step : steps) {
+        editor.blinker.advance();
+        QCOMPARE(editor.blinker.BlinkStep(), step);
+        for (const QImage &image : {editor.grabbed(), editor.onScreen()}) {
+            for (const QRect &region : {FirstRegion, SecondRegion}) {
+                QVERIFY2(frameHasColor(image, region, colorAt(std::int16_t(step))),
+                         qPrintable(QString("step %1").arg(step)));
+                QVERIFY(showsPicture(image, picture, region.adjusted(1, 1, -1, -1)));
+            }
+            // Just outside the frames the picture shows.
+            QVERIFY(showsPicture(image, picture, QRect(81, 10, 1, 51)));
+            QVERIFY(showsPicture(image, picture, QRect(100, 141, 91, 1)));
+        }
+    }
+}
+
+void TestOutlineBlinker::blinkRepaintsOnlyTheOutlines()
+{
+    DrawingFixture editor;
+    QVERIFY(editor.exposed());
+    addBothRegions(editor);
+    editor.repaints.takeRepainted();
+
+    editor.blinker.advance();
+
+    QRegion strips;
+    for (const QRect &region : {FirstRegion, SecondRegion}) {
+        for (const QRect &strip : PictureSurface::frameStrips(region))
+            strips += strip;
+    }
+    QCOMPARE(editor.repaints.takeRepainted(), strips);
+}
+
+// Timer2 runs from the first counted region until a new picture drops the regions; with no
+// regions the blink step stands still and nothing is drawn.
+void TestOutlineBlinker::timerRunsOnlyWhileRegionsExist()
+{
+    DrawingFixture editor;
+    QVERIFY(editor.exposed());
+    const QImage picture = editor.surface->picture();
+    QTimer *timer = editor.blinker.timer();
+    QCOMPARE(timer->objectName(), QString("Timer2"));
+    QCOMPARE(timer->interval(), 16);
+    QVERIFY(!timer->isActive());
+    editor.blinker.advance();
+    QCOMPARE(editor.blinker.BlinkStep(), 0);
+
+    addBothRegions(editor);
+    QVERIFY(timer->isActive());
+    editor.blinker.advance();
+    editor.blinker.advance();
+    QCOMPARE(editor.blinker.BlinkStep(), 2);
+
+    // What a new picture does to the map.
+    editor.globals.RegionCount = 0;
+    editor.blinker.regionsChanged();
+    QVERIFY(!timer->isActive());
+    editor.repaints.takeRepainted();
+    editor.blinker.advance();
+    QCOMPARE(editor.blinker.BlinkStep(), 2);
+    QVERIFY(editor.repaints.takeRepainted().isEmpty());
+    QVERIFY(showsPicture(editor.onScreen(), picture, picture.rect()));
+
+    // The next region goes on from the step where the blink stood still.
+    editor.addRegion(SecondRegion.topLeft(), SecondRegion.bottomRight());
+    QVERIFY(timer->isActive());
+    QVERIFY(frameHasColor(editor.onScreen(), SecondRegion, colorAt(2)));
+    QVERIFY(showsPicture(editor.onScreen(), picture, FirstRegion));
+    editor.blinker.advance();
+    QCOMPARE(editor.blinker.BlinkStep(), 3);
+}
+
+void TestOutlineBlinker::newRegionBlinksWhileItsSettingsAreOpen()
+{
+    DrawingFixture editor;
+    QVERIFY(editor.exposed());
+    bool checked = false;
+    editor.host.duringSettings = [&] {
+        QVERIFY(editor.blinker.timer()->isActive());
+        for (const std::int16_t step : {1, 2}) {
+            editor.blinker.advance();
+            QVERIFY(frameHasColor(editor.onScreen(), FirstRegion, colorAt(step)));
+        }
+        checked = true;
+    };
+    editor.addRegion(FirstRegion.topLeft(), FirstRegion.bottomRight());
+    QVERIFY(checked);
+}
+
+QTEST_MAIN(TestOutlineBlinker)
+#include "tst_outlineblinker.moc"

@@ -1,0 +1,100 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/DrawingFeedback.h"
+#include "model/RegionCell.h"
+
+#include <QTest>
+
+using namespace DrawingFeedback;
+
+class TestDrawingFeedback : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void rubberColorCycle();
+    void blinkCycle();
+    void blinkColors_data();
+    void blinkColors();
+    void cornerReadout_data();
+    void cornerReadout();
+};
+
+void TestDrawingFeedback::rubberColorCycle()
+{
+    // Two full turns from the start value: the counter runs 1..15, 0 and repeats; its palette
+    // indices run 1..14, 0, 0, so white (15) never comes up.
+    double count = 0;
+    QList<double> counts;
+    QList<int> indices;
+    for (int move = 0; move < 32; ++move) {
+        count = nextRubberColorCount(count);
+        counts << count;
+        indices << rubberPaletteIndex(count);
+    }
+    const QList<double> turnCounts{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0};
+    const QList<int> turnIndices{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0, 0};
+    QCOMPARE(counts, turnCounts + turnCounts);
+    QCOMPARE(indices, turnIndices + turnIndices);
+    QVERIFY(paletteColor(15) == QColor(255, 255, 255));
+}
+
+void TestDrawingFeedback::blinkCycle()
+{
+    std::int16_t step = 0;
+    QList<int> steps;
+    for (int tick = 0; tick < 15; ++tick) {
+        step = nextBlinkStep(step);
+        steps << step;
+    }
+    QCOMPARE(steps, (QList<int>{1, 2, 3, 4, 5, 6, 0, 1, 2, 3, 4, 5, 6, 0, 1}));
+}
+
+void TestDrawingFeedback::blinkColors_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QColor>("color");
+    // The first grey is &HFFFFF0 with blue in the high byte: red is the lowest byte, 240.
+    QTest::newRow("1 near-white, red lowest") << 1 << QColor(240, 255, 255);
+    QTest::newRow("2 light grey") << 2 << QColor(224, 224, 224);
+    QTest::newRow("3 silver") << 3 << QColor(192, 192, 192);
+    QTest::newRow("4 grey") << 4 << QColor(128, 128, 128);
+    QTest::newRow("5 dark grey") << 5 << QColor(64, 64, 64);
+    QTest::newRow("6 black") << 6 << QColor(0, 0, 0);
+    QTest::newRow("0 no grey chosen draws black") << 0 << QColor(0, 0, 0);
+}
+
+void TestDrawingFeedback::blinkColors()
+{
+    QFETCH(int, step);
+    QFETCH(QColor, color);
+    QCOMPARE(blinkColor(std::int16_t(step)), color);
+}
+
+void TestDrawingFeedback::cornerReadout_data()
+{
+    QTest::addColumn<float>("anchorX");
+    QTest::addColumn<int>("anchorY");
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("y");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("upper-left first") << 10.0f << 20 << 110.0f << 80.0f << "(10,20) - (110,80)";
+    QTest::newRow("mouse above and left of the corner")
+        << 110.0f << 80 << 10.0f << 0.0f << "(110,80) - (10,0)";
+    QTest::newRow("large whole numbers stay plain digits")
+        << 32767.0f << 32767 << 100000.0f << 9.0f << "(32767,32767) - (100000,9)";
+}
+
+void TestDrawingFeedback::cornerReadout()
+{
+    QFETCH(float, anchorX);
+    QFETCH(int, anchorY);
+    QFETCH(float, x);
+    QFETCH(float, y);
+    QFETCH(QString, text);
+    QCOMPARE(DrawingFeedback::cornerReadout(RegionCell::fromSingle(anchorX), std::int16_t(anchorY),
+                                            x, y),
+             text);
+}
+
+QTEST_GUILESS_MAIN(TestDrawingFeedback)
+#include "tst_drawingfeedback.moc"
