@@ -60,7 +60,7 @@ void frmHTML::copyAndClose()
 void frmHTML::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    selectAllText();
+    m_text->selectAll();
 }
 
 void frmHTML::resizeEvent(QResizeEvent *event)
@@ -75,10 +75,5 @@ void frmHTML::resizeEvent(QResizeEvent *event)
                           std::max(0, height() - Margin - button.height()), button.width(),
                           button.height());
     m_text->setGeometry(0, 0, width(), std::max(0, height() - 2 * Margin - button.height()));
-    selectAllText();
-}
-
-void frmHTML::selectAllText()
-{
     m_text->selectAll();
 }

@@ -33,8 +33,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void selectAllText();
-
     SystemServices &m_services;
     QPlainTextEdit *m_text = nullptr;
     QPushButton *m_finish = nullptr;

@@ -32,12 +32,12 @@ InstructionMarquee::InstructionMarquee(QWidget *parent)
     m_timer->setObjectName(QStringLiteral("Timer1"));
     setAccessibleName(QStringLiteral("Instructions"));
 
-    for (QWidget *strip : {static_cast<QWidget *>(this), m_scroller}) {
-        strip->setAutoFillBackground(true);
-        QPalette grey = strip->palette();
-        grey.setColor(QPalette::Window, stripColor());
-        strip->setPalette(grey);
-    }
+    // The moving strip inherits the frame's grey.
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, stripColor());
+    setPalette(grey);
+    setAutoFillBackground(true);
+    m_scroller->setAutoFillBackground(true);
 
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(7.5);

@@ -62,8 +62,8 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     m_marquee->move(SideMargin, 0);
 
     m_viewport = new PictureViewport(m_interior);
+    // Grey like the interior, whose palette it inherits.
     m_viewport->setAutoFillBackground(true);
-    m_viewport->setPalette(grey);
 
     m_readout = new QLabel(m_interior);
     m_readout->setObjectName(QStringLiteral("Label1"));
