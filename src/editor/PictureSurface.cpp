@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PictureSurface.h"
 
+#include "model/PixelSpan.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -58,7 +60,7 @@ void PictureSurface::setBand(QPoint corner, QPoint opposite, const QColor &pen)
     // over it, so nothing of it stays on the picture.
     if (m_band)
         updateFrame(*m_band);
-    m_band = QRect(corner, opposite).normalized();
+    m_band = pixelSpan(corner, opposite);
     m_penColor = pen;
     updateFrame(*m_band);
 }

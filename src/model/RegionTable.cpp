@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RegionTable.h"
 
+#include "PixelSpan.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +12,5 @@ QRect RegionTable::corners(int row) const
     const auto at = [&](Column column) {
         return int(std::lround((*this)(row, column).toSingle()));
     };
-    const int x1 = at(X1), y1 = at(Y1), x2 = at(X2), y2 = at(Y2);
-    return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
-                 QPoint(std::max(x1, x2), std::max(y1, y2)));
+    return pixelSpan(QPoint(at(X1), at(Y1)), QPoint(at(X2), at(Y2)));
 }

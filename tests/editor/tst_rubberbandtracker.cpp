@@ -65,13 +65,23 @@ void TestRubberBandTracker::colorCycleOverSeventeenMoves()
 
 void TestRubberBandTracker::oldBandErased_data()
 {
+    // The anchor is (20, 30); each band takes in both corner pixels, whichever way it is dragged.
     QTest::addColumn<QPoint>("first");
+    QTest::addColumn<QRect>("firstBand");
     QTest::addColumn<QPoint>("second");
-    QTest::newRow("band shrinks") << QPoint(180, 140) << QPoint(60, 50);
-    QTest::newRow("band grows") << QPoint(60, 50) << QPoint(180, 140);
+    QTest::addColumn<QRect>("secondBand");
+    QTest::newRow("band shrinks") << QPoint(180, 140) << QRect(20, 30, 161, 111) << QPoint(60, 50)
+                                  << QRect(20, 30, 41, 21);
+    QTest::newRow("band grows") << QPoint(60, 50) << QRect(20, 30, 41, 21) << QPoint(180, 140)
+                                << QRect(20, 30, 161, 111);
     QTest::newRow("mouse crosses to the upper left of the corner")
-        << QPoint(120, 100) << QPoint(5, 2);
-    QTest::newRow("band narrows to a line") << QPoint(120, 100) << QPoint(Anchor.x(), 100);
+        << QPoint(120, 100) << QRect(20, 30, 101, 71) << QPoint(5, 2) << QRect(5, 2, 16, 29);
+    QTest::newRow("dragged up and to the right")
+        << QPoint(5, 2) << QRect(5, 2, 16, 29) << QPoint(90, 10) << QRect(20, 10, 71, 21);
+    QTest::newRow("dragged down and to the left")
+        << QPoint(90, 10) << QRect(20, 10, 71, 21) << QPoint(3, 70) << QRect(3, 30, 18, 41);
+    QTest::newRow("band narrows to a line") << QPoint(120, 100) << QRect(20, 30, 101, 71)
+                                            << QPoint(Anchor.x(), 100) << QRect(20, 30, 1, 71);
 }
 
 // The band is drawn afresh at every move and nothing of the old one stays, neither in what
@@ -79,18 +89,22 @@ void TestRubberBandTracker::oldBandErased_data()
 void TestRubberBandTracker::oldBandErased()
 {
     QFETCH(QPoint, first);
+    QFETCH(QRect, firstBand);
     QFETCH(QPoint, second);
+    QFETCH(QRect, secondBand);
     DrawingFixture editor;
     QVERIFY(editor.exposed());
     const QImage picture = editor.surface->picture();
     editor.capture.arm();
     editor.capture.press(Anchor);
     editor.tracker.follow(first);
-    const QRegion firstStrips = frameRegion(QRect(Anchor, first).normalized());
+    QCOMPARE(editor.surface->band(), firstBand);
+    const QRegion firstStrips = frameRegion(firstBand);
     editor.repaints.takeRepainted();
 
     editor.tracker.follow(second);
-    const QRect band = QRect(Anchor, second).normalized();
+    QCOMPARE(editor.surface->band(), secondBand);
+    const QRect band = secondBand;
     const QRegion bandStrips = frameRegion(band);
     // Only the old and the new strips are repainted, whatever the size of the band.
     QCOMPARE(editor.repaints.takeRepainted(), firstStrips + bandStrips);
