@@ -6,6 +6,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -31,6 +32,8 @@ frmHTML::frmHTML(const QString &html, SystemServices &services, QWidget *parent)
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text->horizontalScrollBar()->setAccessibleName(QStringLiteral("Scroll code horizontally"));
+    m_text->verticalScrollBar()->setAccessibleName(QStringLiteral("Scroll code vertically"));
     // Tab goes on to the button: typed over the selected code, it would replace all of it.
     m_text->setTabChangesFocus(true);
     // The editor breaks blocks at CR and at LF alike; one break per line is wanted.
