@@ -14,3 +14,17 @@ QRect RegionTable::corners(int row) const
     };
     return pixelSpan(QPoint(at(X1), at(Y1)), QPoint(at(X2), at(Y2)));
 }
+
+RegionTable::Row RegionTable::row(int row) const
+{
+    Row cells;
+    for (int column = 0; column < ColumnCount; ++column)
+        cells[std::size_t(column)] = (*this)(row, column);
+    return cells;
+}
+
+void RegionTable::setRow(int row, const Row &cells)
+{
+    for (int column = 0; column < ColumnCount; ++column)
+        (*this)(row, column) = cells[std::size_t(column)];
+}

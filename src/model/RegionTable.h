@@ -9,15 +9,18 @@
 #include <array>
 
 // The table of marked regions: region n lives in row n, so row 0 and column 0 are never
-// used and the 101 rows hold at most 100 regions.
+// used and the 101 rows hold at most 100 regions. Rows past the last region are empty.
 class RegionTable
 {
 public:
-    enum Column { X1 = 1, Y1, X2, Y2, Url, TargetFrame };
+    enum Column { X1 = 1, Y1, X2, Y2, Url, TargetFrame, Alt, Title };
 
     static constexpr int RowCount = 101;
-    static constexpr int ColumnCount = 7;
+    static constexpr int ColumnCount = 9;
     static constexpr int MaxRegions = RowCount - 1;
+
+    // One region's cells, column 0 unused like the table's.
+    using Row = std::array<RegionCell, ColumnCount>;
 
     RegionCell &operator()(int row, int column) { return m_cells.at(index(row, column)); }
     const RegionCell &operator()(int row, int column) const
@@ -27,6 +30,9 @@ public:
 
     // The rectangle between the two corners of a region, whichever corner was clicked first.
     QRect corners(int row) const;
+
+    Row row(int row) const;
+    void setRow(int row, const Row &cells);
 
     // Every cell back to Empty.
     void clear() { m_cells.fill(RegionCell()); }

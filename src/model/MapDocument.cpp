@@ -1,0 +1,255 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "MapDocument.h"
+
+#include "modGlobals.h"
+
+#include <QMap>
+#include <QUndoStack>
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+RegionCell textCell(const QString &text)
+{
+    // A text never given stays empty, as the table has it for a region never edited.
+    return text.isEmpty() ? RegionCell() : RegionCell::fromText(text);
+}
+
+} // namespace
+
+// The part of the map a step changes, as it stands before or after the step.
+struct MapDocument::State
+{
+    int count = 0;
+    QMap<int, RegionTable::Row> rows;
+    // Path and file title, for a step that changes the picture.
+    std::optional<std::pair<QString, QString>> picture;
+    int selection = 0;
+};
+
+class MapDocument::Step final : public QUndoCommand
+{
+public:
+    Step(MapDocument &document, const QString &text, State before, State after, bool done)
+        : QUndoCommand(text)
+        , m_document(document)
+        , m_before(std::move(before))
+        , m_after(std::move(after))
+        , m_done(done)
+    {}
+
+    const State &before() const { return m_before; }
+    const State &after() const { return m_after; }
+
+    void redo() override
+    {
+        // A step recorded after the fact is already in the table when it is pushed.
+        if (std::exchange(m_done, false))
+            return;
+        m_document.apply(m_after);
+    }
+    void undo() override { m_document.apply(m_before); }
+
+private:
+    MapDocument &m_document;
+    State m_before;
+    State m_after;
+    bool m_done;
+};
+
+MapDocument::MapDocument(modGlobals &globals, PictureHost &host, QObject *parent)
+    : QObject(parent)
+    , m_globals(globals)
+    , m_host(host)
+    , m_undoStack(new QUndoStack(this))
+{}
+
+MapDocument::~MapDocument() = default;
+
+int MapDocument::regionCount() const
+{
+    return m_globals.RegionCount;
+}
+
+RegionProperties MapDocument::properties(int row) const
+{
+    const RegionTable &regions = m_globals.Regions;
+    return {regions(row, RegionTable::Url).toText(),
+            regions(row, RegionTable::TargetFrame).toText(),
+            regions(row, RegionTable::Alt).toText(), regions(row, RegionTable::Title).toText()};
+}
+
+void MapDocument::selectRegion(int row)
+{
+    if (!isRegion(row))
+        row = 0;
+    if (row == m_selected)
+        return;
+    m_selected = row;
+    Q_EMIT selectionChanged(row);
+}
+
+MapDocument::State MapDocument::stateOf(int firstRow, int lastRow) const
+{
+    State state;
+    state.count = regionCount();
+    for (int row = firstRow; row <= lastRow; ++row)
+        state.rows.insert(row, m_globals.Regions.row(row));
+    state.selection = m_selected;
+    return state;
+}
+
+void MapDocument::apply(const State &state)
+{
+    m_globals.RegionCount = std::int16_t(state.count);
+    for (auto row = state.rows.cbegin(); row != state.rows.cend(); ++row)
+        m_globals.Regions.setRow(row.key(), row.value());
+    if (state.picture) {
+        m_globals.ImagePath = state.picture->first;
+        m_fileTitle = state.picture->second;
+        Q_EMIT pictureChanged();
+    }
+    Q_EMIT regionsChanged();
+    selectRegion(state.selection);
+}
+
+void MapDocument::push(const QString &text, State before, State after, int selectAfter)
+{
+    after.selection = selectAfter;
+    m_undoStack->push(new Step(*this, text, std::move(before), std::move(after), false));
+}
+
+void MapDocument::recordMarkedRegion(int row)
+{
+    if (row != regionCount() || !isRegion(row))
+        return;
+    State after = stateOf(row, row);
+    State before = after;
+    before.count = row - 1;
+    before.rows[row] = RegionTable::Row();
+    m_undoStack->push(
+        new Step(*this, tr("Mark Region %1").arg(row), std::move(before), std::move(after), true));
+    Q_EMIT regionsChanged();
+}
+
+void MapDocument::recordLoad(const QString &path, const QString &fileTitle)
+{
+    State before = stateOf(1, regionCount());
+    before.picture = {m_globals.ImagePath, m_fileTitle};
+    State after = before;
+    after.count = 0;
+    for (RegionTable::Row &row : after.rows)
+        row = RegionTable::Row();
+    after.picture = {path, fileTitle};
+    after.selection = 0;
+    apply(after);
+    m_undoStack->push(new Step(*this, tr("Load"), std::move(before), std::move(after), true));
+}
+
+void MapDocument::deleteRegion(int row)
+{
+    if (!isRegion(row))
+        return;
+    const int count = regionCount();
+    State before = stateOf(row, count);
+    before.selection = row;
+    State after = before;
+    after.count = count - 1;
+    for (int later = row; later < count; ++later)
+        after.rows[later] = before.rows[later + 1];
+    after.rows[count] = RegionTable::Row();
+    push(tr("Delete Region %1").arg(row), std::move(before), std::move(after), 0);
+}
+
+void MapDocument::moveRegion(int row, QPoint first, QPoint second)
+{
+    setCorners(tr("Move Region %1").arg(row), row, first, second);
+}
+
+void MapDocument::resizeRegion(int row, QPoint first, QPoint second)
+{
+    setCorners(tr("Resize Region %1").arg(row), row, first, second);
+}
+
+void MapDocument::setCorners(const QString &text, int row, QPoint first, QPoint second)
+{
+    if (!isRegion(row))
+        return;
+    State before = stateOf(row, row);
+    before.selection = row;
+    State after = before;
+    RegionTable::Row &cells = after.rows[row];
+    // The kinds the capture stores, so that a moved region prints as a marked one does.
+    cells[RegionTable::X1] = RegionCell::fromSingle(float(first.x()));
+    cells[RegionTable::Y1] = RegionCell::fromInt16(std::int16_t(first.y()));
+    cells[RegionTable::X2] = RegionCell::fromSingle(float(second.x()));
+    cells[RegionTable::Y2] = RegionCell::fromSingle(float(second.y()));
+    if (cells == before.rows[row])
+        return;
+    push(text, std::move(before), std::move(after), row);
+}
+
+void MapDocument::setProperties(int row, const RegionProperties &properties)
+{
+    if (!isRegion(row))
+        return;
+    State before = stateOf(row, row);
+    before.selection = row;
+    State after = before;
+    RegionTable::Row &cells = after.rows[row];
+    cells[RegionTable::Url] = textCell(properties.url);
+    cells[RegionTable::TargetFrame] = textCell(properties.target);
+    cells[RegionTable::Alt] = textCell(properties.alt);
+    cells[RegionTable::Title] = textCell(properties.title);
+    if (cells == before.rows[row])
+        return;
+    push(tr("Edit Region %1").arg(row), std::move(before), std::move(after), row);
+}
+
+void MapDocument::moveRegionUp(int row)
+{
+    swapRegions(tr("Move Region %1 Up").arg(row), row, row - 1);
+}
+
+void MapDocument::moveRegionDown(int row)
+{
+    swapRegions(tr("Move Region %1 Down").arg(row), row, row + 1);
+}
+
+void MapDocument::swapRegions(const QString &text, int row, int other)
+{
+    if (!isRegion(row) || !isRegion(other))
+        return;
+    State before = stateOf(std::min(row, other), std::max(row, other));
+    before.selection = row;
+    State after = before;
+    std::swap(after.rows[row], after.rows[other]);
+    push(text, std::move(before), std::move(after), other);
+}
+
+bool MapDocument::showPictureOf(const Step *step, bool undoing)
+{
+    const State &state = undoing ? step->before() : step->after();
+    return !state.picture || m_host.showPictureFile(state.picture->first);
+}
+
+void MapDocument::undo()
+{
+    if (!m_undoStack->canUndo())
+        return;
+    const auto *step = static_cast<const Step *>(m_undoStack->command(m_undoStack->index() - 1));
+    if (showPictureOf(step, true))
+        m_undoStack->undo();
+}
+
+void MapDocument::redo()
+{
+    if (!m_undoStack->canRedo())
+        return;
+    const auto *step = static_cast<const Step *>(m_undoStack->command(m_undoStack->index()));
+    if (showPictureOf(step, false))
+        m_undoStack->redo();
+}

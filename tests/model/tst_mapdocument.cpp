@@ -1,0 +1,305 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/MapDocument.h"
+#include "model/modGlobals.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QUndoStack>
+
+namespace {
+
+class FakePictureHost final : public PictureHost
+{
+public:
+    bool showPictureFile(const QString &path) override
+    {
+        shown << path;
+        return !unreadable.contains(path);
+    }
+    QStringList shown;
+    QStringList unreadable;
+};
+
+// A region as the test writes it: "x1,y1,x2,y2 url target alt title", texts may be "-" for
+// empty.
+QString describe(const modGlobals &globals, int row)
+{
+    const RegionTable &t = globals.Regions;
+    QStringList words{QStringLiteral("%1,%2,%3,%4")
+                          .arg(t(row, RegionTable::X1).toText(), t(row, RegionTable::Y1).toText(),
+                               t(row, RegionTable::X2).toText(), t(row, RegionTable::Y2).toText())};
+    for (const RegionTable::Column column :
+         {RegionTable::Url, RegionTable::TargetFrame, RegionTable::Alt, RegionTable::Title}) {
+        const QString text = t(row, column).toText();
+        words << (text.isEmpty() ? QStringLiteral("-") : text);
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+QStringList describeAll(const modGlobals &globals)
+{
+    QStringList rows;
+    for (int row = 1; row <= globals.RegionCount; ++row)
+        rows << describe(globals, row);
+    return rows;
+}
+
+QPoint point(const QString &text)
+{
+    const QStringList xy = text.split(QLatin1Char(','));
+    return QPoint(xy.at(0).toInt(), xy.at(1).toInt());
+}
+
+} // namespace
+
+class TestMapDocument : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void steps_data();
+    void steps();
+    void everyStepUndoesAndRedoesExactly();
+    void selectionFollowsTheRegion();
+    void undoingALoadShowsTheOldPictureAgain();
+    void undoingALoadOfAnUnreadablePictureChangesNothing();
+
+private:
+    void act(const QString &action);
+
+    std::unique_ptr<modGlobals> m_globals;
+    std::unique_ptr<FakePictureHost> m_host;
+    std::unique_ptr<MapDocument> m_document;
+};
+
+void TestMapDocument::init()
+{
+    m_globals = std::make_unique<modGlobals>();
+    m_host = std::make_unique<FakePictureHost>();
+    m_document = std::make_unique<MapDocument>(*m_globals, *m_host);
+}
+
+// One user action on the document, written as the test tables write it.
+void TestMapDocument::act(const QString &action)
+{
+    const QStringList w = action.split(QLatin1Char(' '));
+    const QString &verb = w.at(0);
+    if (verb == QLatin1String("mark")) {
+        // As the capture and the settings dialog leave a new region.
+        const int row = ++m_globals->RegionCount;
+        RegionTable &t = m_globals->Regions;
+        t(row, RegionTable::X1) = RegionCell::fromSingle(float(point(w.at(1)).x()));
+        t(row, RegionTable::Y1) = RegionCell::fromInt16(std::int16_t(point(w.at(1)).y()));
+        t(row, RegionTable::X2) = RegionCell::fromSingle(float(point(w.at(2)).x()));
+        t(row, RegionTable::Y2) = RegionCell::fromSingle(float(point(w.at(2)).y()));
+        if (w.size() > 3) {
+            t(row, RegionTable::Url) = RegionCell::fromText(w.at(3));
+            t(row, RegionTable::TargetFrame) = RegionCell::fromText(w.at(4));
+        }
+        m_document->recordMarkedRegion(row);
+    } else if (verb == QLatin1String("load")) {
+        m_document->recordLoad(w.at(1), w.at(1).section(QLatin1Char('/'), -1));
+    } else if (verb == QLatin1String("delete")) {
+        m_document->deleteRegion(w.at(1).toInt());
+    } else if (verb == QLatin1String("move")) {
+        m_document->moveRegion(w.at(1).toInt(), point(w.at(2)), point(w.at(3)));
+    } else if (verb == QLatin1String("resize")) {
+        m_document->resizeRegion(w.at(1).toInt(), point(w.at(2)), point(w.at(3)));
+    } else if (verb == QLatin1String("edit")) {
+        const auto text = [&](int i) {
+            return w.at(i) == QLatin1String("-") ? QString() : w.at(i);
+        };
+        m_document->setProperties(w.at(1).toInt(), {text(2), text(3), text(4), text(5)});
+    } else if (verb == QLatin1String("up")) {
+        m_document->moveRegionUp(w.at(1).toInt());
+    } else if (verb == QLatin1String("down")) {
+        m_document->moveRegionDown(w.at(1).toInt());
+    } else if (verb == QLatin1String("undo")) {
+        m_document->undo();
+    } else if (verb == QLatin1String("redo")) {
+        m_document->redo();
+    } else {
+        QFAIL(qPrintable(action));
+    }
+}
+
+void TestMapDocument::steps_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QStringList>("regions");
+    QTest::addColumn<QString>("undoText");
+
+    const QString a = QStringLiteral("mark 10,20 110,80 a.htm _top");
+    const QString b = QStringLiteral("mark 50,60 5,6 b.htm main");
+    const QString c = QStringLiteral("mark 1,2 3,4");
+
+    QTest::newRow("mark") << QStringList{a} << QStringList{"10,20,110,80 a.htm _top - -"}
+                          << "Mark Region 1";
+    QTest::newRow("mark, undo") << QStringList{a, "undo"} << QStringList{} << "";
+    QTest::newRow("mark, undo, redo")
+        << QStringList{a, "undo", "redo"} << QStringList{"10,20,110,80 a.htm _top - -"}
+        << "Mark Region 1";
+    QTest::newRow("delete the middle one")
+        << QStringList{a, b, c, "delete 2"}
+        << QStringList{"10,20,110,80 a.htm _top - -", "1,2,3,4 - - - -"} << "Delete Region 2";
+    QTest::newRow("delete, undo") << QStringList{a, b, c, "delete 2", "undo"}
+                                  << QStringList{"10,20,110,80 a.htm _top - -",
+                                                 "50,60,5,6 b.htm main - -", "1,2,3,4 - - - -"}
+                                  << "Mark Region 3";
+    QTest::newRow("a region marked after a delete takes the freed last row")
+        << QStringList{a, b, "delete 1", c}
+        << QStringList{"50,60,5,6 b.htm main - -", "1,2,3,4 - - - -"} << "Mark Region 2";
+    QTest::newRow("move keeps the corners' order")
+        << QStringList{a, b, "move 2 40,50 -5,-4"}
+        << QStringList{"10,20,110,80 a.htm _top - -", "40,50,-5,-4 b.htm main - -"}
+        << "Move Region 2";
+    QTest::newRow("resize") << QStringList{a, "resize 1 10,20 120,95"}
+                            << QStringList{"10,20,120,95 a.htm _top - -"} << "Resize Region 1";
+    QTest::newRow("a move to where it is is no step")
+        << QStringList{a, "move 1 10,20 110,80"} << QStringList{"10,20,110,80 a.htm _top - -"}
+        << "Mark Region 1";
+    QTest::newRow("edit") << QStringList{a, "edit 1 x.htm _blank Kitchen The\u00a0kitchen"}
+                          << QStringList{"10,20,110,80 x.htm _blank Kitchen The\u00a0kitchen"}
+                          << "Edit Region 1";
+    QTest::newRow("edit, undo") << QStringList{a, "edit 1 x.htm _blank Kitchen -", "undo"}
+                                << QStringList{"10,20,110,80 a.htm _top - -"} << "Mark Region 1";
+    QTest::newRow("move up") << QStringList{a, b, c, "up 3"}
+                             << QStringList{"10,20,110,80 a.htm _top - -", "1,2,3,4 - - - -",
+                                            "50,60,5,6 b.htm main - -"}
+                             << "Move Region 3 Up";
+    QTest::newRow("the first cannot move up")
+        << QStringList{a, b, "up 1"}
+        << QStringList{"10,20,110,80 a.htm _top - -", "50,60,5,6 b.htm main - -"}
+        << "Mark Region 2";
+    QTest::newRow("move down, undo, redo")
+        << QStringList{a, b, "down 1", "undo", "redo"}
+        << QStringList{"50,60,5,6 b.htm main - -", "10,20,110,80 a.htm _top - -"}
+        << "Move Region 1 Down";
+    QTest::newRow("the last cannot move down")
+        << QStringList{a, b, "down 2"}
+        << QStringList{"10,20,110,80 a.htm _top - -", "50,60,5,6 b.htm main - -"}
+        << "Mark Region 2";
+    QTest::newRow("load starts a new map")
+        << QStringList{a, b, "load /p/two.png"} << QStringList{} << "Load";
+    QTest::newRow("load, undo brings the regions back")
+        << QStringList{a, b, "load /p/two.png", "undo"}
+        << QStringList{"10,20,110,80 a.htm _top - -", "50,60,5,6 b.htm main - -"}
+        << "Mark Region 2";
+    QTest::newRow("a new step drops what could be redone")
+        << QStringList{a, b, "undo", c, "redo"}
+        << QStringList{"10,20,110,80 a.htm _top - -", "1,2,3,4 - - - -"} << "Mark Region 2";
+    QTest::newRow("nothing to undo") << QStringList{"undo", "redo"} << QStringList{} << "";
+}
+
+void TestMapDocument::steps()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(QStringList, regions);
+    QFETCH(QString, undoText);
+    for (const QString &action : actions)
+        act(action);
+    QCOMPARE(describeAll(*m_globals), regions);
+    // The rows after the last region are empty, so that nothing of a deleted or undone
+    // region can turn up in a region marked later.
+    QCOMPARE(describe(*m_globals, m_globals->RegionCount + 1), QString(",,, - - - -"));
+    QCOMPARE(m_document->undoStack()->undoText(), undoText);
+}
+
+// Undo after undo walks the map back through every state it had, redo forward again.
+void TestMapDocument::everyStepUndoesAndRedoesExactly()
+{
+    const QStringList actions{"mark 10,20 110,80 a.htm _top",
+                              "mark 50,60 5,6 b.htm main",
+                              "edit 2 c.htm _self Alt Title",
+                              "mark 7,8 9,10",
+                              "up 3",
+                              "move 1 11,21 111,81",
+                              "resize 2 7,8 19,30",
+                              "delete 1",
+                              "load /p/two.png",
+                              "mark 1,1 2,2 d.htm _top",
+                              "down 1"};
+    QList<QStringList> states{describeAll(*m_globals)};
+    QStringList paths{m_globals->ImagePath};
+    for (const QString &action : actions) {
+        act(action);
+        states << describeAll(*m_globals);
+        paths << m_globals->ImagePath;
+    }
+    QCOMPARE(m_document->undoStack()->count(), actions.size() - 1); // "down 1" of one region
+    for (int i = states.size() - 2; i >= 0; --i) {
+        if (states.at(i) == states.at(i + 1))
+            continue;
+        m_document->undo();
+        QCOMPARE(describeAll(*m_globals), states.at(i));
+        QCOMPARE(m_globals->ImagePath, paths.at(i));
+    }
+    QVERIFY(!m_document->undoStack()->canUndo());
+    for (int i = 1; i < states.size(); ++i) {
+        if (states.at(i) == states.at(i - 1))
+            continue;
+        m_document->redo();
+        QCOMPARE(describeAll(*m_globals), states.at(i));
+    }
+    QVERIFY(!m_document->undoStack()->canRedo());
+}
+
+void TestMapDocument::selectionFollowsTheRegion()
+{
+    QSignalSpy selected(m_document.get(), &MapDocument::selectionChanged);
+    for (const char *action : {"mark 1,1 2,2", "mark 3,3 4,4", "mark 5,5 6,6"})
+        act(QLatin1String(action));
+    // Marking leaves the selection as it was.
+    QCOMPARE(m_document->selectedRegion(), 0);
+
+    m_document->selectRegion(3);
+    act(QStringLiteral("up 3"));
+    QCOMPARE(m_document->selectedRegion(), 2);
+    act(QStringLiteral("undo"));
+    QCOMPARE(m_document->selectedRegion(), 3);
+    act(QStringLiteral("delete 3"));
+    QCOMPARE(m_document->selectedRegion(), 0);
+    act(QStringLiteral("undo"));
+    QCOMPARE(m_document->selectedRegion(), 3);
+    m_document->selectRegion(7);
+    QCOMPARE(m_document->selectedRegion(), 0);
+    QCOMPARE(selected.size(), 6);
+}
+
+void TestMapDocument::undoingALoadShowsTheOldPictureAgain()
+{
+    act(QStringLiteral("load /p/one.png"));
+    act(QStringLiteral("mark 1,1 2,2 a.htm _top"));
+    act(QStringLiteral("load /p/two.png"));
+    QCOMPARE(m_document->fileTitle(), QString("two.png"));
+    QVERIFY(m_host->shown.isEmpty());
+
+    act(QStringLiteral("undo"));
+    QCOMPARE(m_host->shown, QStringList{"/p/one.png"});
+    QCOMPARE(m_globals->ImagePath, QString("/p/one.png"));
+    QCOMPARE(m_document->fileTitle(), QString("one.png"));
+    QCOMPARE(describeAll(*m_globals), QStringList{"1,1,2,2 a.htm _top - -"});
+
+    act(QStringLiteral("redo"));
+    QCOMPARE(m_host->shown, (QStringList{"/p/one.png", "/p/two.png"}));
+    QCOMPARE(m_document->fileTitle(), QString("two.png"));
+    QCOMPARE(m_globals->RegionCount, 0);
+}
+
+void TestMapDocument::undoingALoadOfAnUnreadablePictureChangesNothing()
+{
+    act(QStringLiteral("load /p/one.png"));
+    act(QStringLiteral("mark 1,1 2,2 a.htm _top"));
+    act(QStringLiteral("load /p/two.png"));
+    m_host->unreadable << QStringLiteral("/p/one.png");
+
+    act(QStringLiteral("undo"));
+    QCOMPARE(m_host->shown, QStringList{"/p/one.png"});
+    QCOMPARE(m_globals->ImagePath, QString("/p/two.png"));
+    QCOMPARE(m_globals->RegionCount, 0);
+    QCOMPARE(m_document->undoStack()->undoText(), QString("Load"));
+}
+
+QTEST_GUILESS_MAIN(TestMapDocument)
+#include "tst_mapdocument.moc"
