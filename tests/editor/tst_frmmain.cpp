@@ -44,6 +44,7 @@ private Q_SLOTS:
     void failedLoadChangesNothing();
     void clickGivesThePixelUnderTheCursor();
     void positionBetweenDevicePixelsFloorsToItsPixel();
+    void pictureReadsThePlatformsPointerReports();
     void getHtmlWithoutRegionsDoesNothing();
     void theHundredAndFirstRegionIsRefusedAloud();
 
@@ -389,6 +390,11 @@ void TestFrmMain::positionBetweenDevicePixelsFloorsToItsPixel()
         QApplication::sendEvent(surface, &press);
         QCOMPARE(pressed.takeFirst().at(0).toPoint(), pixel);
     }
+}
+
+void TestFrmMain::pictureReadsThePlatformsPointerReports()
+{
+    QCOMPARE(m_window->surface()->pointerReports(), &m_services->pointerReports());
 }
 
 void TestFrmMain::getHtmlWithoutRegionsDoesNothing()

@@ -1,0 +1,283 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DrawingFixture.h"
+
+#include "platform/FakePointerReports.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+
+// The test runs at the display scale its environment sets (QT_SCALE_FACTOR or
+// QT_SCREEN_SCALE_FACTORS); the tables hold rows for each scale and run those of the current one.
+namespace {
+
+constexpr QSize PictureSize{120, 90};
+// The surface's top-left in its window when the picture is not scrolled: at 125 % and 150 % it
+// falls inside a device pixel.
+constexpr QPoint Place{3, 5};
+const QColor BandPen(255, 0, 0);
+const QColor OutlineGrey(0x80, 0x80, 0x80);
+
+bool onFrame(const QRect &frame, QPoint pixel)
+{
+    return frame.contains(pixel) && (pixel.x() == frame.left() || pixel.x() == frame.right() ||
+                                     pixel.y() == frame.top() || pixel.y() == frame.bottom());
+}
+
+qreal currentScale()
+{
+    return QGuiApplication::primaryScreen()->devicePixelRatio();
+}
+
+// The picture surface in a window of its own, scrolled as the viewport scrolls it: moved up and
+// to the left by the scroll bars' values.
+struct SurfaceInWindow
+{
+    explicit SurfaceInWindow(QPoint scroll)
+    {
+        // Wide enough that the grabbed window, which the offscreen platform cuts to the
+        // window's logical size in device pixels, holds the whole picture at 200 %.
+        window.resize(260, 200);
+        surface->setPicture(patternPicture(PictureSize));
+        surface->move(Place - scroll);
+        surface->setPointerReports(&reports);
+        window.show();
+    }
+
+    // A mouse event as Qt hands it to the surface for the pointer at a device position of the
+    // window: the window is given the whole device pixel divided by the scale, the widget that
+    // position rounded to whole logical pixels.
+    void send(QEvent::Type type, QPointF devicePosition, quint64 time)
+    {
+        const QPointF scene =
+            QPointF(std::floor(devicePosition.x()), std::floor(devicePosition.y())) /
+            surface->devicePixelRatioF();
+        sendWithPositions(type, scene, scene.toPoint() - surface->mapTo(&window, QPoint(0, 0)),
+                          time);
+    }
+
+    void sendWithPositions(QEvent::Type type, QPointF scene, QPointF local, quint64 time)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, local, scene, surface->mapToGlobal(local), button, button,
+                          Qt::NoModifier);
+        event.setTimestamp(time);
+        QApplication::sendEvent(surface, &event);
+    }
+
+    PointerReport report(QEvent::Type type, QPointF devicePosition, quint64 time)
+    {
+        return PointerReport{type, time, window.winId(), devicePosition};
+    }
+
+    FakePointerReports reports;
+    QWidget window;
+    PictureSurface *surface = new PictureSurface(&window);
+};
+
+} // namespace
+
+class TestPicturePointer : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void pointerNamesThePixelDrawnUnderIt_data();
+    void pointerNamesThePixelDrawnUnderIt();
+    void onlyTheReportOfTheEventItselfCounts_data();
+    void onlyTheReportOfTheEventItselfCounts();
+    void paintingAgreesWithThePointer_data();
+    void paintingAgreesWithThePointer();
+};
+
+void TestPicturePointer::pointerNamesThePixelDrawnUnderIt_data()
+{
+    QTest::addColumn<QPoint>("scroll");
+    QTest::addColumn<QPointF>("devicePosition");
+    QTest::addColumn<QPoint>("pixel");
+
+    // Worked out from where each picture pixel lies in device pixels. Unscrolled, the surface's
+    // top-left is at Place * scale: (3, 5) at 100 %, (3.75, 6.25) at 125 %, (4.5, 7.5) at 150 %,
+    // (6, 10) at 200 %; scrolled by (40, 20) it is at (-37, -15) logical pixels. A device pixel
+    // shows the picture pixel under its centre, the earlier one when the centre is on an edge.
+    struct Row
+    {
+        const char *name;
+        qreal scale;
+        QPoint scroll;
+        QPointF devicePosition;
+        QPoint pixel;
+    };
+    const Row rows[] = {
+        {"100 %: device pixel (13, 25)", 1, {0, 0}, {13, 25}, {10, 20}},
+        {"100 %: a fraction into device pixel (13, 25)", 1, {0, 0}, {13.9, 25.5}, {10, 20}},
+        {"100 %, scrolled", 1, {40, 20}, {13, 25}, {50, 40}},
+        {"100 %: above and left of the picture", 1, {0, 0}, {1, 2}, {0, 0}},
+        // Pixel (2, 0) covers device columns 6 and 7 and rows 6 and 7; the centres of column 7
+        // and row 7 lie on its right and lower edges.
+        {"125 %: device pixel centred on the edge of pixels 2 and 3", 1.25, {0, 0}, {7, 7}, {2, 0}},
+        {"125 %: the device pixel after it", 1.25, {0, 0}, {8, 8}, {3, 1}},
+        {"125 %: the next device pixel on an edge", 1.25, {0, 0}, {12, 12}, {6, 4}},
+        // Surface at (-46.25, -18.75): pixel 38 spans columns (1.25, 2.5], pixel 16 rows
+        // (1.25, 2.5].
+        {"125 %, scrolled: device pixel centred on an edge", 1.25, {40, 20}, {2, 2}, {38, 16}},
+        // Pixel 20 has device column 35 alone; pixel 21 columns 36 and 37. Pixel 12 has row 26
+        // alone, pixel 13 rows 27 and 28.
+        {"150 %: a pixel of one device pixel", 1.5, {0, 0}, {35, 26}, {20, 12}},
+        {"150 %: first of the two device pixels of a pixel", 1.5, {0, 0}, {36, 27}, {21, 13}},
+        {"150 %: second of the two device pixels of a pixel", 1.5, {0, 0}, {37, 28}, {21, 13}},
+        // Surface at (-55.5, -22.5): the centre of column 37 is the right edge of pixel 61, the
+        // centre of row 28 the lower edge of pixel 33.
+        {"150 %, scrolled: device pixel centred on an edge", 1.5, {40, 20}, {37, 28}, {61, 33}},
+        // Pixel (10, 10) covers device columns 26 and 27 and rows 30 and 31.
+        {"200 %: upper left device pixel of a pixel", 2, {0, 0}, {26, 30}, {10, 10}},
+        {"200 %: lower right device pixel of a pixel", 2, {0, 0}, {27, 31}, {10, 10}},
+        {"200 %: a fraction short of the next pixel", 2, {0, 0}, {27.9, 31.9}, {10, 10}},
+        // Surface at (-74, -30): pixel 87 covers columns 100 and 101, pixel 40 rows 50 and 51.
+        {"200 %, scrolled: lower right device pixel of a pixel", 2, {40, 20}, {101, 51}, {87, 40}},
+        {"200 %: beyond the picture's last pixel", 2, {0, 0}, {300, 250}, {119, 89}},
+    };
+    for (const Row &row : rows) {
+        if (qFuzzyCompare(row.scale, currentScale()))
+            QTest::newRow(row.name) << row.scroll << row.devicePosition << row.pixel;
+    }
+}
+
+void TestPicturePointer::pointerNamesThePixelDrawnUnderIt()
+{
+    QFETCH(QPoint, scroll);
+    QFETCH(QPointF, devicePosition);
+    QFETCH(QPoint, pixel);
+    SurfaceInWindow fixture(scroll);
+    QSignalSpy pressed(fixture.surface, &PictureSurface::pressed);
+    QSignalSpy moved(fixture.surface, &PictureSurface::moved);
+
+    // First as the platform reported it, then from the event alone.
+    fixture.reports.reports = {fixture.report(QEvent::MouseButtonPress, devicePosition, 1000),
+                               fixture.report(QEvent::MouseMove, devicePosition, 1001)};
+    fixture.send(QEvent::MouseButtonPress, devicePosition, 1000);
+    fixture.send(QEvent::MouseMove, devicePosition, 1001);
+    fixture.reports.reports.clear();
+    fixture.send(QEvent::MouseButtonPress, devicePosition, 1002);
+    fixture.send(QEvent::MouseMove, devicePosition, 1003);
+
+    QCOMPARE(pressed.size(), 2);
+    QCOMPARE(moved.size(), 2);
+    QCOMPARE(pressed.at(0).at(0).toPoint(), pixel);
+    QCOMPARE(moved.at(0).at(0).toPoint(), pixel);
+    QCOMPARE(pressed.at(1).at(0).toPoint(), pixel);
+    QCOMPARE(moved.at(1).at(0).toPoint(), pixel);
+}
+
+void TestPicturePointer::onlyTheReportOfTheEventItselfCounts_data()
+{
+    QTest::addColumn<int>("reportType");
+    QTest::addColumn<int>("timeDifference");
+    QTest::addColumn<bool>("sameWindow");
+    QTest::addColumn<QPoint>("pixel");
+
+    // The report puts the pointer on the window's corner, above and left of the picture; the
+    // event alone puts it at (10.5, 20.5) in the surface, inside pixel (10, 20) at any scale.
+    const int press = QEvent::MouseButtonPress;
+    QTest::newRow("the press itself") << press << 0 << true << QPoint(0, 0);
+    QTest::newRow("an earlier press") << press << -1 << true << QPoint(10, 20);
+    QTest::newRow("a press in another window") << press << 0 << false << QPoint(10, 20);
+    QTest::newRow("the release of the same click")
+        << int(QEvent::MouseButtonRelease) << 0 << true << QPoint(10, 20);
+}
+
+void TestPicturePointer::onlyTheReportOfTheEventItselfCounts()
+{
+    QFETCH(int, reportType);
+    QFETCH(int, timeDifference);
+    QFETCH(bool, sameWindow);
+    QFETCH(QPoint, pixel);
+    SurfaceInWindow fixture({0, 0});
+    QWidget otherWindow;
+    QSignalSpy pressed(fixture.surface, &PictureSurface::pressed);
+
+    PointerReport report =
+        fixture.report(QEvent::Type(reportType), QPointF(0.5, 0.5), 500 + timeDifference);
+    if (!sameWindow)
+        report.window = otherWindow.winId();
+    fixture.reports.reports = {report};
+    // The window was given (13.5, 25.5); the widget that rounded, less its place (3, 5).
+    fixture.sendWithPositions(QEvent::MouseButtonPress, QPointF(13.5, 25.5), QPointF(11, 21), 500);
+
+    QCOMPARE(pressed.size(), 1);
+    QCOMPARE(pressed.at(0).at(0).toPoint(), pixel);
+}
+
+void TestPicturePointer::paintingAgreesWithThePointer_data()
+{
+    QTest::addColumn<QPoint>("scroll");
+    QTest::newRow("surface at the window's corner") << Place;
+    QTest::newRow("surface a few pixels into the window") << QPoint(0, 0);
+    QTest::newRow("surface scrolled") << QPoint(40, 20);
+}
+
+void TestPicturePointer::paintingAgreesWithThePointer()
+{
+    QFETCH(QPoint, scroll);
+    SurfaceInWindow fixture(scroll);
+    PictureSurface *surface = fixture.surface;
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+
+    // What is on the screen after the partial repaints of moving bands and blinking outlines,
+    // one pixel wide and tall ones included.
+    const QList<QRect> outlines{QRect(QPoint(5, 5), QPoint(40, 30)),
+                                QRect(QPoint(50, 20), QPoint(51, 60)), QRect(70, 70, 1, 1)};
+    surface->setOutlines(outlines);
+    QCoreApplication::processEvents();
+    for (const auto &[corner, opposite] :
+         {std::pair(QPoint(10, 7), QPoint(33, 21)), std::pair(QPoint(60, 40), QPoint(20, 11)),
+          std::pair(QPoint(117, 88), QPoint(2, 1)), std::pair(QPoint(44, 45), QPoint(99, 46))}) {
+        surface->setBand(corner, opposite, BandPen);
+        QCoreApplication::processEvents();
+    }
+    surface->setOutlineColor(OutlineGrey);
+    QCoreApplication::processEvents();
+    const QImage screen = fixture.window.screen()->grabWindow(fixture.window.winId()).toImage();
+    const QRect band = *surface->band();
+
+    const qreal scale = surface->devicePixelRatioF();
+    const QRectF pictureInWindow(surface->mapTo(&fixture.window, QPoint(0, 0)), PictureSize);
+    const QRectF inSight =
+        pictureInWindow.intersected(QRectF(QPointF(0, 0), fixture.window.size()));
+    QVERIFY(
+        QRectF(screen.rect()).contains(QRectF(inSight.topLeft() * scale, inSight.size() * scale)));
+    const QImage picture = patternPicture(PictureSize);
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) {
+            // Device pixels whose centre lies on the picture, not on its left or upper edge.
+            const QPointF centre = (QPointF(x, y) + QPointF(0.5, 0.5)) / scale;
+            if (centre.x() <= pictureInWindow.left() || centre.x() > pictureInWindow.right() ||
+                centre.y() <= pictureInWindow.top() || centre.y() > pictureInWindow.bottom())
+                continue;
+            const QPoint pixel = surface->pixelOnDevicePixel(QPoint(x, y));
+            QColor expected = picture.pixelColor(pixel);
+            for (const QRect &outline : outlines) {
+                if (onFrame(outline, pixel))
+                    expected = OutlineGrey;
+            }
+            if (onFrame(band, pixel))
+                expected = BandPen;
+            const QColor shown = screen.pixelColor(x, y);
+            QVERIFY2(shown == expected,
+                     qPrintable(QStringLiteral("device pixel (%1, %2), picture pixel (%3, %4): "
+                                               "shows %5, expected %6")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(pixel.x())
+                                    .arg(pixel.y())
+                                    .arg(shown.name(), expected.name())));
+        }
+    }
+}
+
+QTEST_MAIN(TestPicturePointer)
+#include "tst_picturepointer.moc"
