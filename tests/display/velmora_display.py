@@ -136,6 +136,8 @@ class Program:
         self.desktop.end_program(self.process)
 
     def window(self, title):
+        if self.process.poll() is not None:
+            raise RuntimeError(f"velmora ended, exit status {self.process.returncode}")
         found = self.desktop.windows_of(self.pid, title)
         return found[0] if found else None
 
@@ -518,8 +520,9 @@ def main():
                     try:
                         ScaleRun(desktop, program, picture, scale, report,
                                  check_windows=index == 0).run()
-                    except (TimeoutError, RuntimeError, KeyError) as error:
-                        report.fail(f"scale {scale:g}", f"could not go on: {error}")
+                    except Exception as error:  # a crashed program fails in many ways
+                        report.fail(f"scale {scale:g}",
+                                    f"could not go on: {type(error).__name__}: {error}")
                         log = desktop.log_of(os.path.basename(program)).strip()
                         if log:
                             print("program output:\n" + log[-2000:], flush=True)
