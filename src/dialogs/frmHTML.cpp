@@ -6,6 +6,8 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -18,7 +20,7 @@ constexpr QSize DesignedButton{367, 25};
 } // namespace
 
 frmHTML::frmHTML(const QString &html, SystemServices &services, QWidget *parent)
-    : QDialog(parent)
+    : FormDialog(parent)
     , m_services(services)
 {
     setObjectName(QStringLiteral("frmHTML"));
@@ -30,6 +32,10 @@ frmHTML::frmHTML(const QString &html, SystemServices &services, QWidget *parent)
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text->horizontalScrollBar()->setAccessibleName(QStringLiteral("Scroll code horizontally"));
+    m_text->verticalScrollBar()->setAccessibleName(QStringLiteral("Scroll code vertically"));
+    // Tab goes on to the button: typed over the selected code, it would replace all of it.
+    m_text->setTabChangesFocus(true);
     // The editor breaks blocks at CR and at LF alike; one break per line is wanted.
     m_text->setPlainText(QString(html).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 
@@ -43,11 +49,18 @@ frmHTML::frmHTML(const QString &html, SystemServices &services, QWidget *parent)
     m_text->setFocus();
     // The size it takes when restored from maximised.
     setGeometry(4, 29, 792, 566);
+    // Smaller, the window would clip the button's caption or leave no room for the code.
+    const QSize button = m_finish->sizeHint().expandedTo(DesignedButton);
+    setMinimumSize(button.width() + 2 * Margin,
+                   m_text->minimumSizeHint().height() + 2 * Margin + button.height());
 }
 
 QString frmHTML::html() const
 {
-    return m_text->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    // The raw text keeps every character as typed; the plain text would turn no-break spaces
+    // into spaces. Lines are separated by paragraph separators there.
+    return m_text->document()->toRawText().replace(QChar::ParagraphSeparator,
+                                                   QLatin1String("\r\n"));
 }
 
 void frmHTML::copyAndClose()
@@ -67,10 +80,7 @@ void frmHTML::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     // The text fills the window above the button, which keeps to the bottom right corner.
-    // A window narrower than the caption narrows the button rather than hide part of it.
-    const QSize wanted = m_finish->sizeHint().expandedTo(DesignedButton);
-    const QSize button(std::min(wanted.width(), std::max(0, width() - 2 * Margin)),
-                       wanted.height());
+    const QSize button = m_finish->sizeHint().expandedTo(DesignedButton);
     m_finish->setGeometry(std::max(0, width() - Margin - button.width()),
                           std::max(0, height() - Margin - button.height()), button.width(),
                           button.height());

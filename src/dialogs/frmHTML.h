@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QDialog>
+#include "FormDialog.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -10,7 +10,7 @@ class SystemServices;
 
 // Shows the image map's HTML text, all selected, for the user to read or edit; its button
 // puts the text as it stands on the clipboard and closes the window.
-class frmHTML final : public QDialog
+class frmHTML final : public FormDialog
 {
     Q_OBJECT
 public:
@@ -22,7 +22,7 @@ public:
 
     frmHTML(const QString &html, SystemServices &services, QWidget *parent = nullptr);
 
-    // The text as it stands, with CRLF line breaks.
+    // The text exactly as it stands, with CRLF line breaks.
     QString html() const;
 
 public Q_SLOTS:

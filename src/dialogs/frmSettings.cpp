@@ -6,12 +6,14 @@
 #include "model/modGlobals.h"
 #include "platform/SystemServices.h"
 
-#include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
+
+constexpr int MinimumStretch = 70;
 
 QFont designFont(qreal points, bool bold = false)
 {
@@ -23,14 +25,23 @@ QFont designFont(qreal points, bool bold = false)
     return font;
 }
 
-QLabel *caption(QWidget *parent, const QString &text, int index, QPoint at)
+// A caption sized to its text, as designed. A stand-in face wider than the designed one would
+// reach the text box beside the caption, so it is narrowed, keeping its height, until the
+// caption fits its designed width.
+QLabel *caption(QWidget *parent, const QString &text, int index, QRect designed)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("Label1"));
     label->setProperty("index", index);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(designFont(12));
-    label->move(at);
+    QFont font = designFont(12);
+    for (int stretch = 95; stretch >= MinimumStretch; stretch -= 5) {
+        if (QFontMetrics(font).horizontalAdvance(text) <= designed.width())
+            break;
+        font.setStretch(stretch);
+    }
+    label->setFont(font);
+    label->move(designed.topLeft());
     label->adjustSize();
     return label;
 }
@@ -38,7 +49,7 @@ QLabel *caption(QWidget *parent, const QString &text, int index, QPoint at)
 } // namespace
 
 frmSettings::frmSettings(modGlobals &globals, SystemServices &services, QWidget *parent)
-    : QDialog(parent)
+    : FormDialog(parent)
     , m_globals(globals)
     , m_services(services)
 {
@@ -46,8 +57,8 @@ frmSettings::frmSettings(modGlobals &globals, SystemServices &services, QWidget 
     setWindowTitle(QStringLiteral("Map region settings"));
 
     // Designed places at 15 twips to a pixel.
-    QLabel *urlLabel = caption(this, QStringLiteral("URL"), 0, {8, 8});
-    QLabel *frameLabel = caption(this, QStringLiteral("Target Frame"), 1, {8, 32});
+    QLabel *urlLabel = caption(this, QStringLiteral("URL"), 0, QRect(8, 8, 30, 20));
+    QLabel *frameLabel = caption(this, QStringLiteral("Target Frame"), 1, QRect(8, 32, 94, 20));
 
     m_url = new QLineEdit(proposedUrl(m_globals.ImagePath), this);
     m_url->setObjectName(QStringLiteral("txtURL"));
@@ -73,6 +84,8 @@ frmSettings::frmSettings(modGlobals &globals, SystemServices &services, QWidget 
     m_url->setFocus();
 
     setGeometry(167, 145, 329, 117);
+    // Smaller, the window would cut off its controls.
+    setMinimumSize(329, 117);
 }
 
 void frmSettings::confirm()
@@ -89,14 +102,4 @@ void frmSettings::confirm()
         m_globals.Regions(row, RegionTable::TargetFrame) = RegionCell::fromText(frame);
     }
     accept();
-}
-
-void frmSettings::keyPressEvent(QKeyEvent *event)
-{
-    // Esc does not close the dialog: only OK or the title bar's close button do.
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QDialog>
+#include "FormDialog.h"
 
 struct modGlobals;
 class QLineEdit;
@@ -11,7 +11,7 @@ class SystemServices;
 
 // Asks for the link address and the target of the region just marked, the last one
 // counted. Only OK stores them; closing the window leaves the region without them.
-class frmSettings final : public QDialog
+class frmSettings final : public FormDialog
 {
     Q_OBJECT
 public:
@@ -20,9 +20,6 @@ public:
 public Q_SLOTS:
     // Stores both texts as typed, or beeps and stays open when either is blank.
     void confirm();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     modGlobals &m_globals;

@@ -31,6 +31,8 @@ InstructionMarquee::InstructionMarquee(QWidget *parent)
     m_label->setObjectName(QStringLiteral("lblScroller"));
     m_timer->setObjectName(QStringLiteral("Timer1"));
     setAccessibleName(QStringLiteral("Instructions"));
+    // The label's own text is what a screen reader reads.
+    m_label->setAccessibleDescription(QStringLiteral("Instruction for marking a region"));
 
     // The moving strip inherits the frame's grey.
     QPalette grey = palette();
@@ -69,7 +71,8 @@ void InstructionMarquee::start()
 
 void InstructionMarquee::stop()
 {
-    m_label->clear();
+    // Unlike clear(), setText() tells a screen reader that the instruction is gone.
+    m_label->setText(QString());
     m_timer->stop();
 }
 

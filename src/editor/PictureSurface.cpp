@@ -34,6 +34,8 @@ PictureSurface::PictureSurface(QWidget *parent)
 void PictureSurface::setPicture(const QImage &picture)
 {
     m_picture = picture;
+    // A band belongs to the picture it was drawn over; the next mouse movement draws it anew.
+    m_band.reset();
     setFixedSize(m_picture.size());
     update();
 }

@@ -67,7 +67,8 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
 
     m_readout = new QLabel(m_interior);
     m_readout->setObjectName(QStringLiteral("Label1"));
-    m_readout->setAccessibleName(QStringLiteral("Corner coordinates"));
+    // A screen reader reads the coordinates themselves: the label's text is its name.
+    m_readout->setAccessibleDescription(QStringLiteral("Corners of the region being marked"));
     m_readout->setTextFormat(Qt::PlainText);
 
     createMenus();
@@ -217,8 +218,9 @@ void frmMain::stopInstructionMarquee()
 void frmMain::openRegionSettings()
 {
     frmSettings settings(m_globals, m_services, this);
+    // Unlike clear(), setText() tells a screen reader that the readout changed.
     if (settings.exec() == QDialog::Accepted)
-        m_readout->clear();
+        m_readout->setText(QString());
 }
 
 void frmMain::reportRegionLimitReached()

@@ -6,6 +6,8 @@
 
 #include <QStringBuilder>
 
+#include <algorithm>
+
 namespace {
 
 const QLatin1String crlf("\r\n");
@@ -61,12 +63,17 @@ QString proposedUrl(const QString &imagePath)
 {
     if (imagePath.isEmpty())
         return {};
-    // Both separators count, so that a path typed the Windows way proposes the same URL.
+#ifdef Q_OS_WIN
+    // Windows takes both separators; elsewhere a backslash is an ordinary file-name character.
     const qsizetype nameStart = std::max(imagePath.lastIndexOf(QLatin1Char('/')),
                                          imagePath.lastIndexOf(QLatin1Char('\\'))) +
                                 1;
+#else
+    const qsizetype nameStart = imagePath.lastIndexOf(QLatin1Char('/')) + 1;
+#endif
+    // The dot that starts a hidden file's name (".plan") starts no extension.
     const qsizetype dot = imagePath.lastIndexOf(QLatin1Char('.'));
-    if (dot < nameStart)
+    if (dot <= nameStart)
         return imagePath + QLatin1String(".htm");
     return imagePath.left(dot + 1) + QLatin1String("htm");
 }

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <memory>
+
 class TestDialogs : public QObject
 {
     Q_OBJECT
@@ -21,8 +23,15 @@ private Q_SLOTS:
     void settingsConfirm_data();
     void settingsConfirm();
     void settingsIgnoreEnterAndEsc();
+    void settingsCaptionsKeepClearOfTheirBoxes();
+    void windowsAreOrdinaryAndKeepTheirContents_data();
+    void windowsAreOrdinaryAndKeepTheirContents();
+    void enterAndSpacePressAFocusedButton_data();
+    void enterAndSpacePressAFocusedButton();
     void htmlWindowKeepsItsButtonInside_data();
     void htmlWindowKeepsItsButtonInside();
+    void htmlWindowTabMovesTheFocusAndEnterTypesALine();
+    void htmlWindowCopiesEveryCharacterAsShown();
     void htmlWindowClosedLeavesTheClipboard();
 };
 
@@ -162,12 +171,128 @@ void TestDialogs::settingsIgnoreEnterAndEsc()
     QCOMPARE(services.beeps, 0);
 }
 
+void TestDialogs::settingsCaptionsKeepClearOfTheirBoxes()
+{
+    modGlobals globals;
+    FakeSystemServices services;
+    frmSettings dialog(globals, services);
+    for (const auto &[index, box] : {std::pair(0, "txtURL"), std::pair(1, "txtFrame")}) {
+        QLabel *label = nullptr;
+        for (QLabel *candidate : dialog.findChildren<QLabel *>(QStringLiteral("Label1"))) {
+            if (candidate->property("index").toInt() == index)
+                label = candidate;
+        }
+        QVERIFY(label);
+        // The whole caption shows, in the designed size, and a gap is left before the box.
+        QCOMPARE(label->size(), label->sizeHint());
+        QCOMPARE(label->font().pointSize(), 12);
+        const QWidget *edit = dialog.findChild<QWidget *>(QLatin1String(box));
+        QVERIFY2(label->geometry().right() + 4 < edit->x(),
+                 qPrintable(QStringLiteral("%1 ends at %2, its box starts at %3")
+                                .arg(label->text())
+                                .arg(label->geometry().right())
+                                .arg(edit->x())));
+    }
+}
+
+void TestDialogs::windowsAreOrdinaryAndKeepTheirContents_data()
+{
+    QTest::addColumn<bool>("codeWindow");
+    QTest::newRow("region settings") << false;
+    QTest::newRow("HTML code") << true;
+}
+
+// Both are ordinary windows the user can minimise, maximise and restore, that Esc does not
+// close, and that cannot be made so small that a control is cut off.
+void TestDialogs::windowsAreOrdinaryAndKeepTheirContents()
+{
+    QFETCH(bool, codeWindow);
+    modGlobals globals;
+    FakeSystemServices services;
+    std::unique_ptr<QDialog> window;
+    if (codeWindow)
+        window = std::make_unique<frmHTML>(QStringLiteral("<MAP NAME=\"m\">\r\n"), services);
+    else
+        window = std::make_unique<frmSettings>(globals, services);
+    const Qt::WindowFlags flags = window->windowFlags();
+    for (const Qt::WindowType hint :
+         {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+          Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+        QVERIFY2(flags.testFlag(hint), qPrintable(QString::number(hint, 16)));
+
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QVERIFY(window->isVisible());
+
+    window->setWindowState(Qt::WindowMaximized);
+    QTRY_VERIFY(window->isMaximized());
+    window->setWindowState(Qt::WindowNoState);
+    QTRY_VERIFY(!window->isMaximized());
+
+    window->resize(60, 40);
+    QTRY_COMPARE(window->size(), window->minimumSize());
+    for (QWidget *control : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (control->isVisibleTo(window.get()))
+            QVERIFY2(window->rect().contains(control->geometry()),
+                     qPrintable(control->objectName()));
+    }
+    auto *button = window->findChild<QPushButton *>();
+    // The caption is never clipped.
+    QVERIFY(button->width() >= button->sizeHint().width());
+    if (auto *code = window->findChild<QPlainTextEdit *>()) {
+        QVERIFY(code->geometry().bottom() < button->y());
+        QVERIFY(code->viewport()->height() >= code->fontMetrics().lineSpacing());
+    }
+}
+
+void TestDialogs::enterAndSpacePressAFocusedButton_data()
+{
+    QTest::addColumn<bool>("codeWindow");
+    QTest::addColumn<int>("key");
+    QTest::newRow("OK! by Enter") << false << int(Qt::Key_Return);
+    QTest::newRow("OK! by keypad Enter") << false << int(Qt::Key_Enter);
+    QTest::newRow("OK! by Space") << false << int(Qt::Key_Space);
+    QTest::newRow("code button by Enter") << true << int(Qt::Key_Return);
+    QTest::newRow("code button by Space") << true << int(Qt::Key_Space);
+}
+
+void TestDialogs::enterAndSpacePressAFocusedButton()
+{
+    QFETCH(bool, codeWindow);
+    QFETCH(int, key);
+    modGlobals globals;
+    globals.RegionCount = 1;
+    globals.ImagePath = QStringLiteral("/maps/plan.gif");
+    FakeSystemServices services;
+    const QString html = QStringLiteral("<MAP NAME=\"m\">\r\n</MAP>\r\n");
+    std::unique_ptr<QDialog> window;
+    if (codeWindow)
+        window = std::make_unique<frmHTML>(html, services);
+    else
+        window = std::make_unique<frmSettings>(globals, services);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto *button = window->findChild<QPushButton *>();
+    button->setFocus();
+    const Qt::KeyboardModifiers modifiers =
+        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(button, Qt::Key(key), modifiers);
+
+    QVERIFY(!window->isVisible());
+    QCOMPARE(window->result(), int(QDialog::Accepted));
+    if (codeWindow)
+        QCOMPARE(services.clipboard, html);
+    else
+        QCOMPARE(globals.Regions(1, RegionTable::Url).toText(), QString("/maps/plan.htm"));
+}
+
 void TestDialogs::htmlWindowKeepsItsButtonInside_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::newRow("designed") << QSize(792, 566);
     QTest::newRow("wide") << QSize(1400, 900);
-    QTest::newRow("small") << QSize(420, 120);
+    QTest::newRow("smaller than the button") << QSize(420, 120);
 }
 
 void TestDialogs::htmlWindowKeepsItsButtonInside()
@@ -178,7 +303,8 @@ void TestDialogs::htmlWindowKeepsItsButtonInside()
     frmHTML window(html, services);
     window.show();
     window.resize(size);
-    QTRY_COMPARE(window.size(), size);
+    QTRY_COMPARE(window.size(), size.expandedTo(window.minimumSize()));
+    size = window.size();
     QCOMPARE(window.windowTitle(), QString("Image map HTML code"));
 
     auto *text = window.findChild<QPlainTextEdit *>(QStringLiteral("txtHTML"));
@@ -193,6 +319,48 @@ void TestDialogs::htmlWindowKeepsItsButtonInside()
     // Selected whole again after the resize.
     QCOMPARE(text->textCursor().selectedText().size(), text->toPlainText().size());
     QCOMPARE(window.html(), html);
+}
+
+void TestDialogs::htmlWindowTabMovesTheFocusAndEnterTypesALine()
+{
+    FakeSystemServices services;
+    const QString html = QStringLiteral("<MAP NAME=\"m\">\r\n</MAP>\r\n");
+    frmHTML window(html, services);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *text = window.findChild<QPlainTextEdit *>(QStringLiteral("txtHTML"));
+    QCOMPARE(window.focusWidget(), text);
+    QVERIFY(text->textCursor().hasSelection());
+
+    // Tab over the selected code moves on and leaves the code as it was.
+    QTest::keyClick(text, Qt::Key_Tab);
+    QCOMPARE(window.focusWidget()->objectName(), QString("cmdFine"));
+    QCOMPARE(window.html(), html);
+    QTest::keyClick(window.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(window.focusWidget(), text);
+    QCOMPARE(window.html(), html);
+
+    // Enter in the code is typing: a new line, and the window stays.
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, QStringLiteral("x"));
+    QTest::keyClick(text, Qt::Key_Return);
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.html(), html + QStringLiteral("x\r\n"));
+    QCOMPARE(services.clipboardClears, 0);
+}
+
+void TestDialogs::htmlWindowCopiesEveryCharacterAsShown()
+{
+    FakeSystemServices services;
+    // A no-break space, a tab, a right-to-left mark, a line separator and a character beyond
+    // the basic plane, in one area's link.
+    const QString html =
+        QStringLiteral("<MAP NAME=\"m\">\r\n<AREA HREF=\"a\u00A0b\tc\u200Fd\u2028e") +
+        QString::fromUcs4(U"\U0001F5FA") + QStringLiteral("\">\r\n</MAP>\r\n");
+    frmHTML window(html, services);
+    window.show();
+    window.findChild<QPushButton *>(QStringLiteral("cmdFine"))->click();
+    QCOMPARE(services.clipboard, html);
 }
 
 void TestDialogs::htmlWindowClosedLeavesTheClipboard()

@@ -15,6 +15,7 @@ class TestFrmMainDrawing : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void feedbackFollowsTheEditor();
+    void bandGoesWithThePictureItWasDrawnOver();
 };
 
 // The editor's wiring from end to end: real mouse events over a loaded picture draw the band
@@ -72,6 +73,39 @@ void TestFrmMainDrawing::feedbackFollowsTheEditor()
     blinker->advance();
     QCOMPARE(blinker->BlinkStep(), step);
     QVERIFY(surface->outlines().isEmpty());
+}
+
+// A picture loaded while a first corner is pending: no band of the old picture stays on the
+// screen, and the next movement draws the band from the kept anchor, moved into the picture.
+void TestFrmMainDrawing::bandGoesWithThePictureItWasDrawnOver()
+{
+    QTemporaryDir folder;
+    const QString large = folder.filePath("large.png");
+    const QString small = folder.filePath("small.png");
+    QVERIFY(patternPicture(QSize(300, 200)).save(large));
+    const QImage smallPicture = patternPicture(QSize(100, 80));
+    QVERIFY(smallPicture.save(small));
+    FakeSystemServices services;
+    services.fileAnswers << ChosenFile{large, "large.png"} << ChosenFile{small, "small.png"};
+    modGlobals globals;
+    frmMain window(globals, services);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    window.loadPicture();
+    PictureSurface *surface = window.surface();
+    window.newRegion();
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(250, 150));
+    QTest::mouseMove(surface, QPoint(60, 50));
+    QVERIFY(surface->band());
+
+    window.loadPicture();
+    QVERIFY(!surface->band());
+    QVERIFY(showsPicture(surface->grab().toImage(), smallPicture, smallPicture.rect()));
+
+    QTest::mouseMove(surface, QPoint(20, 10));
+    QCOMPARE(surface->band(), QRect(20, 10, 80, 70));
+    QVERIFY(frameHasColor(surface->grab().toImage(), QRect(20, 10, 80, 70), surface->penColor()));
 }
 
 QTEST_MAIN(TestFrmMainDrawing)

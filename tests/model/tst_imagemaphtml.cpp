@@ -178,6 +178,20 @@ void TestImageMapHtml::proposal_data()
                                           << "/home/a.b/plan.htm";
     QTest::newRow("last dot counts") << "/p/a.tar.gz"
                                      << "/p/a.tar.htm";
+    QTest::newRow("hidden file without extension") << "/home/ann/.plan"
+                                                   << "/home/ann/.plan.htm";
+    QTest::newRow("hidden file with extension") << "/home/ann/.plan.gif"
+                                                << "/home/ann/.plan.htm";
+#ifdef Q_OS_WIN
+    QTest::newRow("backslash separates folders") << "C:/maps\\v1.2\\plan"
+                                                 << "C:/maps\\v1.2\\plan.htm";
+#else
+    // A backslash is part of the file's name here, and so is the dot after it.
+    QTest::newRow("backslash in a file name") << "/home/ann/v1.2\\plan"
+                                              << "/home/ann/v1.htm";
+    QTest::newRow("backslash before a hidden name") << "/home/ann/x\\.plan"
+                                                    << "/home/ann/x\\.htm";
+#endif
     QTest::newRow("empty path") << ""
                                 << "";
 }
