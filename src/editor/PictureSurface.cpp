@@ -3,6 +3,7 @@
 #include "PictureSurface.h"
 
 #include "model/PixelSpan.h"
+#include "platform/PointerReports.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +17,26 @@ namespace {
 // engine into parts of 64 rows that it hands to worker threads, which for strips one pixel
 // wide costs far more than the drawing itself.
 constexpr int ThreadedRows = 96;
+
+// The picture coordinate drawn on a device pixel, along one axis, with the surface's origin in
+// the window at a whole logical pixel. The raster engine fills each device pixel from the picture
+// pixel under the device pixel's centre, and gives a centre that falls exactly on the line
+// between two picture pixels (every fifth device pixel at 125 %) to the earlier one.
+int drawnOn(int devicePixel, int origin, qreal scale)
+{
+    const qreal centre = (devicePixel + 0.5) / scale - origin;
+    return int(std::ceil(centre)) - 1;
+}
+
+// A device position divided by the scale on its way to the widgets and multiplied back can come
+// out a hair short of the whole device pixel it was.
+constexpr qreal RoundTrip = 1.0 / 4096;
+
+QPoint devicePixelHolding(QPointF devicePosition)
+{
+    return QPoint(int(std::floor(devicePosition.x() + RoundTrip)),
+                  int(std::floor(devicePosition.y() + RoundTrip)));
+}
 
 } // namespace
 
@@ -40,12 +61,53 @@ void PictureSurface::setPicture(const QImage &picture)
     update();
 }
 
+QPoint PictureSurface::pixelOnDevicePixel(QPoint windowPixel) const
+{
+    const qreal scale = devicePixelRatioF();
+    const QPoint origin = mapTo(window(), QPoint(0, 0));
+    return QPoint(std::clamp(drawnOn(windowPixel.x(), origin.x(), scale), 0,
+                             std::max(0, m_picture.width() - 1)),
+                  std::clamp(drawnOn(windowPixel.y(), origin.y(), scale), 0,
+                             std::max(0, m_picture.height() - 1)));
+}
+
 QPoint PictureSurface::pixelAt(QPointF position) const
 {
-    const int x = int(std::floor(position.x()));
-    const int y = int(std::floor(position.y()));
-    return QPoint(std::clamp(x, 0, std::max(0, m_picture.width() - 1)),
-                  std::clamp(y, 0, std::max(0, m_picture.height() - 1)));
+    const QPointF inWindow = position + QPointF(mapTo(window(), QPoint(0, 0)));
+    return pixelOnDevicePixel(devicePixelHolding(inWindow * devicePixelRatioF()));
+}
+
+QPoint PictureSurface::pixelUnder(const QMouseEvent &event) const
+{
+    if (const std::optional<QPointF> reported = reportedPosition(event))
+        return pixelOnDevicePixel(devicePixelHolding(*reported));
+    return pixelAt(unroundedPosition(event));
+}
+
+std::optional<QPointF> PictureSurface::reportedPosition(const QMouseEvent &event) const
+{
+    if (!m_pointerReports)
+        return std::nullopt;
+    const std::optional<PointerReport> report = m_pointerReports->lastReport(event.type());
+    // A report of an earlier event, or of another window, says nothing about this one.
+    if (!report || report->timestamp != event.timestamp() ||
+        report->window != window()->effectiveWinId())
+        return std::nullopt;
+    return report->devicePosition;
+}
+
+QPointF PictureSurface::unroundedPosition(const QMouseEvent &event) const
+{
+    // Widgets are handed the position rounded to whole logical pixels, which at 150 % or 200 %
+    // can be the logical pixel beside the one under the pointer. The scene position keeps what
+    // the window was given, and with it the device pixel. An event sent to the widget alone
+    // carries the widget's own position there instead: the scene position is used only when
+    // rounding it gives the event's position.
+    const QPointF scene = event.scenePosition() - QPointF(mapTo(window(), QPoint(0, 0)));
+    const QPointF rounding = scene - event.position();
+    if (std::abs(rounding.x()) <= 0.5 && std::abs(rounding.y()) <= 0.5)
+        return scene;
+    return event.position();
 }
 
 std::array<QRect, 4> PictureSurface::frameStrips(const QRect &frame)
@@ -144,10 +206,10 @@ void PictureSurface::paintEvent(QPaintEvent *event)
 
 void PictureSurface::mousePressEvent(QMouseEvent *event)
 {
-    Q_EMIT pressed(pixelAt(event->position()));
+    Q_EMIT pressed(pixelUnder(*event));
 }
 
 void PictureSurface::mouseMoveEvent(QMouseEvent *event)
 {
-    Q_EMIT moved(pixelAt(event->position()));
+    Q_EMIT moved(pixelUnder(*event));
 }

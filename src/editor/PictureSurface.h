@@ -11,10 +11,12 @@
 #include <array>
 #include <optional>
 
+class PointerReports;
+
 // The picture at one picture pixel per logical pixel. It reports presses and mouse movements
-// in whole picture pixels; the picture itself is never drawn on. Over it lie the outlines of
-// the stored regions and the rubber band of the region being marked, each a one-pixel frame
-// that takes in both of its corner pixels.
+// in whole picture pixels, naming the picture pixel drawn under the pointer; the picture itself
+// is never drawn on. Over it lie the outlines of the stored regions and the rubber band of the
+// region being marked, each a one-pixel frame that takes in both of its corner pixels.
 class PictureSurface final : public QWidget
 {
     Q_OBJECT
@@ -25,8 +27,18 @@ public:
     void setPicture(const QImage &picture);
     const QImage &picture() const { return m_picture; }
 
-    // The picture pixel under a position in the surface's coordinates: the pixel whose square
-    // holds the position, on a scaled screen too, held within the picture.
+    // Where the platform's own account of the mouse events is read. Without one, presses and
+    // moves go by the events alone.
+    void setPointerReports(const PointerReports *reports) { m_pointerReports = reports; }
+    const PointerReports *pointerReports() const { return m_pointerReports; }
+
+    // The picture pixel drawn on a device pixel of the surface's window, held within the
+    // picture. On a scaled screen a device pixel shows the picture pixel under its centre; a
+    // centre on the line between two picture pixels shows the upper or left one.
+    QPoint pixelOnDevicePixel(QPoint windowPixel) const;
+    // The picture pixel drawn on the device pixel that holds a position in the surface's
+    // coordinates, held within the picture. At one device pixel per logical pixel it is the
+    // pixel whose square holds the position.
     QPoint pixelAt(QPointF position) const;
 
     // The rubber band between two corner pixels, in the given pen colour.
@@ -58,7 +70,11 @@ protected:
 
 private:
     void updateFrame(const QRect &frame);
+    QPoint pixelUnder(const QMouseEvent &event) const;
+    std::optional<QPointF> reportedPosition(const QMouseEvent &event) const;
+    QPointF unroundedPosition(const QMouseEvent &event) const;
 
+    const PointerReports *m_pointerReports = nullptr;
     QImage m_picture;
     std::optional<QRect> m_band;
     QColor m_penColor = Qt::black;

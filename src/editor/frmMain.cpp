@@ -73,6 +73,7 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
 
     createMenus();
 
+    surface()->setPointerReports(&m_services.pointerReports());
     connect(surface(), &PictureSurface::pressed, this,
             [this](QPoint pixel) { m_capture.press(QPointF(pixel)); });
     m_rubberBand = new RubberBandTracker(m_globals, m_capture, *surface(), *m_readout, this);

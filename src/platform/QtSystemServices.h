@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "QtPointerReports.h"
 #include "SystemServices.h"
 
 // The system services as the desktop provides them, through Qt.
@@ -17,4 +18,8 @@ public:
     void setClipboardText(const QString &text) override;
     bool openTextFile(const QString &path) override;
     QString programFolder() const override;
+    const PointerReports &pointerReports() const override { return m_pointerReports; }
+
+private:
+    QtPointerReports m_pointerReports;
 };

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class PointerReports;
+
 #include <optional>
 
 class QWidget;
@@ -46,4 +48,7 @@ public:
 
     // The folder that holds the program's executable, without a trailing separator.
     virtual QString programFolder() const = 0;
+
+    // Where the platform saw the pointer for the latest mouse events.
+    virtual const PointerReports &pointerReports() const = 0;
 };

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "FakePointerReports.h"
 #include "platform/SystemServices.h"
 
 #include <QList>
@@ -58,12 +59,15 @@ public:
     }
 
     QString programFolder() const override { return folder; }
+    const PointerReports &pointerReports() const override { return pointer; }
 
     // Answers given in turn to the open dialog; an empty optional is a cancelled dialog.
     QList<std::optional<ChosenFile>> fileAnswers;
     QStringList promptAnswers;
     bool openTextFileResult = true;
     QString folder = QStringLiteral("/opt/velmora");
+    // None by default: the windows go by the mouse events alone.
+    FakePointerReports pointer;
 
     QStringList openDialogFolders;
     QList<Prompt> prompts;
