@@ -3,6 +3,7 @@
 """A private X desktop for driving the real program: Xvfb, Openbox, a session bus with the
 accessibility bus behind it, and the person's tools (pointer, keys, screen, clipboard)."""
 
+import ctypes
 import os
 import re
 import shutil
@@ -13,6 +14,7 @@ import time
 
 from PIL import ImageGrab
 
+PR_SET_CHILD_SUBREAPER = 36
 TOOLS = ["Xvfb", "openbox", "dbus-daemon", "xdotool", "xclip", "xprop", "xwininfo"]
 
 
@@ -68,6 +70,9 @@ class Desktop:
         self.env = None
 
     def __enter__(self):
+        # The accessibility bus and its registry are started by the session bus and outlive
+        # it for a moment; as their subreaper this process, not init, collects them at the end.
+        ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
         missing = [tool for tool in TOOLS if shutil.which(tool) is None]
         if missing:
             raise SetupError("missing tools: " + ", ".join(missing) +
@@ -142,9 +147,23 @@ class Desktop:
         for process in reversed(self._processes):
             self._end(process)
         self._processes.clear()
+        self._collect_orphans()
         if self._workdir:
             shutil.rmtree(self._workdir, ignore_errors=True)
             self._workdir = None
+
+    @staticmethod
+    def _collect_orphans(timeout=5):
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                pid, _ = os.waitpid(-1, os.WNOHANG)
+            except ChildProcessError:
+                return
+            if pid == 0:
+                if time.monotonic() > deadline:
+                    return
+                time.sleep(0.05)
 
     @staticmethod
     def _end(process):

@@ -392,9 +392,14 @@ class ScaleRun:
             code_window = wait_until("the HTML window on the accessibility bus",
                                      lambda: a11y.window(self.program.app, HTML_TITLE))
         button = wait_until("the HTML window's button", lambda: a11y.button(code_window))
+        left, top, width, height = self.desktop.geometry(html_window)
+        inside = lambda place: left <= place[0] < left + width and top <= place[1] < top + height
+        # After a change of size the button reaches its new place a moment after the window.
+        button_centre = wait_until("the button within the window", lambda: (
+            lambda place: place if inside(place) else None)(self.program.device_centre(button)))
         shown_code = next((a11y.text_of(a) for a in a11y.walk(code_window) if a11y.text_of(a)),
                           None)
-        self.desktop.click_at(*self.program.device_centre(button))
+        self.desktop.click_at(*button_centre)
         code = wait_until("the HTML code on the clipboard",
                           lambda: (lambda text: text if "</MAP>" in text else None)(
                               self.desktop.clipboard()))
@@ -467,18 +472,20 @@ class ScaleRun:
 
     def check_restore(self, window):
         """The code window opens maximised; a double click on its title bar, Openbox's way of
-        restoring, must give it back a smaller size."""
+        restoring, must give it back a smaller size. A second one maximises it again, since
+        the restored size may reach past the bottom of the screen at larger scale factors."""
         maximised = {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}
         where = f"window {HTML_TITLE}"
         if not maximised <= self.desktop.atoms(window, "_NET_WM_STATE"):
             self.report.fail(where, "does not open maximised")
             return
-        left, top, width, height = self.desktop.geometry(window)
+        left, top, width, height = maximised_geometry = self.desktop.geometry(window)
         title_height = (self.desktop.cardinals(window, "_NET_FRAME_EXTENTS") + [0, 0, 0])[2]
         if title_height < 4:
             self.report.fail(where, "has no title bar to restore it with")
             return
-        self.desktop.click_at(left + width // 2, top - title_height // 2, repeat=2)
+        title_bar = (left + width // 2, top - title_height // 2)
+        self.desktop.click_at(*title_bar, repeat=2)
         try:
             wait_until("the maximised window to be restored", lambda: not (
                 maximised & self.desktop.atoms(window, "_NET_WM_STATE")) and
@@ -487,6 +494,12 @@ class ScaleRun:
             self.report.fail(where, f"a maximised window cannot be restored: still "
                              f"{sorted(self.desktop.atoms(window, '_NET_WM_STATE'))}, "
                              f"{self.desktop.geometry(window)}")
+            return
+        left, top, width, _ = self.desktop.geometry(window)
+        self.desktop.click_at(left + width // 2, top - title_height // 2, repeat=2)
+        wait_until("the window to be maximised again",
+                   lambda: maximised <= self.desktop.atoms(window, "_NET_WM_STATE") and
+                   self.desktop.geometry(window) == maximised_geometry, timeout=5)
 
 
 def main():
