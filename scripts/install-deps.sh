@@ -9,6 +9,9 @@ packages=(
     qt6-base-dev qt6-image-formats-plugins qt6-qpa-plugins
     libxcb1-dev libxcb-xinput-dev
     fonts-dejavu-core
+    # tests/display drives the real program on a virtual display and reads it back
+    xvfb openbox xdotool xclip x11-utils dbus-daemon at-spi2-core
+    python3 python3-pil python3-pyatspi
 )
 if (($# > 0)); then
     packages=("$@")

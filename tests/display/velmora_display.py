@@ -1,0 +1,559 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Drives the real program on a virtual X display the way a person does, at several scale
+factors, and checks what the screen, the clipboard and a screen reader then show.
+
+    velmora_display.py PROGRAM [--scales 1,1.25,1.5,2]
+
+Needs Xvfb, Openbox, dbus, at-spi2-core, xdotool, xclip, x11-utils, python3-pil and
+python3-pyatspi (scripts/install-deps.sh). Starts its own display and buses and ends them.
+Exits 0 when every check passed, 1 when one failed, 2 when the desktop could not be set up."""
+
+import argparse
+import os
+import re
+import signal
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from desktop import Desktop, SetupError, wait_until  # noqa: E402
+from picturemap import PictureOnScreen, frame_of, make_picture, picture_pixel_of  # noqa: E402
+
+# Every check gives up waiting long before this; it only keeps a wedged run from using up
+# CI's time.
+RUN_LIMIT_SECONDS = 170
+
+BLINK_GREYS = {(240, 255, 255), (224, 224, 224), (192, 192, 192), (128, 128, 128), (64, 64, 64),
+               (0, 0, 0)}
+MAIN_TITLE = "Velmora by Tarquen"
+SETTINGS_TITLE = "Map region settings"
+PROMPT_TITLE = "Image map name"
+HTML_TITLE = "Image map HTML code"
+MOTIF_FUNC_ALL, MOTIF_FUNC_MINIMIZE, MOTIF_FUNC_MAXIMIZE = 0x1, 0x8, 0x10
+MOTIF_DECOR_ALL, MOTIF_DECOR_MINIMIZE, MOTIF_DECOR_MAXIMIZE = 0x1, 0x20, 0x40
+
+# Two regions per scale in parts of the picture that do not touch, so that the first region's
+# blinking outline never enters what is read of the second one's band. Each corner and pointed
+# place is a picture pixel and the place within its block of device pixels the pointer goes to.
+# Between any two consecutive places the band changes shape, so each move shows on the screen.
+REGIONS = [
+    {
+        "name": "first corner upper-left",
+        "area": ((6, 8), (100, 102)),
+        "first": ((20, 24), "upper-left"),
+        "moves": [((70, 80), "lower-right"), ((45, 36), "upper-right"), ((21, 25), "lower-left"),
+                  ((20, 60), "lower-right"), ((66, 24), "centre"), ((12, 14), "lower-right"),
+                  ((20, 24), "lower-right"), ((58, 18), "lower-left"), ((70, 80), "upper-left"),
+                  ((16, 66), "upper-right"), ((88, 96), "lower-right")],
+    },
+    {
+        "name": "first corner lower-right",
+        "area": ((110, 40), (217, 147)),
+        "first": ((200, 136), "lower-right"),
+        "moves": [((150, 80), "upper-left"), ((175, 118), "lower-right"),
+                  ((199, 135), "upper-right"), ((200, 100), "lower-left"),
+                  ((160, 136), "lower-right"), ((208, 143), "upper-left"),
+                  ((200, 136), "upper-left"), ((190, 145), "lower-right"),
+                  ((150, 80), "lower-right"), ((124, 52), "upper-left")],
+    },
+]
+
+
+class Report:
+    def __init__(self):
+        self.failures = []
+        self.tallies = {}
+        self.readout_unexposed = False
+
+    def fail(self, where, message):
+        self.failures.append(f"{where}: {message}")
+        print(f"FAILED {where}: {message}", flush=True)
+
+    def tally(self, scale, matched):
+        checked, good = self.tallies.get(scale, (0, 0))
+        self.tallies[scale] = (checked + 1, good + (1 if matched else 0))
+
+
+def numbers(text):
+    try:
+        return [float(v) for v in text.split(",")]
+    except ValueError:
+        return []
+
+
+def place_in_block(block, where):
+    x0, y0, w, h = block
+    return {
+        "upper-left": (x0, y0),
+        "upper-right": (x0 + w - 1, y0),
+        "lower-left": (x0, y0 + h - 1),
+        "lower-right": (x0 + w - 1, y0 + h - 1),
+        "centre": (x0 + w // 2, y0 + h // 2),
+    }[where]
+
+
+def describe_place(block, where):
+    _, _, w, h = block
+    return f"{where} of its {w}x{h} block"
+
+
+class Program:
+    """One run of the program at one scale factor, with the helpers a person's hands need."""
+
+    def __init__(self, desktop, program, scale):
+        import accessibility as a11y
+        self.a11y = a11y
+        self.desktop = desktop
+        self.scale = scale
+        self.process = desktop.start_program([program], {
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_SCALE_FACTOR": str(scale),
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+        })
+        self.pid = self.process.pid
+        self.main_window = wait_until("the main window", lambda: self.window(MAIN_TITLE),
+                                      timeout=30)
+        self.app = wait_until("the program on the accessibility bus",
+                              lambda: a11y.application(self.pid), timeout=30)
+        self.frame = wait_until("the main window on the accessibility bus",
+                                lambda: a11y.window(self.app, MAIN_TITLE))
+        # AT-SPI may give places in device or in logical pixels depending on the Qt version:
+        # measure which from the main window, whose place is known in both.
+        left, top, width, _ = desktop.geometry(self.main_window)
+        ax, ay, aw, _ = wait_until("the main window's place",
+                                   lambda: a11y.extents(self.frame)[2] > 0 and
+                                   a11y.extents(self.frame))
+        self.device_per_reported = width / aw
+        self.origin = (left - ax * self.device_per_reported, top - ay * self.device_per_reported)
+
+    def close(self):
+        self.desktop.end_program(self.process)
+
+    def window(self, title):
+        if self.process.poll() is not None:
+            raise RuntimeError(f"velmora ended, exit status {self.process.returncode}")
+        found = self.desktop.windows_of(self.pid, title)
+        return found[0] if found else None
+
+    def wait_window(self, title, timeout=15):
+        return wait_until(f"the window '{title}'", lambda: self.window(title), timeout=timeout)
+
+    def wait_gone(self, title, timeout=15):
+        wait_until(f"the window '{title}' to close", lambda: self.window(title) is None,
+                   timeout=timeout)
+
+    def focus(self, window):
+        """Makes sure keys go to window, as a person who looked at the screen would."""
+        def active():
+            if self.desktop.active_window() == window:
+                return True
+            self.desktop.activate(window)
+            return False
+        wait_until("keyboard focus on the new window", active, interval=0.2)
+
+    def device_centre(self, accessible):
+        x, y, w, h = self.a11y.extents(accessible)
+        k = self.device_per_reported
+        return (round(self.origin[0] + (x + w / 2) * k), round(self.origin[1] + (y + h / 2) * k))
+
+    def menu(self, index, items_down):
+        """Clicks a menu bar entry, then picks an item with the arrow keys and Enter."""
+        bar = next(a for a in self.frame if a is not None and a.getRoleName() == "menu bar")
+        entry = bar[index]
+        self.desktop.click_at(*self.device_centre(entry))
+        wait_until(f"the menu '{entry.name}' to open", lambda: self.a11y.showing(entry[0]))
+        self.desktop.keys(*(["Down"] * items_down), "Return")
+
+    def load_picture(self, path):
+        self.menu(0, 1)
+        dialog = self.wait_window("Open")
+        self.focus(dialog)
+        self.desktop.type_text(path)
+        self.desktop.keys("Return")
+        self.wait_gone("Open")
+
+
+def wait_for_picture(desktop):
+    def shown():
+        seen = PictureOnScreen(desktop.screenshot())
+        return seen if seen.complete() else None
+    return wait_until("the picture to be shown whole", shown, timeout=15)
+
+
+class ScaleRun:
+    def __init__(self, desktop, program_path, picture_path, scale, report, check_windows):
+        self.desktop = desktop
+        self.program_path = program_path
+        self.picture_path = picture_path
+        self.scale = scale
+        self.where = f"scale {scale:g}"
+        self.report = report
+        self.check_windows = check_windows
+        self.program = None
+        self.clean = None
+        self.readout_unexposed = None
+        self.settings_checked = False
+        self.main_checked = False
+
+    def run(self):
+        self.program = Program(self.desktop, self.program_path, self.scale)
+        try:
+            self.program.load_picture(self.picture_path)
+            self.clean = wait_for_picture(self.desktop)
+            marked = [self.mark_region(region) for region in REGIONS]
+            self.check_stored_corners(marked)
+            if self.readout_unexposed and not self.report.readout_unexposed:
+                # The same fault at every scale: once is enough.
+                self.report.readout_unexposed = True
+                self.report.fail("accessibility", self.readout_unexposed)
+        finally:
+            self.program.close()
+
+    # Places on the screen, from the undisturbed picture alone.
+
+    def place(self, pixel, where):
+        """The device pixel to point at for a picture pixel, and the picture pixel the
+        screenshot shows there, which is what the program must take."""
+        if where != "upper-left":
+            pixel = self.clean.nearest_with_block(pixel, (2, 2))
+        block = self.clean.block(pixel)
+        position = place_in_block(block, where)
+        return position, self.clean.pixel_under(position), describe_place(block, where)
+
+    def area_box(self, area):
+        (left, top), (right, bottom) = area
+        x0, y0, _, _ = self.clean.block((left, top))
+        x1, y1, w, h = self.clean.block((right, bottom))
+        return (x0, y0, x1 + w, y1 + h)
+
+    def differences(self, shot, box, expected_frame, frame_colours):
+        """Device pixels in box that do not show what they should: a colour of frame_colours
+        on the device pixels of the frame's picture pixels, the undisturbed picture elsewhere.
+        Also the picture pixels that show something drawn over them."""
+        wrong = []
+        covered = set()
+        pen = None
+        clean = self.clean.shot.load()
+        now = shot.load()
+        left, top, right, bottom = box
+        for y in range(top, bottom):
+            for x in range(left, right):
+                pixel = picture_pixel_of(clean[x, y])
+                colour = now[x, y]
+                if colour != clean[x, y]:
+                    covered.add(pixel)
+                if pixel in expected_frame:
+                    if frame_colours is None:
+                        # The band: one palette colour, never a picture colour.
+                        pen = pen or colour
+                        ok = colour == pen and picture_pixel_of(colour) is None
+                    else:
+                        ok = colour in frame_colours
+                else:
+                    ok = colour == clean[x, y]
+                if not ok:
+                    wrong.append(((x, y), pixel, colour))
+        return wrong, covered
+
+    @staticmethod
+    def span(pixels):
+        if not pixels:
+            return "nothing"
+        xs = [p[0] for p in pixels]
+        ys = [p[1] for p in pixels]
+        return f"({min(xs)},{min(ys)})-({max(xs)},{max(ys)})"
+
+    def explain(self, wrong, covered):
+        samples = "; ".join(f"device {d} over picture pixel {p} shows {c}" for d, p, c in wrong[:2])
+        return f"drawn over picture pixels {self.span(covered)}; {len(wrong)} device pixels " \
+               f"wrong, e.g. {samples}"
+
+    # The region, as a person marks it.
+
+    def mark_region(self, region):
+        name = region["name"]
+        box = self.area_box(region["area"])
+        self.program.menu(1, 1)
+        position, anchor, how = self.place(*region["first"])
+        self.desktop.click_at(*position)
+        first = {"position": position, "expected": anchor, "how": how}
+
+        previous = self.desktop.screenshot().crop(box)
+        for target, where in region["moves"]:
+            position, pixel, how = self.place(target, where)
+            self.desktop.move_to(*position)
+            shot, previous = self.settled_change(box, previous)
+            frame = frame_of(anchor, pixel)
+            problems = []
+            wrong, covered = self.differences(shot, box, frame, None)
+            if wrong:
+                problems.append(f"band should cover picture pixels {self.span(frame)} and "
+                                f"nothing else: {self.explain(wrong, covered)}")
+            problems += self.readout_problems(
+                f"({anchor[0]},{anchor[1]}) - ({pixel[0]},{pixel[1]})")
+            self.judge(f"{self.where}, region {name}, pointer at device {position} ({how}) over "
+                       f"picture pixel {pixel}", problems)
+            if self.check_windows and not self.main_checked:
+                self.main_checked = True
+                self.check_main_window()
+
+        self.desktop.click_at(*position)
+        second = {"position": position, "expected": pixel, "how": how}
+        self.confirm_settings()
+        self.check_outline(name, box, anchor, pixel)
+        return first, second
+
+    def settled_change(self, box, previous):
+        """Waits until the screen in box differs from before the move and has stopped
+        changing. A pointer move that the program ignored ends in a timeout, and the checks
+        then report what is on the screen."""
+        state = {"last": None}
+
+        def settled():
+            crop = self.desktop.screenshot().crop(box)
+            last, state["last"] = state["last"], crop
+            if crop.tobytes() == previous.tobytes():
+                return None
+            return crop if last is not None and last.tobytes() == crop.tobytes() else None
+        try:
+            wait_until("the band to follow the pointer", settled, timeout=5, interval=0.03)
+        except TimeoutError:
+            pass
+        shot = self.desktop.screenshot()
+        return shot, shot.crop(box)
+
+    def judge(self, what, problems):
+        self.report.tally(self.scale, not problems)
+        for problem in problems:
+            self.report.fail(what, problem)
+
+    def readout_problems(self, wanted):
+        """The readout as a screen reader gets it. When the label does not expose its text at
+        all, that is reported once under accessibility instead of at every pointed pixel."""
+        readout = max(self.program.a11y.labels(self.program.frame),
+                      key=lambda label: self.program.a11y.extents(label)[1])
+        heard = self.program.a11y.spoken(readout)
+        if wanted in heard:
+            return []
+        if not any(re.fullmatch(r"\(-?\d+,-?\d+\) - \(-?\d+,-?\d+\)", text) for text in heard):
+            self.readout_unexposed = (f"{self.where}: the coordinate readout Label1 does not "
+                                      f"expose its text {wanted!r}; a screen reader hears "
+                                      f"{sorted(heard)!r}")
+            return []
+        return [f"readout heard as {sorted(heard)!r}, the pointed pixels are {wanted!r}"]
+
+    def confirm_settings(self):
+        window = self.program.wait_window(SETTINGS_TITLE)
+        if self.check_windows and not self.settings_checked:
+            self.settings_checked = True
+            self.check_settings_window(window)
+        self.program.focus(window)
+        # Tab from the URL to the target frame to OK!, which Space presses.
+        self.desktop.keys("Tab", "Tab", "space")
+        self.program.wait_gone(SETTINGS_TITLE)
+
+    def check_outline(self, name, box, corner, opposite):
+        frame = frame_of(corner, opposite)
+        outcome = {}
+
+        def outlined():
+            wrong, covered = self.differences(self.desktop.screenshot(), box, frame, BLINK_GREYS)
+            outcome.update(wrong=wrong, covered=covered)
+            return not wrong
+        try:
+            # The outline blinks: any of the greys on the frame will do, in any screenshot.
+            wait_until("the stored region's outline", outlined, timeout=5, interval=0.05)
+        except TimeoutError:
+            self.report.fail(f"{self.where}, outline of region {name}",
+                             f"a blink grey should cover picture pixels {self.span(frame)} and "
+                             f"nothing else: {self.explain(outcome['wrong'], outcome['covered'])}")
+
+    def check_stored_corners(self, marked):
+        self.program.menu(1, 2)
+        prompt = self.program.wait_window(PROMPT_TITLE)
+        if self.check_windows:
+            self.check_window_controls(PROMPT_TITLE, ["mappa1"])
+        self.program.focus(prompt)
+        self.desktop.keys("Return")
+        html_window = self.program.wait_window(HTML_TITLE)
+        if self.check_windows:
+            self.check_sizable(html_window, HTML_TITLE)
+            self.check_restore(html_window)
+        a11y = self.program.a11y
+        if self.check_windows:
+            code_window = self.check_window_controls(HTML_TITLE, [])
+        else:
+            code_window = wait_until("the HTML window on the accessibility bus",
+                                     lambda: a11y.window(self.program.app, HTML_TITLE))
+        button = wait_until("the HTML window's button", lambda: a11y.button(code_window))
+        left, top, width, height = self.desktop.geometry(html_window)
+        inside = lambda place: left <= place[0] < left + width and top <= place[1] < top + height
+        # After a change of size the button reaches its new place a moment after the window.
+        button_centre = wait_until("the button within the window", lambda: (
+            lambda place: place if inside(place) else None)(self.program.device_centre(button)))
+        shown_code = next((a11y.text_of(a) for a in a11y.walk(code_window) if a11y.text_of(a)),
+                          None)
+        self.desktop.click_at(*button_centre)
+        code = wait_until("the HTML code on the clipboard",
+                          lambda: (lambda text: text if "</MAP>" in text else None)(
+                              self.desktop.clipboard()))
+        self.program.wait_gone(HTML_TITLE)
+        if self.check_windows and shown_code != code.replace("\r\n", "\n"):
+            self.report.fail(f"accessibility, {HTML_TITLE}",
+                             f"the code text exposes {shown_code!r}, the clipboard got {code!r}")
+
+        stored = [numbers(match) for match in re.findall(r'COORDS="([^"]*)"', code)]
+        if len(stored) != len(marked):
+            self.report.fail(self.where, f"expected {len(marked)} regions, the code is {code!r}")
+        for index, clicks in enumerate(marked):
+            corners = stored[index] if index < len(stored) else []
+            for number, click in enumerate(clicks):
+                got = tuple(corners[2 * number:2 * number + 2])
+                problems = [] if got == click["expected"] else [
+                    f"stored corner ({','.join(f'{v:g}' for v in got)}), expected "
+                    f"{click['expected']} (COORDS \"{','.join(f'{v:g}' for v in corners)}\")"]
+                self.judge(f"{self.where}, region {REGIONS[index]['name']}, "
+                           f"{'first' if number == 0 else 'second'} click at device "
+                           f"{click['position']} ({click['how']}) over picture pixel "
+                           f"{click['expected']}", problems)
+
+    # Windows as a screen reader and a window manager see them, checked at one scale.
+
+    def check_window_controls(self, title, expected_texts):
+        a11y = self.program.a11y
+        window = wait_until(f"'{title}' on the accessibility bus",
+                            lambda: a11y.window(self.program.app, title))
+        for problem in a11y.control_problems(window, expected_texts):
+            self.report.fail(f"accessibility, {title}", problem)
+        return window
+
+    def check_main_window(self):
+        """While the second corner is awaited both the instruction and the readout show text."""
+        a11y = self.program.a11y
+        self.check_window_controls(MAIN_TITLE, [])
+        instruction = min(a11y.labels(self.program.frame), key=lambda label: a11y.extents(label)[1])
+        if not a11y.spoken(instruction):
+            self.report.fail(f"accessibility, {MAIN_TITLE}",
+                             "the scrolling instruction lblScroller exposes no text while it runs")
+
+    def check_settings_window(self, window):
+        url = os.path.splitext(self.picture_path)[0] + ".htm"
+        self.check_window_controls(SETTINGS_TITLE, [url, "_top"])
+        self.check_sizable(window, SETTINGS_TITLE)
+
+    def check_sizable(self, window, title):
+        """An ordinary sizable window: it asks for the minimise and maximise buttons and
+        functions (which window managers such as KWin and Mutter honour; Openbox keeps the
+        functions anyway but leaves the buttons off), and Openbox offers both."""
+        hints = self.desktop.cardinals(window, "_MOTIF_WM_HINTS")
+        flags, functions, decorations = (hints + [0, 0, 0])[:3]
+        both = lambda bits, everything, minimise, maximise: \
+            bits & everything or bits & (minimise | maximise) == minimise | maximise
+        missing = []
+        if not (flags & 0x1 == 0 or both(functions, MOTIF_FUNC_ALL, MOTIF_FUNC_MINIMIZE,
+                                         MOTIF_FUNC_MAXIMIZE)) or \
+                not (flags & 0x2 == 0 or both(decorations, MOTIF_DECOR_ALL, MOTIF_DECOR_MINIMIZE,
+                                              MOTIF_DECOR_MAXIMIZE)):
+            missing.append(f"minimise and maximise buttons and functions (_MOTIF_WM_HINTS "
+                           f"functions {functions:#x}, decorations {decorations:#x})")
+        allowed = self.desktop.atoms(window, "_NET_WM_ALLOWED_ACTIONS")
+        for action in ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                       "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"):
+            if action not in allowed:
+                missing.append(f"{action} in _NET_WM_ALLOWED_ACTIONS")
+        for what in missing:
+            self.report.fail(f"window {title}", f"lacks {what}")
+
+    def check_restore(self, window):
+        """The code window opens maximised; a double click on its title bar, Openbox's way of
+        restoring, must give it back a smaller size. A second one maximises it again, since
+        the restored size may reach past the bottom of the screen at larger scale factors."""
+        maximised = {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}
+        where = f"window {HTML_TITLE}"
+        if not maximised <= self.desktop.atoms(window, "_NET_WM_STATE"):
+            self.report.fail(where, "does not open maximised")
+            return
+        left, top, width, height = maximised_geometry = self.desktop.geometry(window)
+        title_height = (self.desktop.cardinals(window, "_NET_FRAME_EXTENTS") + [0, 0, 0])[2]
+        if title_height < 4:
+            self.report.fail(where, "has no title bar to restore it with")
+            return
+        title_bar = (left + width // 2, top - title_height // 2)
+        self.desktop.click_at(*title_bar, repeat=2)
+        try:
+            wait_until("the maximised window to be restored", lambda: not (
+                maximised & self.desktop.atoms(window, "_NET_WM_STATE")) and
+                self.desktop.geometry(window)[2:] != (width, height), timeout=5)
+        except TimeoutError:
+            self.report.fail(where, f"a maximised window cannot be restored: still "
+                             f"{sorted(self.desktop.atoms(window, '_NET_WM_STATE'))}, "
+                             f"{self.desktop.geometry(window)}")
+            return
+        left, top, width, _ = self.desktop.geometry(window)
+        self.desktop.click_at(left + width // 2, top - title_height // 2, repeat=2)
+        wait_until("the window to be maximised again",
+                   lambda: maximised <= self.desktop.atoms(window, "_NET_WM_STATE") and
+                   self.desktop.geometry(window) == maximised_geometry, timeout=5)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("program")
+    parser.add_argument("--scales", default="1,1.25,1.5,2")
+    args = parser.parse_args()
+    scales = [float(s) for s in args.scales.split(",")]
+    program = os.path.abspath(args.program)
+
+    # CTest ends a test that runs too long with a signal: leave through the cleanup then.
+    def stop(signum, _frame):
+        raise SystemExit(f"stopped by signal {signum}")
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGALRM, stop)
+    signal.alarm(RUN_LIMIT_SECONDS)
+
+    started = time.monotonic()
+    report = Report()
+    with tempfile.TemporaryDirectory(prefix="velmora-picture-") as folder:
+        picture = os.path.join(folder, "coordinates.png")
+        make_picture(picture)
+        try:
+            with Desktop() as desktop:
+                os.environ.update(desktop.env)
+                import accessibility
+                # Asking for the desktop starts the accessibility bus before the program looks
+                # for it; a program started first would stay off it.
+                accessibility.pyatspi.Registry.getDesktop(0).childCount
+                for index, scale in enumerate(scales):
+                    try:
+                        ScaleRun(desktop, program, picture, scale, report,
+                                 check_windows=index == 0).run()
+                    except Exception as error:  # a crashed program fails in many ways
+                        report.fail(f"scale {scale:g}",
+                                    f"could not go on: {type(error).__name__}: {error}")
+                        log = desktop.log_of(os.path.basename(program)).strip()
+                        if log:
+                            print("program output:\n" + log[-2000:], flush=True)
+        except SetupError as error:
+            print(f"velmora_display: {error}", file=sys.stderr)
+            return 2
+
+    print()
+    for scale in scales:
+        checked, matched = report.tallies.get(scale, (0, 0))
+        print(f"scale {scale:g}: {checked} pointed pixels, {matched} matched")
+    seconds = time.monotonic() - started
+    if report.failures:
+        print(f"FAILED: {len(report.failures)} checks failed in {seconds:.0f} s")
+        return 1
+    print(f"passed: every check at every scale, in {seconds:.0f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
