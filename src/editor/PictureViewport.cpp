@@ -39,7 +39,7 @@ void PictureViewport::showPicture(const QImage &picture)
     m_vsb->setValue(0);
     layoutBars();
     followBars();
-    m_surface->show();
+    m_surface->setVisible(!picture.isNull());
 }
 
 QSize PictureViewport::visibleSize() const

@@ -23,7 +23,7 @@ public:
     QScrollBar *horizontalBar() const { return m_hsb; }
     QScrollBar *verticalBar() const { return m_vsb; }
 
-    // Shows a new picture from its top-left corner.
+    // Shows a new picture from its top-left corner; a null picture shows none.
     void showPicture(const QImage &picture);
 
     // The part of the viewport the picture is seen through, the bars left out.

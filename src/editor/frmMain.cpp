@@ -8,6 +8,7 @@
 #include "PictureSurface.h"
 #include "PictureViewport.h"
 #include "RubberBandTracker.h"
+#include "dialogs/RegionPropertiesDialog.h"
 #include "dialogs/frmHTML.h"
 #include "dialogs/frmSettings.h"
 #include "model/ImageMapHtml.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QUndoStack>
 
 #include <algorithm>
 
@@ -31,10 +33,12 @@ constexpr int SideMargin = 8;
 constexpr int ViewportTop = 32;
 constexpr int ReadoutGap = 4;
 
-QAction *addItem(QMenu *menu, const char *name, const QString &caption)
+QAction *addItem(QMenu *menu, const char *name, const QString &caption,
+                 const QList<QKeySequence> &shortcuts = {})
 {
     QAction *action = menu->addAction(caption);
     action->setObjectName(QLatin1String(name));
+    action->setShortcuts(shortcuts);
     return action;
 }
 
@@ -45,6 +49,7 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     , m_globals(globals)
     , m_services(services)
     , m_capture(globals, *this)
+    , m_document(new MapDocument(globals, *this, this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Velmora by Tarquen"));
@@ -79,6 +84,11 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     m_rubberBand = new RubberBandTracker(m_globals, m_capture, *surface(), *m_readout, this);
     m_blinker = new OutlineBlinker(m_globals, *surface(), this);
     connect(&m_capture, &RegionCapture::regionAdded, m_blinker, &OutlineBlinker::regionsChanged);
+    connect(m_document, &MapDocument::regionsChanged, m_blinker, &OutlineBlinker::regionsChanged);
+    connect(m_document, &MapDocument::regionsChanged, this, &frmMain::updateEditActions);
+    connect(m_document, &MapDocument::selectionChanged, this, &frmMain::updateEditActions);
+    connect(&m_capture, &RegionCapture::stateChanged, this, &frmMain::updateEditActions);
+    updateEditActions();
 
     // The size the window takes when restored from maximised.
     resize(792, 570);
@@ -96,18 +106,24 @@ void frmMain::createMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    connect(addItem(file, "mnuNewImageMap", QStringLiteral("Load (Carica immagine)")),
+    connect(addItem(file, "mnuNewImageMap", QStringLiteral("Load (Carica immagine)"),
+                    {QKeySequence(Qt::CTRL | Qt::Key_L)}),
             &QAction::triggered, this, &frmMain::loadPicture);
     file->addSeparator()->setObjectName(QStringLiteral("mnuLine"));
-    connect(addItem(file, "mnuExit", QStringLiteral("Exit   (Fine)")), &QAction::triggered, this,
-            &frmMain::exitProgram);
+    connect(addItem(file, "mnuExit", QStringLiteral("Exit   (Fine)"),
+                    {QKeySequence(Qt::CTRL | Qt::Key_Q)}),
+            &QAction::triggered, this, &frmMain::exitProgram);
+
+    createEditMenu();
 
     QMenu *tools = menuBar()->addMenu(QStringLiteral("Comandi-Tools"));
     tools->setObjectName(QStringLiteral("mnuTools"));
-    connect(
-        addItem(tools, "mnuNewRegion", QStringLiteral("New Region        (Inserisce nuova area)")),
-        &QAction::triggered, this, &frmMain::newRegion);
-    connect(addItem(tools, "mnuGetHTML", QStringLiteral("Get HTML code (Vedo sorgente .HTML)")),
+    connect(addItem(tools, "mnuNewRegion",
+                    QStringLiteral("New Region        (Inserisce nuova area)"),
+                    {QKeySequence(Qt::CTRL | Qt::Key_R)}),
+            &QAction::triggered, this, &frmMain::newRegion);
+    connect(addItem(tools, "mnuGetHTML", QStringLiteral("Get HTML code (Vedo sorgente .HTML)"),
+                    {QKeySequence(Qt::CTRL | Qt::Key_G)}),
             &QAction::triggered, this, &frmMain::getHtml);
     connect(addItem(tools, "mnuAllarga_schermo", QStringLiteral("Allarga schermo")),
             &QAction::triggered, this, &frmMain::enlargeViewport);
@@ -115,7 +131,64 @@ void frmMain::createMenus()
     // Help is a top-level entry without items that acts when clicked.
     QAction *help = menuBar()->addAction(QStringLiteral("Aiuto-Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
+    help->setShortcut(QKeySequence(Qt::Key_F1));
     connect(help, &QAction::triggered, this, &frmMain::showHelp);
+}
+
+void frmMain::createEditMenu()
+{
+    QMenu *edit = menuBar()->addMenu(tr("&Edit"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    m_undo = addItem(edit, "mnuUndo", tr("Undo"), QKeySequence::keyBindings(QKeySequence::Undo));
+    m_redo = addItem(
+        edit, "mnuRedo", tr("Redo"),
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    edit->addSeparator();
+    m_properties = addItem(edit, "mnuRegionProperties", tr("Region Properties\u2026"),
+                           {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    m_delete =
+        addItem(edit, "mnuDeleteRegion", tr("Delete Region"), {QKeySequence(QKeySequence::Delete)});
+    m_moveUp = addItem(edit, "mnuMoveRegionUp", tr("Move Region Up"),
+                       {QKeySequence(Qt::ALT | Qt::Key_Up)});
+    m_moveDown = addItem(edit, "mnuMoveRegionDown", tr("Move Region Down"),
+                         {QKeySequence(Qt::ALT | Qt::Key_Down)});
+    edit->addSeparator();
+    m_cancelMarking =
+        addItem(edit, "mnuCancelMarking", tr("Cancel Marking"), {QKeySequence(Qt::Key_Escape)});
+
+    connect(m_undo, &QAction::triggered, this, &frmMain::undo);
+    connect(m_redo, &QAction::triggered, this, &frmMain::redo);
+    connect(m_properties, &QAction::triggered, this, &frmMain::editRegionProperties);
+    connect(m_delete, &QAction::triggered, this, &frmMain::deleteRegion);
+    connect(m_moveUp, &QAction::triggered, this, &frmMain::moveRegionUp);
+    connect(m_moveDown, &QAction::triggered, this, &frmMain::moveRegionDown);
+    connect(m_cancelMarking, &QAction::triggered, this, &frmMain::cancelMarking);
+
+    const QUndoStack *steps = m_document->undoStack();
+    connect(steps, &QUndoStack::indexChanged, this, &frmMain::updateEditActions);
+    connect(steps, &QUndoStack::cleanChanged, this, &frmMain::updateEditActions);
+}
+
+void frmMain::updateEditActions()
+{
+    if (!m_undo)
+        return;
+    const QUndoStack *steps = m_document->undoStack();
+    // The step's name tells what Undo and Redo will do: "Undo Move Region 3".
+    const auto caption = [](const QString &verb, const QString &step) {
+        return step.isEmpty() ? verb : verb + QLatin1Char(' ') + step;
+    };
+    m_undo->setText(caption(tr("Undo"), steps->undoText()));
+    m_redo->setText(caption(tr("Redo"), steps->redoText()));
+    m_undo->setEnabled(steps->canUndo());
+    m_redo->setEnabled(steps->canRedo());
+
+    const int row = m_document->selectedRegion();
+    m_properties->setEnabled(row > 0);
+    m_delete->setEnabled(row > 0);
+    m_moveUp->setEnabled(row > 1);
+    m_moveDown->setEnabled(row > 0 && row < m_document->regionCount());
+    m_cancelMarking->setEnabled(m_capture.NewRegionMode());
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
@@ -156,19 +229,83 @@ void frmMain::loadPicture()
         return;
     }
 
-    // A new picture starts a new map: no link of the old regions may turn up in it.
-    m_globals.RegionCount = 0;
-    m_globals.Regions.clear();
-    m_globals.ImagePath = chosen->fileName;
-    m_fileTitle = chosen->fileTitle;
     m_capture.keepAnchorWithin(loaded.image.size());
     m_viewport->showPicture(loaded.image);
-    m_blinker->regionsChanged();
+    // A new picture starts a new map: no link of the old regions may turn up in it.
+    m_document->recordLoad(chosen->fileName, chosen->fileTitle);
+}
+
+bool frmMain::showPictureFile(const QString &path)
+{
+    // Undoing the first Load goes back to no picture at all.
+    if (path.isEmpty()) {
+        m_viewport->showPicture(QImage());
+        return true;
+    }
+    const PictureLoader::Result loaded = PictureLoader::load(path);
+    if (!loaded.ok()) {
+        m_services.showError(this, QStringLiteral("Velmora"),
+                             tr("The picture \"%1\" could not be opened, so the map was left as "
+                                "it is.\n\n%2")
+                                 .arg(QDir::toNativeSeparators(path), loaded.error));
+        return false;
+    }
+    m_capture.keepAnchorWithin(loaded.image.size());
+    m_viewport->showPicture(loaded.image);
+    return true;
 }
 
 void frmMain::newRegion()
 {
+    // Told before the work rather than after it.
+    if (m_document->isFull()) {
+        showLimitMessage(tr("Delete a region to make room for another."));
+        return;
+    }
     m_capture.arm();
+}
+
+void frmMain::undo()
+{
+    m_document->undo();
+}
+
+void frmMain::redo()
+{
+    m_document->redo();
+}
+
+void frmMain::editRegionProperties()
+{
+    const int row = m_document->selectedRegion();
+    if (row == 0)
+        return;
+    RegionPropertiesDialog dialog(m_document->properties(row), m_services, this);
+    if (dialog.exec() == QDialog::Accepted)
+        m_document->setProperties(row, dialog.properties());
+}
+
+void frmMain::deleteRegion()
+{
+    m_document->deleteRegion(m_document->selectedRegion());
+}
+
+void frmMain::moveRegionUp()
+{
+    m_document->moveRegionUp(m_document->selectedRegion());
+}
+
+void frmMain::moveRegionDown()
+{
+    m_document->moveRegionDown(m_document->selectedRegion());
+}
+
+void frmMain::cancelMarking()
+{
+    if (!m_capture.NewRegionMode())
+        return;
+    m_capture.cancel();
+    m_readout->setText(QString());
 }
 
 void frmMain::getHtml()
@@ -181,7 +318,7 @@ void frmMain::getHtml()
         m_services.beep();
         return;
     }
-    frmHTML window(composeImageMapHtml(name, m_fileTitle, m_globals), m_services, this);
+    frmHTML window(composeImageMapHtml(name, fileTitle(), m_globals), m_services, this);
     window.setWindowState(Qt::WindowMaximized);
     window.exec();
 }
@@ -222,12 +359,18 @@ void frmMain::openRegionSettings()
     // Unlike clear(), setText() tells a screen reader that the readout changed.
     if (settings.exec() == QDialog::Accepted)
         m_readout->setText(QString());
+    m_document->recordMarkedRegion(m_globals.RegionCount);
 }
 
 void frmMain::reportRegionLimitReached()
 {
-    m_services.showError(this, QStringLiteral("Velmora"),
-                         QStringLiteral("The map already holds %1 regions, the most it can hold. "
-                                        "The region just marked was not added.")
-                             .arg(RegionTable::MaxRegions));
+    showLimitMessage(QStringLiteral("The region just marked was not added."));
+}
+
+void frmMain::showLimitMessage(const QString &consequence)
+{
+    m_services.showError(
+        this, QStringLiteral("Velmora"),
+        QStringLiteral("The map already holds %1 regions, the most it can hold. %2")
+            .arg(QString::number(RegionTable::MaxRegions), consequence));
 }

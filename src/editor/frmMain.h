@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/MapDocument.h"
 #include "model/RegionCapture.h"
 
 #include <QMainWindow>
@@ -18,7 +19,7 @@ class SystemServices;
 
 // The editor: the picture in its viewport, the instruction strip along the top, the corner
 // readout below, and the menus that drive them.
-class frmMain final : public QMainWindow, private RegionCaptureHost
+class frmMain final : public QMainWindow, private RegionCaptureHost, private PictureHost
 {
     Q_OBJECT
 public:
@@ -33,7 +34,8 @@ public:
     ~frmMain() override;
 
     RegionCapture &capture() { return m_capture; }
-    const QString &fileTitle() const { return m_fileTitle; }
+    MapDocument &document() { return *m_document; }
+    const QString &fileTitle() const { return m_document->fileTitle(); }
     bool isEnlarged() const { return m_enlarged; }
 
     PictureViewport *viewport() const { return m_viewport; }
@@ -48,22 +50,36 @@ public Q_SLOTS:
     void showHelp();
     void exitProgram();
 
+    void undo();
+    void redo();
+    void editRegionProperties();
+    void deleteRegion();
+    void moveRegionUp();
+    void moveRegionDown();
+    // Drops the region being marked: nothing is stored and capture waits for New Region.
+    void cancelMarking();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createMenus();
+    void createEditMenu();
+    void updateEditActions();
     void layoutInterior();
+    void showLimitMessage(const QString &consequence);
 
     void startInstructionMarquee() override;
     void stopInstructionMarquee() override;
     void openRegionSettings() override;
     void reportRegionLimitReached() override;
 
+    bool showPictureFile(const QString &path) override;
+
     modGlobals &m_globals;
     SystemServices &m_services;
     RegionCapture m_capture;
-    QString m_fileTitle;
+    MapDocument *m_document = nullptr;
     bool m_enlarged = false;
 
     QWidget *m_interior = nullptr;
@@ -72,4 +88,12 @@ private:
     QLabel *m_readout = nullptr;
     RubberBandTracker *m_rubberBand = nullptr;
     OutlineBlinker *m_blinker = nullptr;
+
+    QAction *m_undo = nullptr;
+    QAction *m_redo = nullptr;
+    QAction *m_properties = nullptr;
+    QAction *m_delete = nullptr;
+    QAction *m_moveUp = nullptr;
+    QAction *m_moveDown = nullptr;
+    QAction *m_cancelMarking = nullptr;
 };

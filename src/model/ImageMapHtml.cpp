@@ -18,6 +18,15 @@ QString attributeValue(const QString &text)
     return escaped.replace(QLatin1Char('"'), QLatin1String("&quot;"));
 }
 
+// An attribute written only when it has a value, so that a map without alt texts and titles
+// reads exactly as it always did.
+QString optionalAttribute(const char *start, const QString &value)
+{
+    if (value.isEmpty())
+        return {};
+    return QLatin1String(start) % attributeValue(value) % QLatin1Char('"');
+}
+
 QString areaLine(const RegionTable &regions, int row)
 {
     const auto text = [&](RegionTable::Column column) { return regions(row, column).toText(); };
@@ -25,7 +34,9 @@ QString areaLine(const RegionTable &regions, int row)
            QLatin1Char(',') % text(RegionTable::Y1) % QLatin1Char(',') % text(RegionTable::X2) %
            QLatin1Char(',') % text(RegionTable::Y2) % QLatin1String("\" HREF=\"") %
            attributeValue(text(RegionTable::Url)) % QLatin1String("\" TARGET=\"") %
-           attributeValue(text(RegionTable::TargetFrame)) % QLatin1String("\">") % crlf;
+           attributeValue(text(RegionTable::TargetFrame)) % QLatin1Char('"') %
+           optionalAttribute(" ALT=\"", text(RegionTable::Alt)) %
+           optionalAttribute(" TITLE=\"", text(RegionTable::Title)) % QLatin1Char('>') % crlf;
 }
 
 } // namespace

@@ -14,8 +14,9 @@ QString trimSpaces(const QString &text);
 bool isFilledIn(const QString &text);
 
 // The MAP element with one AREA per region 1 to RegionCount, and the IMG element that uses
-// it, each line ending in CRLF. Every attribute value is written as given, except that a
-// double quote becomes &quot; so that no value can end its attribute early.
+// it, each line ending in CRLF. An AREA gets ALT and TITLE only where the region has them. Every
+// attribute value is written as given, except that a double quote becomes &quot; so that no value
+// can end its attribute early.
 QString composeImageMapHtml(const QString &mapName, const QString &fileTitle,
                             const modGlobals &globals);
 

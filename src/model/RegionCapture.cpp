@@ -33,6 +33,14 @@ void RegionCapture::arm()
     m_host.startInstructionMarquee();
 }
 
+void RegionCapture::cancel()
+{
+    if (m_state == State::Idle)
+        return;
+    setState(State::Idle);
+    m_host.stopInstructionMarquee();
+}
+
 void RegionCapture::press(QPointF position)
 {
     switch (m_state) {

@@ -52,6 +52,9 @@ public:
 
     // The New Region command. A first corner already placed stays placed.
     void arm();
+    // Drops the region being marked, if any: capture goes back to waiting for New Region and
+    // stops its instruction; nothing is stored.
+    void cancel();
     // A button press at a position in picture pixels; any mouse button counts.
     void press(QPointF position);
     // A new picture of the given size is shown. A first corner already placed stays placed,

@@ -57,7 +57,8 @@ void checkControls(QWidget *window)
         } else if (auto *bar = qobject_cast<QMenuBar *>(widget)) {
             QCOMPARE(control->childCount(), bar->actions().size());
             for (int i = 0; i < control->childCount(); ++i)
-                QCOMPARE(control->child(i)->text(QAccessible::Name), bar->actions().at(i)->text());
+                QCOMPARE(control->child(i)->text(QAccessible::Name),
+                         QString(bar->actions().at(i)->text()).remove(QLatin1Char('&')));
         } else {
             QVERIFY2(!name.isEmpty(), qPrintable(where));
         }

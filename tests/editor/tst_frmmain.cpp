@@ -125,11 +125,11 @@ void TestFrmMain::menus()
         QCOMPARE(actions[i]->isSeparator(), items[i] == QLatin1String("mnuLine"));
     }
 
-    // The menu bar: File, Tools, then Help as an entry of its own.
+    // The menu bar: File, the added Edit, Tools, then Help as an entry of its own.
     QStringList bar;
     for (const QAction *action : m_window->menuBar()->actions())
         bar << action->text();
-    QCOMPARE(bar, (QStringList{"File", "Comandi-Tools", "Aiuto-Help"}));
+    QCOMPARE(bar, (QStringList{"File", "&Edit", "Comandi-Tools", "Aiuto-Help"}));
     QCOMPARE(m_window->menuBar()->actions().last()->objectName(), QString("mnuHelp"));
     QVERIFY(!m_window->menuBar()->actions().last()->menu());
 }

@@ -175,7 +175,11 @@ void TestRandomWalk::walk()
         if (roll < 14) {
             m_lastAction = QStringLiteral("New Region");
             m_window->findChild<QAction *>(QStringLiteral("mnuNewRegion"))->trigger();
-            m_account.armed = true;
+            // A full map says so at once instead of letting a region be marked in vain.
+            if (m_account.regions.size() == RegionTable::MaxRegions)
+                ++m_account.limitMessages;
+            else
+                m_account.armed = true;
         } else if (roll < 50) {
             press();
         } else if (roll < 70) {

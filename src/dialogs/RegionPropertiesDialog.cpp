@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "RegionPropertiesDialog.h"
+
+#include "model/ImageMapHtml.h"
+#include "platform/SystemServices.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+
+namespace {
+
+QLineEdit *field(QFormLayout *form, const char *name, const QString &label, const QString &text)
+{
+    auto *edit = new QLineEdit(text);
+    edit->setObjectName(QLatin1String(name));
+    form->addRow(label, edit);
+    return edit;
+}
+
+} // namespace
+
+RegionPropertiesDialog::RegionPropertiesDialog(const RegionProperties &properties,
+                                               SystemServices &services, QWidget *parent)
+    : QDialog(parent)
+    , m_services(services)
+{
+    setObjectName(QStringLiteral("RegionProperties"));
+    setWindowTitle(tr("Region Properties"));
+
+    auto *form = new QFormLayout(this);
+    m_url = field(form, "txtUrl", tr("&URL"), properties.url);
+    m_target = field(form, "txtTarget", tr("&Target"), properties.target);
+    m_alt = field(form, "txtAlt", tr("&Alt text"), properties.alt);
+    m_title = field(form, "txtTitle", tr("T&itle"), properties.title);
+    m_url->setMinimumWidth(320);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->setObjectName(QStringLiteral("buttons"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &RegionPropertiesDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(buttons);
+}
+
+RegionProperties RegionPropertiesDialog::properties() const
+{
+    return {m_url->text(), m_target->text(), m_alt->text(), m_title->text()};
+}
+
+void RegionPropertiesDialog::accept()
+{
+    if (!isFilledIn(m_url->text()) || !isFilledIn(m_target->text())) {
+        m_services.beep();
+        return;
+    }
+    QDialog::accept();
+}
