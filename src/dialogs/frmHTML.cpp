@@ -6,6 +6,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextDocument>
 
@@ -47,12 +48,20 @@ frmHTML::frmHTML(const QString &html, SystemServices &services, QWidget *parent)
 
     setTabOrder(m_text, m_finish);
     m_text->setFocus();
-    // The size it takes when restored from maximised.
-    setGeometry(4, 29, 792, 566);
     // Smaller, the window would clip the button's caption or leave no room for the code.
     const QSize button = m_finish->sizeHint().expandedTo(DesignedButton);
     setMinimumSize(button.width() + 2 * Margin,
                    m_text->minimumSizeHint().height() + 2 * Margin + button.height());
+    // The size it takes when restored from maximised, as far as the screen holds it: on a
+    // small or scaled screen the designed size would put the button out of reach.
+    QRect restored(4, 29, 792, 566);
+    if (const QScreen *shown = screen()) {
+        const QRect room = shown->availableGeometry();
+        restored.setSize(restored.size().boundedTo(room.size()).expandedTo(minimumSize()));
+        if (!room.contains(restored))
+            restored.moveTopLeft(room.topLeft());
+    }
+    setGeometry(restored);
 }
 
 QString frmHTML::html() const

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <memory>
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void htmlWindowTabMovesTheFocusAndEnterTypesALine();
     void htmlWindowCopiesEveryCharacterAsShown();
     void htmlWindowClosedLeavesTheClipboard();
+    void htmlWindowRestoresWithinTheScreen();
 };
 
 void TestDialogs::settingsAsDesigned_data()
@@ -372,6 +374,21 @@ void TestDialogs::htmlWindowClosedLeavesTheClipboard()
     window.close();
     QCOMPARE(services.clipboard, QString("before"));
     QCOMPARE(services.clipboardClears, 0);
+}
+
+// Restored from maximised, the window takes its designed size where the screen holds it, and
+// stays on a smaller or scaled screen, its button within reach.
+void TestDialogs::htmlWindowRestoresWithinTheScreen()
+{
+    FakeSystemServices services;
+    frmHTML window(QStringLiteral("<MAP>\r\n"), services);
+    const QRect room = window.screen()->availableGeometry();
+    const QSize designed(792, 566);
+    QCOMPARE(window.size(), designed.boundedTo(room.size()));
+    QVERIFY(room.contains(window.geometry()));
+    window.show();
+    auto *finish = window.findChild<QPushButton *>(QStringLiteral("cmdFine"));
+    QVERIFY(room.contains(QRect(finish->mapToGlobal(QPoint(0, 0)), finish->size())));
 }
 
 QTEST_MAIN(TestDialogs)
