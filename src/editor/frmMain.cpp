@@ -139,7 +139,7 @@ void frmMain::createEditMenu()
 {
     QMenu *edit = menuBar()->addMenu(tr("&Edit"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
-    m_undo = addItem(edit, "mnuUndo", tr("Undo"), QKeySequence::keyBindings(QKeySequence::Undo));
+    m_undo = addItem(edit, "mnuUndo", tr("Undo"), {QKeySequence(Qt::CTRL | Qt::Key_Z)});
     m_redo = addItem(
         edit, "mnuRedo", tr("Redo"),
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});

@@ -15,6 +15,8 @@ struct Region
     float y2;
     QString url; // a null text leaves the settings unconfirmed
     QString target;
+    QString alt = {};
+    QString title = {};
 };
 
 modGlobals mapOf(const QList<Region> &regions)
@@ -30,6 +32,10 @@ modGlobals mapOf(const QList<Region> &regions)
             globals.Regions(row, RegionTable::Url) = RegionCell::fromText(region.url);
             globals.Regions(row, RegionTable::TargetFrame) = RegionCell::fromText(region.target);
         }
+        if (!region.alt.isNull())
+            globals.Regions(row, RegionTable::Alt) = RegionCell::fromText(region.alt);
+        if (!region.title.isNull())
+            globals.Regions(row, RegionTable::Title) = RegionCell::fromText(region.title);
     }
     return globals;
 }
@@ -139,6 +145,22 @@ void TestImageMapHtml::compose_data()
                "<AREA SHAPE=\"RECT\" COORDS=\"1,1,2,2\" "
                "HREF=\"p.htm?q=&quot;1&quot;&r=2#top\" TARGET=\"&quot;_top&quot; \xc3\xa8\">",
                "<IMG SRC=\"x&quot;y.gif\" USEMAP=\"#a&quot;b\" BORDER=\"0\">", "</MAP>"};
+
+    QTest::newRow("alt and title after the target, escaped like the rest")
+        << "m"
+        << "p.gif"
+        << QList<Region>{{1, 1, 2, 2, "a.htm", "_top", "The \"big\" kitchen", "Kitchen & hall"},
+                         {3, 3, 4, 4, "b.htm", "_top", "", "Only a title"},
+                         {5, 5, 6, 6, "c.htm", "_top", "Only alt", QString()}}
+        << QStringList{"<MAP NAME=\"m\">",
+                       "<AREA SHAPE=\"RECT\" COORDS=\"1,1,2,2\" HREF=\"a.htm\" TARGET=\"_top\" "
+                       "ALT=\"The &quot;big&quot; kitchen\" TITLE=\"Kitchen & hall\">",
+                       "<AREA SHAPE=\"RECT\" COORDS=\"3,3,4,4\" HREF=\"b.htm\" TARGET=\"_top\" "
+                       "TITLE=\"Only a title\">",
+                       "<AREA SHAPE=\"RECT\" COORDS=\"5,5,6,6\" HREF=\"c.htm\" TARGET=\"_top\" "
+                       "ALT=\"Only alt\">",
+                       "<IMG SRC=\"p.gif\" USEMAP=\"#m\" BORDER=\"0\">",
+                       "</MAP>"};
 }
 
 void TestImageMapHtml::compose()

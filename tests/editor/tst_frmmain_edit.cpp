@@ -1,0 +1,383 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogs/RegionPropertiesDialog.h"
+#include "dialogs/frmSettings.h"
+#include "editor/InstructionMarquee.h"
+#include "editor/PictureSurface.h"
+#include "editor/frmMain.h"
+#include "model/ImageMapHtml.h"
+#include "model/modGlobals.h"
+#include "platform/FakeSystemServices.h"
+#include "support/PictureFiles.h"
+#include "support/WhenModal.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+#include <memory>
+
+// The Edit menu on the real window: each command through its menu item or key, with its undo
+// and redo, checked against the table and the HTML the user would get.
+class TestFrmMainEdit : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void menuItemsAndKeys_data();
+    void menuItemsAndKeys();
+    void markingIsOneStep();
+    void commandsOnTheSelectedRegion_data();
+    void commandsOnTheSelectedRegion();
+    void propertiesEditAltAndTitle();
+    void cancelMarkingDropsTheRegionBeingMarked();
+    void fullMapRefusesNewRegionAtOnce();
+    void undoingALoadReadsThePictureAgain();
+
+private:
+    QAction *action(const char *name) const
+    {
+        return m_window->findChild<QAction *>(QLatin1String(name));
+    }
+    QString loadPicture(const QString &name, QSize size);
+    void markRegion(QPoint first, QPoint second, const QString &url);
+    QStringList coordinates() const;
+    // A key as the user types it into the editor, also after a modal window has closed, which
+    // on the offscreen platform leaves no window active.
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTest::keyClick(m_window.get(), key, modifiers);
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<modGlobals> m_globals;
+    std::unique_ptr<FakeSystemServices> m_services;
+    std::unique_ptr<frmMain> m_window;
+};
+
+void TestFrmMainEdit::init()
+{
+    m_globals = std::make_unique<modGlobals>();
+    m_services = std::make_unique<FakeSystemServices>();
+    m_window = std::make_unique<frmMain>(*m_globals, *m_services);
+    m_window->show();
+    // Keys reach the menu commands of the active window only.
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestFrmMainEdit::cleanup()
+{
+    m_window.reset();
+}
+
+QString TestFrmMainEdit::loadPicture(const QString &name, QSize size)
+{
+    const QString path = m_dir.filePath(name);
+    if (!PictureFiles::writePicture(path, PictureFiles::gradient(size.width(), size.height())))
+        return {};
+    m_services->fileAnswers << ChosenFile{path, name};
+    action("mnuNewImageMap")->trigger();
+    return path;
+}
+
+void TestFrmMainEdit::markRegion(QPoint first, QPoint second, const QString &url)
+{
+    action("mnuNewRegion")->trigger();
+    QTest::mouseClick(m_window->surface(), Qt::LeftButton, {}, first);
+    whenModal<frmSettings>([url](frmSettings *settings) {
+        QVERIFY(settings);
+        settings->findChild<QLineEdit *>(QStringLiteral("txtURL"))->setText(url);
+        settings->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    QTest::mouseClick(m_window->surface(), Qt::LeftButton, {}, second);
+}
+
+// Each region as "x1,y1,x2,y2 url", in order.
+QStringList TestFrmMainEdit::coordinates() const
+{
+    QStringList regions;
+    const RegionTable &t = m_globals->Regions;
+    for (int row = 1; row <= m_globals->RegionCount; ++row)
+        regions << QStringLiteral("%1,%2,%3,%4 %5")
+                       .arg(t(row, RegionTable::X1).toText(), t(row, RegionTable::Y1).toText(),
+                            t(row, RegionTable::X2).toText(), t(row, RegionTable::Y2).toText(),
+                            t(row, RegionTable::Url).toText());
+    return regions;
+}
+
+void TestFrmMainEdit::menuItemsAndKeys_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("keys");
+
+    QTest::newRow("Load") << "mnuNewImageMap"
+                          << "mnuFile"
+                          << "Load (Carica immagine)"
+                          << "Ctrl+L";
+    QTest::newRow("Exit") << "mnuExit"
+                          << "mnuFile"
+                          << "Exit   (Fine)"
+                          << "Ctrl+Q";
+    QTest::newRow("Undo") << "mnuUndo"
+                          << "mnuEdit"
+                          << "Undo"
+                          << "Ctrl+Z";
+    QTest::newRow("Redo") << "mnuRedo"
+                          << "mnuEdit"
+                          << "Redo"
+                          << "Ctrl+Shift+Z, Ctrl+Y";
+    QTest::newRow("Region Properties") << "mnuRegionProperties"
+                                       << "mnuEdit"
+                                       << "Region Properties\u2026"
+                                       << "Return, Enter";
+    QTest::newRow("Delete Region") << "mnuDeleteRegion"
+                                   << "mnuEdit"
+                                   << "Delete Region"
+                                   << "Del";
+    QTest::newRow("Move Region Up") << "mnuMoveRegionUp"
+                                    << "mnuEdit"
+                                    << "Move Region Up"
+                                    << "Alt+Up";
+    QTest::newRow("Move Region Down") << "mnuMoveRegionDown"
+                                      << "mnuEdit"
+                                      << "Move Region Down"
+                                      << "Alt+Down";
+    QTest::newRow("Cancel Marking") << "mnuCancelMarking"
+                                    << "mnuEdit"
+                                    << "Cancel Marking"
+                                    << "Esc";
+    QTest::newRow("New Region") << "mnuNewRegion"
+                                << "mnuTools"
+                                << "New Region        (Inserisce nuova area)"
+                                << "Ctrl+R";
+    QTest::newRow("Get HTML") << "mnuGetHTML"
+                              << "mnuTools"
+                              << "Get HTML code (Vedo sorgente .HTML)"
+                              << "Ctrl+G";
+    QTest::newRow("Help") << "mnuHelp"
+                          << ""
+                          << "Aiuto-Help"
+                          << "F1";
+}
+
+void TestFrmMainEdit::menuItemsAndKeys()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, menu);
+    QFETCH(QString, caption);
+    QFETCH(QString, keys);
+    QAction *found = m_window->findChild<QAction *>(item);
+    QVERIFY(found);
+    // Captions stay as they were; the keys are shown beside them.
+    QCOMPARE(found->text(), caption);
+    QStringList shortcuts;
+    for (const QKeySequence &shortcut : found->shortcuts())
+        shortcuts << shortcut.toString();
+    QCOMPARE(shortcuts.join(QLatin1String(", ")), keys);
+    if (!menu.isEmpty())
+        QVERIFY(m_window->findChild<QMenu *>(menu)->actions().contains(found));
+}
+
+void TestFrmMainEdit::markingIsOneStep()
+{
+    loadPicture(QStringLiteral("plan.png"), QSize(200, 150));
+    markRegion(QPoint(10, 20), QPoint(110, 80), QStringLiteral("a.htm"));
+    QCOMPARE(coordinates(), QStringList{"10,20,110,80 a.htm"});
+    QCOMPARE(action("mnuUndo")->text(), QString("Undo Mark Region 1"));
+    QVERIFY(action("mnuUndo")->isEnabled());
+    QVERIFY(!action("mnuRedo")->isEnabled());
+
+    pressKey(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(coordinates(), QStringList{});
+    QVERIFY(m_window->surface()->outlines().isEmpty());
+    QCOMPARE(action("mnuUndo")->text(), QString("Undo Load"));
+    QCOMPARE(action("mnuRedo")->text(), QString("Redo Mark Region 1"));
+
+    pressKey(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(coordinates(), QStringList{"10,20,110,80 a.htm"});
+    QCOMPARE(m_window->surface()->outlines(), QList<QRect>{QRect(10, 20, 101, 61)});
+}
+
+void TestFrmMainEdit::commandsOnTheSelectedRegion_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("selectedAfter");
+    QTest::addColumn<QString>("undoCaption");
+
+    const QString a = "10,20,110,80 a.htm";
+    const QString b = "50,60,5,6 b.htm";
+    const QString c = "1,2,3,4 c.htm";
+    QTest::newRow("delete the middle")
+        << 2 << "mnuDeleteRegion" << QStringList{a, c} << 0 << "Undo Delete Region 2";
+    QTest::newRow("move the last up")
+        << 3 << "mnuMoveRegionUp" << QStringList{a, c, b} << 2 << "Undo Move Region 3 Up";
+    QTest::newRow("move the first down")
+        << 1 << "mnuMoveRegionDown" << QStringList{b, a, c} << 2 << "Undo Move Region 1 Down";
+    QTest::newRow("nothing selected: delete does nothing")
+        << 0 << "mnuDeleteRegion" << QStringList{a, b, c} << 0 << "Undo Mark Region 3";
+}
+
+void TestFrmMainEdit::commandsOnTheSelectedRegion()
+{
+    QFETCH(int, selected);
+    QFETCH(QString, item);
+    QFETCH(QStringList, after);
+    QFETCH(int, selectedAfter);
+    QFETCH(QString, undoCaption);
+
+    loadPicture(QStringLiteral("plan.png"), QSize(200, 150));
+    markRegion(QPoint(10, 20), QPoint(110, 80), QStringLiteral("a.htm"));
+    markRegion(QPoint(50, 60), QPoint(5, 6), QStringLiteral("b.htm"));
+    markRegion(QPoint(1, 2), QPoint(3, 4), QStringLiteral("c.htm"));
+    const QStringList before = coordinates();
+    m_window->document().selectRegion(selected);
+
+    QAction *command = m_window->findChild<QAction *>(item);
+    QCOMPARE(command->isEnabled(), selected > 0);
+    command->trigger();
+    QCOMPARE(coordinates(), after);
+    QCOMPARE(m_window->document().selectedRegion(), selectedAfter);
+    QCOMPARE(action("mnuUndo")->text(), undoCaption);
+    // The outlines follow the table.
+    QCOMPARE(m_window->surface()->outlines().size(), after.size());
+
+    action("mnuUndo")->trigger();
+    if (selected > 0) {
+        QCOMPARE(coordinates(), before);
+        QCOMPARE(m_window->document().selectedRegion(), selected);
+    }
+}
+
+void TestFrmMainEdit::propertiesEditAltAndTitle()
+{
+    loadPicture(QStringLiteral("plan.png"), QSize(200, 150));
+    markRegion(QPoint(10, 20), QPoint(110, 80), QStringLiteral("a.htm"));
+    QVERIFY(!action("mnuRegionProperties")->isEnabled());
+    m_window->document().selectRegion(1);
+
+    bool refused = false;
+    whenModal<RegionPropertiesDialog>([&](RegionPropertiesDialog *dialog) {
+        QVERIFY(dialog);
+        auto *url = dialog->findChild<QLineEdit *>(QStringLiteral("txtUrl"));
+        QCOMPARE(url->text(), QString("a.htm"));
+        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("txtTarget"))->text(),
+                 QString("_top"));
+        // A blank link is refused with a beep, as for a newly marked region.
+        url->setText(QStringLiteral("  "));
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        refused = dialog->isVisible() && m_services->beeps == 1;
+        url->setText(QStringLiteral("b.htm"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("txtAlt"))->setText(QStringLiteral("Hall"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("txtTitle"))
+            ->setText(QStringLiteral("The hall"));
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    pressKey(Qt::Key_Return);
+    QVERIFY(refused);
+    QCOMPARE(composeImageMapHtml(QStringLiteral("m"), m_window->fileTitle(), *m_globals),
+             QString("<MAP NAME=\"m\">\r\n"
+                     "<AREA SHAPE=\"RECT\" COORDS=\"10,20,110,80\" HREF=\"b.htm\" "
+                     "TARGET=\"_top\" ALT=\"Hall\" TITLE=\"The hall\">\r\n"
+                     "<IMG SRC=\"plan.png\" USEMAP=\"#m\" BORDER=\"0\">\r\n</MAP>\r\n"));
+    QCOMPARE(action("mnuUndo")->text(), QString("Undo Edit Region 1"));
+
+    // Cancel keeps everything as it was.
+    whenModal<RegionPropertiesDialog>([](RegionPropertiesDialog *dialog) {
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit *>(QStringLiteral("txtAlt"))->setText(QStringLiteral("x"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    action("mnuRegionProperties")->trigger();
+    QCOMPARE(m_window->document().properties(1),
+             (RegionProperties{"b.htm", "_top", "Hall", "The hall"}));
+    QCOMPARE(action("mnuUndo")->text(), QString("Undo Edit Region 1"));
+}
+
+void TestFrmMainEdit::cancelMarkingDropsTheRegionBeingMarked()
+{
+    loadPicture(QStringLiteral("plan.png"), QSize(200, 150));
+    QVERIFY(!action("mnuCancelMarking")->isEnabled());
+    action("mnuNewRegion")->trigger();
+    QTest::mouseClick(m_window->surface(), Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mouseMove(m_window->surface(), QPoint(60, 70));
+    QVERIFY(m_window->surface()->band());
+    QVERIFY(m_window->marquee()->isRunning());
+
+    pressKey(Qt::Key_Escape);
+    QCOMPARE(m_window->capture().state(), RegionCapture::State::Idle);
+    QVERIFY(!m_window->surface()->band());
+    QVERIFY(!m_window->marquee()->isRunning());
+    QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("lblScroller"))->text(), QString());
+    QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QString());
+    QCOMPARE(m_globals->RegionCount, 0);
+    // A press now marks nothing.
+    QTest::mouseClick(m_window->surface(), Qt::LeftButton, {}, QPoint(90, 90));
+    QCOMPARE(m_window->capture().state(), RegionCapture::State::Idle);
+    QCOMPARE(action("mnuUndo")->text(), QString("Undo Load"));
+}
+
+void TestFrmMainEdit::fullMapRefusesNewRegionAtOnce()
+{
+    loadPicture(QStringLiteral("plan.png"), QSize(200, 150));
+    for (int i = 0; i < RegionTable::MaxRegions; ++i)
+        markRegion(QPoint(i, 1), QPoint(i + 1, 2), QStringLiteral("r.htm"));
+    QCOMPARE(int(m_globals->RegionCount), RegionTable::MaxRegions);
+    QVERIFY(m_services->errors.isEmpty());
+
+    action("mnuNewRegion")->trigger();
+    QCOMPARE(m_services->errors.size(), 1);
+    QVERIFY(m_services->errors.first().contains(
+        QLatin1String("The map already holds 100 regions, the most it can hold.")));
+    QCOMPARE(m_window->capture().state(), RegionCapture::State::Idle);
+    QVERIFY(!m_window->marquee()->isRunning());
+
+    // Room again after a delete.
+    m_window->document().selectRegion(5);
+    action("mnuDeleteRegion")->trigger();
+    action("mnuNewRegion")->trigger();
+    QCOMPARE(m_window->capture().state(), RegionCapture::State::Armed);
+}
+
+void TestFrmMainEdit::undoingALoadReadsThePictureAgain()
+{
+    const QString first = loadPicture(QStringLiteral("first.png"), QSize(200, 150));
+    markRegion(QPoint(10, 20), QPoint(110, 80), QStringLiteral("a.htm"));
+    loadPicture(QStringLiteral("second.png"), QSize(90, 60));
+    QCOMPARE(m_window->surface()->picture().size(), QSize(90, 60));
+
+    action("mnuUndo")->trigger();
+    QCOMPARE(m_window->surface()->picture().size(), QSize(200, 150));
+    QCOMPARE(m_window->fileTitle(), QString("first.png"));
+    QCOMPARE(m_globals->ImagePath, first);
+    QCOMPARE(coordinates(), QStringList{"10,20,110,80 a.htm"});
+
+    action("mnuRedo")->trigger();
+    QCOMPARE(m_window->surface()->picture().size(), QSize(90, 60));
+    QCOMPARE(coordinates(), QStringList{});
+
+    // The first picture is gone: the undo says so and changes nothing.
+    QVERIFY(QFile::remove(first));
+    action("mnuUndo")->trigger();
+    QCOMPARE(m_services->errors.size(), 1);
+    QVERIFY(m_services->errors.first().contains(QLatin1String("first.png")));
+    QCOMPARE(m_window->surface()->picture().size(), QSize(90, 60));
+    QCOMPARE(m_window->fileTitle(), QString("second.png"));
+    QCOMPARE(coordinates(), QStringList{});
+    QCOMPARE(action("mnuUndo")->text(), QString("Undo Load"));
+}
+
+QTEST_MAIN(TestFrmMainEdit)
+#include "tst_frmmain_edit.moc"
