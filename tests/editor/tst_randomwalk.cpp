@@ -4,6 +4,7 @@
 // A seeded random walk of user actions against the real windows. The test keeps its own
 // account of what the user did and, after every action, checks the program against it.
 // VELMORA_WALK_SEED and VELMORA_WALK_STEPS choose another walk.
+#include "dialogs/RegionPropertiesDialog.h"
 #include "dialogs/frmHTML.h"
 #include "dialogs/frmSettings.h"
 #include "editor/PictureSurface.h"
@@ -16,6 +17,7 @@
 #include "support/WhenModal.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -37,6 +39,24 @@ struct Account
         QPoint second;
         QString url;
         QString target;
+        QString alt = {};
+        QString title = {};
+    };
+
+    // The map as it stood before or after a step, and the region the user had selected.
+    struct Snapshot
+    {
+        QString imagePath;
+        QString fileTitle;
+        QSize picture;
+        QList<Region> regions;
+        int selected = 0;
+    };
+    struct Step
+    {
+        Snapshot before;
+        Snapshot after;
+        bool load = false;
     };
 
     bool armed = false;
@@ -46,8 +66,35 @@ struct Account
     QString fileTitle;
     QSize picture; // empty before the first picture
     QList<Region> regions;
+    int selected = 0;
+    QList<Step> done;
+    QList<Step> undone;
     int limitMessages = 0;
     int regionsMarked = 0;
+    int undos = 0;
+    int redos = 0;
+
+    Snapshot snapshot() const { return {imagePath, fileTitle, picture, regions, selected}; }
+
+    // The user changed the map: one more step to undo, none to redo.
+    void record(const Snapshot &before, bool load = false)
+    {
+        done << Step{before, snapshot(), load};
+        undone.clear();
+    }
+
+    void restore(const Snapshot &state, bool load)
+    {
+        imagePath = state.imagePath;
+        fileTitle = state.fileTitle;
+        picture = state.picture;
+        regions = state.regions;
+        selected = state.selected <= regions.size() ? state.selected : 0;
+        // The picture is shown again, and a pending corner kept within it.
+        if (load && anchored && !picture.isEmpty())
+            anchor = QPoint(std::min(anchor.x(), picture.width() - 1),
+                            std::min(anchor.y(), picture.height() - 1));
+    }
 
     QString html(const QString &name) const
     {
@@ -56,13 +103,18 @@ struct Account
         };
         QStringList lines{QStringLiteral("<MAP NAME=\"%1\">").arg(quoted(name))};
         for (const Region &r : regions) {
-            lines << QStringLiteral(
-                         "<AREA SHAPE=\"RECT\" COORDS=\"%1,%2,%3,%4\" HREF=\"%5\" TARGET=\"%6\">")
+            QString extra;
+            if (!r.alt.isEmpty())
+                extra += QStringLiteral(" ALT=\"%1\"").arg(quoted(r.alt));
+            if (!r.title.isEmpty())
+                extra += QStringLiteral(" TITLE=\"%1\"").arg(quoted(r.title));
+            lines << QStringLiteral("<AREA SHAPE=\"RECT\" COORDS=\"%1,%2,%3,%4\" HREF=\"%5\" "
+                                    "TARGET=\"%6\"%7>")
                          .arg(r.first.x())
                          .arg(r.first.y())
                          .arg(r.second.x())
                          .arg(r.second.y())
-                         .arg(quoted(r.url), quoted(r.target));
+                         .arg(quoted(r.url), quoted(r.target), extra);
         }
         lines << QStringLiteral("<IMG SRC=\"%1\" USEMAP=\"#%2\" BORDER=\"0\">")
                      .arg(quoted(fileTitle), quoted(name));
@@ -94,6 +146,10 @@ private:
     void getHtml();
     void resize();
     void scroll();
+    void select();
+    void editProperties();
+    void editCommand();
+    void undoOrRedo();
     void answerSettings(frmSettings *settings, Account::Region *region);
     void check();
 
@@ -191,10 +247,18 @@ void TestRandomWalk::walk()
         } else if (roll < 80) {
             m_lastAction = QStringLiteral("Enlarge");
             m_window->findChild<QAction *>(QStringLiteral("mnuAllarga_schermo"))->trigger();
-        } else if (roll < 85) {
+        } else if (roll < 82) {
             resize();
-        } else {
+        } else if (roll < 85) {
             scroll();
+        } else if (roll < 89) {
+            select();
+        } else if (roll < 91) {
+            editProperties();
+        } else if (roll < 95) {
+            editCommand();
+        } else {
+            undoOrRedo();
         }
         if (QTest::currentTestFailed())
             return;
@@ -202,8 +266,10 @@ void TestRandomWalk::walk()
         if (QTest::currentTestFailed())
             return;
     }
-    qInfo("%d steps: %d regions marked, %d at the end, %d refused at the limit", m_steps,
-          m_account.regionsMarked, int(m_account.regions.size()), m_account.limitMessages);
+    qInfo("%d steps: %d regions marked, %d at the end, %d refused at the limit, %d undone, %d "
+          "redone",
+          m_steps, m_account.regionsMarked, int(m_account.regions.size()), m_account.limitMessages,
+          m_account.undos, m_account.redos);
 }
 
 void TestRandomWalk::press()
@@ -232,6 +298,7 @@ void TestRandomWalk::press()
         }
     }
 
+    const Account::Snapshot before = m_account.snapshot();
     bool settingsSeen = false;
     if (settingsExpected) {
         whenModal<frmSettings>([&](frmSettings *settings) {
@@ -251,6 +318,7 @@ void TestRandomWalk::press()
     if (settingsExpected) {
         m_account.regions << completed;
         ++m_account.regionsMarked;
+        m_account.record(before);
     }
 }
 
@@ -312,13 +380,132 @@ void TestRandomWalk::load()
     if (kind < 2)
         return;
     const QString path = m_goodPictures.at(m_goodPictures.indexOf(m_globals->ImagePath));
+    const Account::Snapshot before = m_account.snapshot();
     m_account.imagePath = path;
     m_account.fileTitle = QFileInfo(path).fileName();
     m_account.picture = QImage(path).size();
     m_account.regions.clear();
+    m_account.selected = 0;
     if (m_account.anchored) {
         m_account.anchor.setX(std::min(m_account.anchor.x(), m_account.picture.width() - 1));
         m_account.anchor.setY(std::min(m_account.anchor.y(), m_account.picture.height() - 1));
+    }
+    m_account.record(before, true);
+}
+
+void TestRandomWalk::select()
+{
+    // As picking a row of the region list does: any region, or none.
+    const int row = m_random.bounded(int(m_account.regions.size()) + 1);
+    m_lastAction = QStringLiteral("select region %1").arg(row);
+    m_window->document().selectRegion(row);
+    m_account.selected = row;
+}
+
+void TestRandomWalk::editProperties()
+{
+    m_lastAction = QStringLiteral("Region Properties of region %1").arg(m_account.selected);
+    QAction *command = m_window->findChild<QAction *>(QStringLiteral("mnuRegionProperties"));
+    QCOMPARE(command->isEnabled(), m_account.selected > 0);
+    if (m_account.selected == 0)
+        return;
+    Account::Region edited = m_account.regions.at(m_account.selected - 1);
+    const int choice = m_random.bounded(4);
+    bool seen = false;
+    whenModal<RegionPropertiesDialog>([&](RegionPropertiesDialog *dialog) {
+        QVERIFY2(dialog, "the region properties did not open");
+        seen = true;
+        const auto field = [dialog](const char *name) {
+            return dialog->findChild<QLineEdit *>(QLatin1String(name));
+        };
+        QCOMPARE(field("txtUrl")->text(), edited.url);
+        QCOMPARE(field("txtTarget")->text(), edited.target);
+        QCOMPARE(field("txtAlt")->text(), edited.alt);
+        QCOMPARE(field("txtTitle")->text(), edited.title);
+        QPushButton *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        if (choice == 0) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
+        if (choice == 1) {
+            field("txtTarget")->setText(QStringLiteral(" "));
+            ok->click();
+            QVERIFY(dialog->isVisible());
+            dialog->reject();
+            return;
+        }
+        field("txtUrl")->setText(isFilledIn(edited.url) ? edited.url : QStringLiteral("e.htm"));
+        field("txtTarget")
+            ->setText(isFilledIn(edited.target) ? edited.target : QStringLiteral("_top"));
+        field("txtAlt")->setText(m_random.bounded(2) ? pick(sampleTexts) : QString());
+        field("txtTitle")->setText(m_random.bounded(2) ? pick(sampleTexts) : QString());
+        edited = {edited.first,
+                  edited.second,
+                  field("txtUrl")->text(),
+                  field("txtTarget")->text(),
+                  field("txtAlt")->text(),
+                  field("txtTitle")->text()};
+        ok->click();
+    });
+    command->trigger();
+    QVERIFY(seen);
+    const Account::Region &old = m_account.regions.at(m_account.selected - 1);
+    if (choice >= 2 && (edited.url != old.url || edited.target != old.target ||
+                        edited.alt != old.alt || edited.title != old.title)) {
+        const Account::Snapshot before = m_account.snapshot();
+        m_account.regions[m_account.selected - 1] = edited;
+        m_account.record(before);
+    }
+}
+
+void TestRandomWalk::editCommand()
+{
+    const int kind = m_random.bounded(4);
+    const char *names[] = {"mnuDeleteRegion", "mnuMoveRegionUp", "mnuMoveRegionDown",
+                           "mnuCancelMarking"};
+    m_lastAction = QLatin1String(names[kind]) +
+                   QStringLiteral(" with region %1 selected").arg(m_account.selected);
+    m_window->findChild<QAction *>(QLatin1String(names[kind]))->trigger();
+
+    const int row = m_account.selected;
+    const int count = int(m_account.regions.size());
+    const Account::Snapshot before = m_account.snapshot();
+    if (kind == 0 && row > 0) {
+        m_account.regions.removeAt(row - 1);
+        m_account.selected = 0;
+        m_account.record(before);
+    } else if (kind == 1 && row > 1) {
+        m_account.regions.swapItemsAt(row - 1, row - 2);
+        m_account.selected = row - 1;
+        m_account.record(before);
+    } else if (kind == 2 && row > 0 && row < count) {
+        m_account.regions.swapItemsAt(row - 1, row);
+        m_account.selected = row + 1;
+        m_account.record(before);
+    } else if (kind == 3) {
+        m_account.armed = false;
+        m_account.anchored = false;
+    }
+}
+
+void TestRandomWalk::undoOrRedo()
+{
+    const bool undo = m_random.bounded(3) != 0;
+    m_lastAction = undo ? QStringLiteral("Undo") : QStringLiteral("Redo");
+    QAction *command = m_window->findChild<QAction *>(undo ? QStringLiteral("mnuUndo")
+                                                           : QStringLiteral("mnuRedo"));
+    QCOMPARE(command->isEnabled(), undo ? !m_account.done.isEmpty() : !m_account.undone.isEmpty());
+    command->trigger();
+    if (undo && !m_account.done.isEmpty()) {
+        const Account::Step step = m_account.done.takeLast();
+        m_account.restore(step.before, step.load);
+        m_account.undone << step;
+        ++m_account.undos;
+    } else if (!undo && !m_account.undone.isEmpty()) {
+        const Account::Step step = m_account.undone.takeLast();
+        m_account.restore(step.after, step.load);
+        m_account.done << step;
+        ++m_account.redos;
     }
 }
 
@@ -391,6 +578,10 @@ void TestRandomWalk::check()
     QCOMPARE(m_globals->ImagePath, m_account.imagePath);
     QCOMPARE(m_window->fileTitle(), m_account.fileTitle);
     QCOMPARE(int(m_services->errors.size()) >= m_account.limitMessages, true);
+    QCOMPARE(m_window->document().selectedRegion(), m_account.selected);
+    if (!m_account.picture.isEmpty())
+        QCOMPARE(m_window->surface()->picture().size(), m_account.picture);
+    QCOMPARE(m_window->surface()->outlines().size(), m_account.regions.size());
 
     const RegionTable &table = m_globals->Regions;
     const QRect picture(QPoint(0, 0), m_account.picture);
@@ -403,6 +594,8 @@ void TestRandomWalk::check()
         QCOMPARE(table(row, RegionTable::Y2), RegionCell::fromSingle(float(region.second.y())));
         QCOMPARE(table(row, RegionTable::Url).toText(), region.url);
         QCOMPARE(table(row, RegionTable::TargetFrame).toText(), region.target);
+        QCOMPARE(table(row, RegionTable::Alt).toText(), region.alt);
+        QCOMPARE(table(row, RegionTable::Title).toText(), region.title);
         QVERIFY(picture.contains(region.first) && picture.contains(region.second));
     }
 
