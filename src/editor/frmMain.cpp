@@ -96,7 +96,12 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     setWindowState(Qt::WindowMaximized);
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The undo stack, a child, reports a last index change while it is destroyed, when this
+    // window is no longer a frmMain to hear it.
+    disconnect(m_document->undoStack(), nullptr, this, nullptr);
+}
 
 PictureSurface *frmMain::surface() const
 {
