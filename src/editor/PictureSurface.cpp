@@ -50,6 +50,9 @@ PictureSurface::PictureSurface(QWidget *parent)
     // The rubber band follows the mouse with no button held.
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
+    // The arrow keys move the selected region. Keys the window's menus use (Enter, Del, Esc)
+    // stay theirs: their shortcuts come before any key press the surface sees.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void PictureSurface::setPicture(const QImage &picture)
@@ -141,14 +144,73 @@ void PictureSurface::setOutlines(const QList<QRect> &outlines)
 {
     if (outlines == m_outlines)
         return;
-    update(m_outlineStrips);
-    m_outlines = outlines;
-    m_outlineStrips = QRegion();
-    for (const QRect &outline : m_outlines) {
-        for (const QRect &strip : frameStrips(outline))
-            m_outlineStrips += strip;
+    const std::optional<QRect> selectedBefore = selectedFrame();
+    // Marking, moving or resizing a region changes one frame, and only that one is repainted.
+    const qsizetype count = std::max(outlines.size(), m_outlines.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const bool before = i < m_outlines.size();
+        const bool after = i < outlines.size();
+        if (before && after && m_outlines.at(i) == outlines.at(i))
+            continue;
+        if (before)
+            updateFrame(m_outlines.at(i));
+        if (after)
+            updateFrame(outlines.at(i));
     }
-    update(m_outlineStrips);
+    m_outlines = outlines;
+    if (m_selected >= m_outlines.size())
+        m_selected = -1;
+    collectOutlineStrips();
+    const std::optional<QRect> selectedAfter = selectedFrame();
+    if (selectedAfter != selectedBefore) {
+        updateHandles(selectedBefore);
+        updateHandles(selectedAfter);
+    }
+}
+
+void PictureSurface::setSelectedOutline(int index)
+{
+    if (index < 0 || index >= m_outlines.size())
+        index = -1;
+    if (index == m_selected)
+        return;
+    updateHandles(selectedFrame());
+    m_selected = index;
+    collectOutlineStrips();
+    updateHandles(selectedFrame());
+}
+
+std::optional<QRect> PictureSurface::selectedFrame() const
+{
+    if (m_selected < 0)
+        return std::nullopt;
+    return m_outlines.at(m_selected);
+}
+
+void PictureSurface::setSelectedFrame(const QRect &frame)
+{
+    if (m_selected < 0 || m_outlines.at(m_selected) == frame)
+        return;
+    const QRect before = m_outlines.at(m_selected);
+    updateFrame(before);
+    updateHandles(before);
+    m_outlines[m_selected] = frame;
+    m_selectedStrips = QRegion();
+    for (const QRect &strip : frameStrips(frame))
+        m_selectedStrips += strip;
+    updateFrame(frame);
+    updateHandles(frame);
+}
+
+void PictureSurface::collectOutlineStrips()
+{
+    m_outlineStrips = QRegion();
+    m_selectedStrips = QRegion();
+    for (qsizetype i = 0; i < m_outlines.size(); ++i) {
+        QRegion &strips = i == m_selected ? m_selectedStrips : m_outlineStrips;
+        for (const QRect &strip : frameStrips(m_outlines.at(i)))
+            strips += strip;
+    }
 }
 
 void PictureSurface::setOutlineColor(const QColor &color)
@@ -157,12 +219,28 @@ void PictureSurface::setOutlineColor(const QColor &color)
         return;
     m_outlineColor = color;
     update(m_outlineStrips);
+    update(m_selectedStrips);
 }
 
 void PictureSurface::updateFrame(const QRect &frame)
 {
     for (const QRect &strip : frameStrips(frame))
         update(strip);
+}
+
+QRect PictureSurface::handleSquare(const QRect &frame, RegionReshape::Handle handle)
+{
+    const QPoint centre = RegionReshape::handlePixel(frame, handle);
+    return QRect(centre - QPoint(HandleReach, HandleReach),
+                 centre + QPoint(HandleReach, HandleReach));
+}
+
+void PictureSurface::updateHandles(const std::optional<QRect> &frame)
+{
+    if (!frame)
+        return;
+    for (const RegionReshape::Handle handle : RegionReshape::AllHandles)
+        update(handleSquare(*frame, handle));
 }
 
 void PictureSurface::paintEvent(QPaintEvent *event)
@@ -174,7 +252,8 @@ void PictureSurface::paintEvent(QPaintEvent *event)
     // outlines are filled by one call.
     QPainter painter(this);
     const QRegion dirty = event->region();
-    const QRegion outlined = m_outlines.isEmpty() ? QRegion() : dirty & m_outlineStrips;
+    const QRegion outlined =
+        m_outlines.isEmpty() ? QRegion() : (dirty & m_outlineStrips) + (dirty & m_selectedStrips);
     // One dirty rectangle (an expose, a scroll) is copied whole: cutting the outlines out of it
     // would only make many small copies of one large one.
     const QRegion bare = outlined.isEmpty() || dirty.rectCount() == 1 ? dirty : dirty - outlined;
@@ -196,6 +275,18 @@ void PictureSurface::paintEvent(QPaintEvent *event)
         painter.setClipRegion(outlined);
         painter.fillRect(outlined.boundingRect(), m_outlineColor);
     }
+    // The handles cover the selected outline so that they keep their colours while it blinks.
+    if (const std::optional<QRect> frame = selectedFrame()) {
+        painter.setClipping(false);
+        const QRect within = dirty.boundingRect();
+        for (const RegionReshape::Handle handle : RegionReshape::AllHandles) {
+            const QRect square = handleSquare(*frame, handle);
+            if (!square.intersects(within))
+                continue;
+            painter.fillRect(square, handleBorderColor());
+            painter.fillRect(square.adjusted(1, 1, -1, -1), handleFillColor());
+        }
+    }
     // The band goes last so that it stays visible where it crosses a stored region.
     if (m_band) {
         painter.setClipping(false);
@@ -206,10 +297,19 @@ void PictureSurface::paintEvent(QPaintEvent *event)
 
 void PictureSurface::mousePressEvent(QMouseEvent *event)
 {
+    m_buttonHeld = event->buttons() != Qt::NoButton;
     Q_EMIT pressed(pixelUnder(*event));
 }
 
 void PictureSurface::mouseMoveEvent(QMouseEvent *event)
 {
+    m_buttonHeld = event->buttons() != Qt::NoButton;
     Q_EMIT moved(pixelUnder(*event));
+}
+
+void PictureSurface::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_buttonHeld = event->buttons() != Qt::NoButton;
+    if (!m_buttonHeld)
+        Q_EMIT released(pixelUnder(*event));
 }

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/RegionReshape.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -13,10 +15,11 @@
 
 class PointerReports;
 
-// The picture at one picture pixel per logical pixel. It reports presses and mouse movements
-// in whole picture pixels, naming the picture pixel drawn under the pointer; the picture itself
-// is never drawn on. Over it lie the outlines of the stored regions and the rubber band of the
-// region being marked, each a one-pixel frame that takes in both of its corner pixels.
+// The picture at one picture pixel per logical pixel. It reports presses, mouse movements and
+// releases in whole picture pixels, naming the picture pixel drawn under the pointer; the
+// picture itself is never drawn on. Over it lie the outlines of the stored regions, the grab
+// handles of the selected one and the rubber band of the region being marked, each outline and
+// the band a one-pixel frame that takes in both of its corner pixels.
 class PictureSurface final : public QWidget
 {
     Q_OBJECT
@@ -48,28 +51,55 @@ public:
     // The last pen colour the band was drawn in; it stays set when the band goes.
     QColor penColor() const { return m_penColor; }
 
-    // The frames of the stored regions, each given by its corner pixels.
+    // The frames of the stored regions, each given by its corner pixels. Only the frames that
+    // differ from the ones shown are repainted.
     void setOutlines(const QList<QRect> &outlines);
     void setOutlineColor(const QColor &color);
     const QList<QRect> &outlines() const { return m_outlines; }
     QColor outlineColor() const { return m_outlineColor; }
 
+    // The outline at an index of the list (region 1 at 0) is the selected region's and carries
+    // the grab handles; -1, or an index past the list, for none. The handles keep their colours
+    // while the outlines blink.
+    void setSelectedOutline(int index);
+    int selectedOutline() const { return m_selected; }
+    // The frame of the selected outline, when there is one.
+    std::optional<QRect> selectedFrame() const;
+    // Draws the selected outline and its handles at another frame, as the preview of a region
+    // being dragged, until the next setOutlines() or selection. Only the old and the new frame
+    // and handles are repainted, however many regions there are.
+    void setSelectedFrame(const QRect &frame);
+
     // The four one-pixel strips a frame is made of: top, bottom, left, right.
     static std::array<QRect, 4> frameStrips(const QRect &frame);
+    // The square of picture pixels a grab handle of a frame covers, centred on the pixel it
+    // stands on; it can reach past the picture's edge.
+    static QRect handleSquare(const QRect &frame, RegionReshape::Handle handle);
+    static constexpr int HandleReach = 3; // pixels from the handle's centre to its border
+    static QColor handleBorderColor() { return Qt::black; }
+    static QColor handleFillColor() { return Qt::white; }
+
+    // Whether a mouse button was held at the latest mouse event.
+    bool buttonHeld() const { return m_buttonHeld; }
 
     QSize sizeHint() const override { return m_picture.size(); }
 
 Q_SIGNALS:
     void pressed(QPoint pixel);
     void moved(QPoint pixel);
+    // The last held button has been let go.
+    void released(QPoint pixel);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void updateFrame(const QRect &frame);
+    void updateHandles(const std::optional<QRect> &frame);
+    void collectOutlineStrips();
     QPoint pixelUnder(const QMouseEvent &event) const;
     std::optional<QPointF> reportedPosition(const QMouseEvent &event) const;
     QPointF unroundedPosition(const QMouseEvent &event) const;
@@ -79,7 +109,12 @@ private:
     std::optional<QRect> m_band;
     QColor m_penColor = Qt::black;
     QList<QRect> m_outlines;
-    // The strips of every outline, kept so that a blink repaints them with one update.
+    // The strips of every outline but the selected one, kept so that a blink repaints them with
+    // one update. The selected one's are apart so that dragging it never gathers the others'
+    // strips again.
     QRegion m_outlineStrips;
+    QRegion m_selectedStrips;
+    int m_selected = -1;
     QColor m_outlineColor = Qt::black;
+    bool m_buttonHeld = false;
 };

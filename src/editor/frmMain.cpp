@@ -7,6 +7,7 @@
 #include "PictureLoader.h"
 #include "PictureSurface.h"
 #include "PictureViewport.h"
+#include "RegionSelectionEditor.h"
 #include "RubberBandTracker.h"
 #include "dialogs/RegionPropertiesDialog.h"
 #include "dialogs/frmHTML.h"
@@ -79,8 +80,8 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     createMenus();
 
     surface()->setPointerReports(&m_services.pointerReports());
-    connect(surface(), &PictureSurface::pressed, this,
-            [this](QPoint pixel) { m_capture.press(QPointF(pixel)); });
+    // Presses go to the capture while New Region is pending, else to the selection.
+    m_selection = new RegionSelectionEditor(*m_document, m_capture, *surface(), *m_readout, this);
     m_rubberBand = new RubberBandTracker(m_globals, m_capture, *surface(), *m_readout, this);
     m_blinker = new OutlineBlinker(m_globals, *surface(), this);
     connect(&m_capture, &RegionCapture::regionAdded, m_blinker, &OutlineBlinker::regionsChanged);
@@ -95,7 +96,12 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     setWindowState(Qt::WindowMaximized);
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The undo stack, a child, reports a last index change while it is destroyed, when this
+    // window is no longer a frmMain to hear it.
+    disconnect(m_document->undoStack(), nullptr, this, nullptr);
+}
 
 PictureSurface *frmMain::surface() const
 {

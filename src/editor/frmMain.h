@@ -14,6 +14,7 @@ class PictureSurface;
 class PictureViewport;
 class QAction;
 class QLabel;
+class RegionSelectionEditor;
 class RubberBandTracker;
 class SystemServices;
 
@@ -88,6 +89,7 @@ private:
     QLabel *m_readout = nullptr;
     RubberBandTracker *m_rubberBand = nullptr;
     OutlineBlinker *m_blinker = nullptr;
+    RegionSelectionEditor *m_selection = nullptr;
 
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;

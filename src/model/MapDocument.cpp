@@ -82,6 +82,20 @@ RegionProperties MapDocument::properties(int row) const
             regions(row, RegionTable::Alt).toText(), regions(row, RegionTable::Title).toText()};
 }
 
+ClickedCorners MapDocument::corners(int row) const
+{
+    return m_globals.Regions.clickedCorners(row);
+}
+
+int MapDocument::regionAt(QPoint pixel) const
+{
+    for (int row = 1; row <= regionCount(); ++row) {
+        if (m_globals.Regions.corners(row).contains(pixel))
+            return row;
+    }
+    return 0;
+}
+
 void MapDocument::selectRegion(int row)
 {
     if (!isRegion(row))

@@ -48,6 +48,10 @@ public:
     bool isFull() const { return regionCount() >= RegionTable::MaxRegions; }
     const QString &fileTitle() const { return m_fileTitle; }
     RegionProperties properties(int row) const;
+    ClickedCorners corners(int row) const;
+    // The region a browser follows for a click on a pixel: the first in order whose rectangle,
+    // both corners included, holds the pixel. 0 where there is none.
+    int regionAt(QPoint pixel) const;
     QUndoStack *undoStack() const { return m_undoStack; }
 
     // 0 when no region is selected.

@@ -2,17 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RegionTable.h"
 
-#include "PixelSpan.h"
-
 #include <algorithm>
 #include <cmath>
 
-QRect RegionTable::corners(int row) const
+ClickedCorners RegionTable::clickedCorners(int row) const
 {
     const auto at = [&](Column column) {
         return int(std::lround((*this)(row, column).toSingle()));
     };
-    return pixelSpan(QPoint(at(X1), at(Y1)), QPoint(at(X2), at(Y2)));
+    return {QPoint(at(X1), at(Y1)), QPoint(at(X2), at(Y2))};
 }
 
 RegionTable::Row RegionTable::row(int row) const

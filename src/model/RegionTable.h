@@ -2,11 +2,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PixelSpan.h"
 #include "RegionCell.h"
 
 #include <QRect>
 
 #include <array>
+
+// A region's two corner pixels in the order they were clicked, which the HTML keeps.
+struct ClickedCorners
+{
+    QPoint first;
+    QPoint second;
+
+    QRect span() const { return pixelSpan(first, second); }
+    bool operator==(const ClickedCorners &) const = default;
+};
 
 // The table of marked regions: region n lives in row n, so row 0 and column 0 are never
 // used and the 101 rows hold at most 100 regions. Rows past the last region are empty.
@@ -29,7 +40,9 @@ public:
     }
 
     // The rectangle between the two corners of a region, whichever corner was clicked first.
-    QRect corners(int row) const;
+    QRect corners(int row) const { return clickedCorners(row).span(); }
+    // The corner pixels of a region, each as near as it gets to what the table holds.
+    ClickedCorners clickedCorners(int row) const;
 
     Row row(int row) const;
     void setRow(int row, const Row &cells);

@@ -2,10 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DrawingFixture.h"
 #include "platform/FakeSystemServices.h"
+#include "support/WhenModal.h"
 
+#include "dialogs/RegionPropertiesDialog.h"
+#include "dialogs/frmSettings.h"
 #include "editor/InstructionMarquee.h"
 #include "editor/frmMain.h"
 #include "model/DrawingFeedback.h"
+
+#include <QPushButton>
+#include <QUndoStack>
 
 #include <QTemporaryDir>
 #include <QTimer>
@@ -16,6 +22,7 @@ class TestFrmMainDrawing : public QObject
 private Q_SLOTS:
     void feedbackFollowsTheEditor();
     void bandGoesWithThePictureItWasDrawnOver();
+    void selectingAndMovingInTheWindow();
 };
 
 // The editor's wiring from end to end: real mouse events over a loaded picture draw the band
@@ -106,6 +113,87 @@ void TestFrmMainDrawing::bandGoesWithThePictureItWasDrawnOver()
     QTest::mouseMove(surface, QPoint(20, 10));
     QCOMPARE(surface->band(), QRect(20, 10, 80, 70));
     QVERIFY(frameHasColor(surface->grab().toImage(), QRect(20, 10, 80, 70), surface->penColor()));
+}
+
+// The picture takes the focus for the arrow keys, and the keys of the Edit menu still reach
+// the menu from it; while New Region is pending, clicks on a region mark corners.
+void TestFrmMainDrawing::selectingAndMovingInTheWindow()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("plan.png");
+    QVERIFY(patternPicture(QSize(300, 200)).save(path));
+    FakeSystemServices services;
+    services.fileAnswers << ChosenFile{path, "plan.png"};
+    modGlobals globals;
+    frmMain window(globals, services);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.loadPicture();
+    PictureSurface *surface = window.surface();
+    auto *readout = window.findChild<QLabel *>("Label1");
+    const auto stored = [&](int row) {
+        const ClickedCorners corners = window.document().corners(row);
+        return QStringLiteral("(%1,%2) - (%3,%4)")
+            .arg(corners.first.x())
+            .arg(corners.first.y())
+            .arg(corners.second.x())
+            .arg(corners.second.y());
+    };
+    const auto markRegion = [&](QPoint first, QPoint second) {
+        window.newRegion();
+        QTest::mouseClick(surface, Qt::LeftButton, {}, first);
+        whenModal<frmSettings>([](frmSettings *settings) {
+            QVERIFY(settings);
+            settings->reject();
+        });
+        QTest::mouseClick(surface, Qt::LeftButton, {}, second);
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    };
+    markRegion(QPoint(100, 80), QPoint(20, 30));
+    QCOMPARE(stored(1), QString("(100,80) - (20,30)"));
+
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50));
+    QCOMPARE(window.document().selectedRegion(), 1);
+    QCOMPARE(window.focusWidget(), surface);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(stored(1), QString("(110,80) - (30,30)"));
+    QCOMPARE(readout->text(), QString("(110,80) - (30,30)"));
+    QTest::keyClick(window.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(stored(1), QString("(100,80) - (20,30)"));
+
+    // Enter opens the region's properties.
+    bool propertiesSeen = false;
+    whenModal<RegionPropertiesDialog>([&](RegionPropertiesDialog *dialog) {
+        propertiesSeen = dialog != nullptr;
+        if (dialog)
+            dialog->reject();
+    });
+    QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    QVERIFY(propertiesSeen);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    // New Region keeps the selection; clicks inside the selected region and on its handle
+    // mark the new one's corners, and the arrow keys leave the map alone.
+    window.newRegion();
+    QTest::keyClick(window.windowHandle(), Qt::Key_Left);
+    QCOMPARE(stored(1), QString("(100,80) - (20,30)"));
+    markRegion(QPoint(60, 60), QPoint(100, 80));
+    QCOMPARE(globals.RegionCount, 2);
+    QCOMPARE(stored(2), QString("(60,60) - (100,80)"));
+    QCOMPARE(stored(1), QString("(100,80) - (20,30)"));
+    QCOMPARE(window.document().selectedRegion(), 1);
+
+    // Esc drops a region being marked, even with the picture focused.
+    window.newRegion();
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    QVERIFY(!window.capture().NewRegionMode());
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Delete);
+    QCOMPARE(globals.RegionCount, 1);
+    QCOMPARE(stored(1), QString("(60,60) - (100,80)"));
+    QCOMPARE(window.document().selectedRegion(), 0);
 }
 
 QTEST_MAIN(TestFrmMainDrawing)

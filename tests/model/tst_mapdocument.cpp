@@ -62,6 +62,8 @@ private Q_SLOTS:
     void steps();
     void everyStepUndoesAndRedoesExactly();
     void selectionFollowsTheRegion();
+    void regionAtAPixel_data();
+    void regionAtAPixel();
     void undoingALoadShowsTheOldPictureAgain();
     void undoingALoadOfAnUnreadablePictureChangesNothing();
 
@@ -265,6 +267,43 @@ void TestMapDocument::selectionFollowsTheRegion()
     m_document->selectRegion(7);
     QCOMPARE(m_document->selectedRegion(), 0);
     QCOMPARE(selected.size(), 6);
+}
+
+void TestMapDocument::regionAtAPixel_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<int>("row");
+
+    // Region 1 spans x 10..60, y 20..50; region 2, marked from its lower-right corner, spans
+    // x 40..90, y 30..70; they overlap in x 40..60, y 30..50.
+    const QStringList two{"mark 10,20 60,50", "mark 90,70 40,30"};
+    QTest::newRow("inside the first only") << two << QPoint(15, 25) << 1;
+    QTest::newRow("inside the second only") << two << QPoint(80, 65) << 2;
+    QTest::newRow("where both are, the first") << two << QPoint(50, 40) << 1;
+    QTest::newRow("on the corner the first was marked from") << two << QPoint(10, 20) << 1;
+    QTest::newRow("on the second's lower-right corner, clicked first")
+        << two << QPoint(90, 70) << 2;
+    QTest::newRow("one pixel right of the second") << two << QPoint(91, 50) << 0;
+    QTest::newRow("one pixel below the first, left of the second") << two << QPoint(30, 51) << 0;
+    QTest::newRow("after moving the second up, the second comes first")
+        << QStringList{two.at(0), two.at(1), "up 2"} << QPoint(50, 40) << 1;
+    QTest::newRow("a region one pixel in size") << QStringList{"mark 5,5 5,5"} << QPoint(5, 5) << 1;
+    QTest::newRow("beside a region one pixel in size")
+        << QStringList{"mark 5,5 5,5"} << QPoint(6, 5) << 0;
+    QTest::newRow("a deleted region is no longer found")
+        << QStringList{two.at(0), two.at(1), "delete 1"} << QPoint(15, 25) << 0;
+    QTest::newRow("no regions") << QStringList{} << QPoint(0, 0) << 0;
+}
+
+void TestMapDocument::regionAtAPixel()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(QPoint, pixel);
+    QFETCH(int, row);
+    for (const QString &action : actions)
+        act(action);
+    QCOMPARE(m_document->regionAt(pixel), row);
 }
 
 void TestMapDocument::undoingALoadShowsTheOldPictureAgain()

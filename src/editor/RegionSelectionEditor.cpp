@@ -1,0 +1,261 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "RegionSelectionEditor.h"
+
+#include "PictureSurface.h"
+#include "model/DrawingFeedback.h"
+#include "model/MapDocument.h"
+#include "model/RegionCapture.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+#include <array>
+
+using RegionReshape::Handle;
+
+namespace {
+
+// Corners before edge middles: on a small region the squares overlap, and a corner resizes
+// both ways.
+constexpr std::array<Handle, 8> HitOrder{Handle::TopLeft,    Handle::TopRight, Handle::BottomRight,
+                                         Handle::BottomLeft, Handle::Top,      Handle::Right,
+                                         Handle::Bottom,     Handle::Left};
+
+Qt::CursorShape handleCursor(Handle handle)
+{
+    switch (handle) {
+    case Handle::TopLeft:
+    case Handle::BottomRight:
+        return Qt::SizeFDiagCursor;
+    case Handle::TopRight:
+    case Handle::BottomLeft:
+        return Qt::SizeBDiagCursor;
+    case Handle::Top:
+    case Handle::Bottom:
+        return Qt::SizeVerCursor;
+    case Handle::Left:
+    case Handle::Right:
+        return Qt::SizeHorCursor;
+    }
+    return Qt::CrossCursor;
+}
+
+std::optional<QPoint> arrowDirection(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+        return QPoint(-1, 0);
+    case Qt::Key_Right:
+        return QPoint(1, 0);
+    case Qt::Key_Up:
+        return QPoint(0, -1);
+    case Qt::Key_Down:
+        return QPoint(0, 1);
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+RegionSelectionEditor::RegionSelectionEditor(MapDocument &document, RegionCapture &capture,
+                                             PictureSurface &surface, QLabel &readout,
+                                             QObject *parent)
+    : QObject(parent)
+    , m_document(document)
+    , m_capture(capture)
+    , m_surface(surface)
+    , m_readout(readout)
+{
+    connect(&surface, &PictureSurface::pressed, this, &RegionSelectionEditor::press);
+    connect(&surface, &PictureSurface::moved, this, &RegionSelectionEditor::move);
+    connect(&surface, &PictureSurface::released, this, &RegionSelectionEditor::release);
+    surface.installEventFilter(this);
+    connect(&document, &MapDocument::regionsChanged, this, &RegionSelectionEditor::documentChanged);
+    connect(&document, &MapDocument::selectionChanged, this,
+            &RegionSelectionEditor::documentChanged);
+    connect(&capture, &RegionCapture::stateChanged, this, [this] {
+        if (!m_drag && m_hover)
+            showCursor(cursorAt(*m_hover));
+    });
+    documentChanged();
+}
+
+void RegionSelectionEditor::press(QPoint pixel)
+{
+    // The capture decides before anything else looks at the press: a press that completes a
+    // region returns only after its settings are closed, with capture idle again.
+    if (m_capture.NewRegionMode()) {
+        m_capture.press(QPointF(pixel));
+        return;
+    }
+    if (m_drag)
+        return;
+    m_hover = pixel;
+    const int selected = m_document.selectedRegion();
+    const std::optional<Handle> handle = handleAt(pixel);
+    if (handle || (selected > 0 && m_document.regionAt(pixel) == selected)) {
+        const ClickedCorners corners = m_document.corners(selected);
+        m_drag = Drag{selected, corners, pixel,
+                      handle,   corners, handle ? handleCursor(*handle) : Qt::SizeAllCursor};
+        showCursor(m_drag->cursor);
+        return;
+    }
+    // A press elsewhere only selects: a region moves once it shows its handles, so that a
+    // click meant to pick a region never shifts it.
+    m_document.selectRegion(m_document.regionAt(pixel));
+    showCursor(cursorAt(pixel));
+}
+
+void RegionSelectionEditor::move(QPoint pixel)
+{
+    m_hover = pixel;
+    // A release that went elsewhere (a window opened over the picture mid-drag) ends the drag
+    // where the frame was last shown.
+    if (m_drag && !m_surface.buttonHeld())
+        finishDrag();
+    if (m_drag)
+        followPointer(pixel);
+    else
+        showCursor(cursorAt(pixel));
+}
+
+void RegionSelectionEditor::release(QPoint pixel)
+{
+    m_hover = pixel;
+    if (!m_drag)
+        return;
+    followPointer(pixel);
+    finishDrag();
+    showCursor(cursorAt(pixel));
+}
+
+void RegionSelectionEditor::followPointer(QPoint pixel)
+{
+    Drag &drag = *m_drag;
+    const QSize picture = m_surface.picture().size();
+    const QPoint offset = pixel - drag.from;
+    // The grabbed handle keeps its distance from the pointer, so a press off its centre does
+    // not make the edge jump.
+    const ClickedCorners corners =
+        drag.handle
+            ? RegionReshape::resized(
+                  drag.start, *drag.handle,
+                  RegionReshape::handlePixel(drag.start.span(), *drag.handle) + offset, picture)
+            : RegionReshape::moved(drag.start, offset, picture);
+    if (corners == drag.now)
+        return;
+    drag.now = corners;
+    m_surface.setSelectedFrame(corners.span());
+    showCorners(corners);
+}
+
+void RegionSelectionEditor::finishDrag()
+{
+    // Taken first: the step makes the document report the change, which must find no drag.
+    const Drag drag = *std::exchange(m_drag, std::nullopt);
+    if (drag.now == drag.start)
+        return;
+    if (drag.handle)
+        m_document.resizeRegion(drag.row, drag.now.first, drag.now.second);
+    else
+        m_document.moveRegion(drag.row, drag.now.first, drag.now.second);
+}
+
+bool RegionSelectionEditor::keyPress(int key, Qt::KeyboardModifiers modifiers)
+{
+    const std::optional<QPoint> direction = arrowDirection(key);
+    const int row = m_document.selectedRegion();
+    // While a region is being marked the arrows are left alone.
+    if (!direction || row == 0 || m_capture.NewRegionMode() || m_drag)
+        return false;
+    const QSize picture = m_surface.picture().size();
+    const ClickedCorners corners = m_document.corners(row);
+    // The arrows of the keypad arrive with the keypad's modifier.
+    switch (modifiers & ~Qt::KeypadModifier) {
+    case Qt::NoModifier: {
+        const ClickedCorners to = RegionReshape::moved(corners, *direction * SmallStep, picture);
+        showCorners(to);
+        m_document.moveRegion(row, to.first, to.second);
+        return true;
+    }
+    case Qt::ShiftModifier: {
+        const ClickedCorners to = RegionReshape::moved(corners, *direction * LargeStep, picture);
+        showCorners(to);
+        m_document.moveRegion(row, to.first, to.second);
+        return true;
+    }
+    case Qt::ControlModifier: {
+        const ClickedCorners to = RegionReshape::grown(corners, *direction * SmallStep, picture);
+        showCorners(to);
+        m_document.resizeRegion(row, to.first, to.second);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool RegionSelectionEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_surface && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (keyPress(key->key(), key->modifiers()))
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+std::optional<Handle> RegionSelectionEditor::handleAt(QPoint pixel) const
+{
+    const int row = m_document.selectedRegion();
+    if (row == 0)
+        return std::nullopt;
+    const QRect frame = m_document.corners(row).span();
+    for (const Handle handle : HitOrder) {
+        if (PictureSurface::handleSquare(frame, handle).contains(pixel))
+            return handle;
+    }
+    return std::nullopt;
+}
+
+Qt::CursorShape RegionSelectionEditor::cursorAt(QPoint pixel) const
+{
+    if (m_capture.NewRegionMode())
+        return Qt::CrossCursor;
+    if (const std::optional<Handle> handle = handleAt(pixel))
+        return handleCursor(*handle);
+    const int row = m_document.selectedRegion();
+    if (row > 0 && m_document.regionAt(pixel) == row)
+        return Qt::SizeAllCursor;
+    return Qt::CrossCursor;
+}
+
+void RegionSelectionEditor::showCursor(Qt::CursorShape shape)
+{
+    // Setting the same cursor again would still reach the window system on every move.
+    if (shape == m_cursor)
+        return;
+    m_cursor = shape;
+    m_surface.setCursor(shape);
+}
+
+void RegionSelectionEditor::showCorners(const ClickedCorners &corners)
+{
+    m_readout.setText(DrawingFeedback::cornerReadout(
+        RegionCell::fromSingle(float(corners.first.x())), std::int16_t(corners.first.y()),
+        float(corners.second.x()), float(corners.second.y())));
+}
+
+void RegionSelectionEditor::documentChanged()
+{
+    // A change of the map mid-drag (an undo from the keyboard) leaves nothing to drag, and the
+    // frame shows the region where the map has it.
+    if (const std::optional<Drag> drag = std::exchange(m_drag, std::nullopt);
+        drag && drag->row <= m_document.regionCount())
+        m_surface.setSelectedFrame(m_document.corners(drag->row).span());
+    m_surface.setSelectedOutline(m_document.selectedRegion() - 1);
+    if (m_hover)
+        showCursor(cursorAt(*m_hover));
+}

@@ -1,0 +1,77 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "model/RegionReshape.h"
+
+#include <QObject>
+#include <QPoint>
+
+#include <optional>
+
+class MapDocument;
+class PictureSurface;
+class QLabel;
+class RegionCapture;
+
+// What presses, drags and arrow keys on the picture do to the map. While New Region is
+// pending a press marks a corner, even on a region. Otherwise a press selects the region a
+// browser would follow there, or none; a drag inside the selected region moves it and a drag
+// of one of its handles resizes it, with the frame and the readout following the pointer and
+// one undoable step at the release. The arrow keys move the selected region by 1 pixel, with
+// Shift by 10, and with Ctrl move its lower-right corner by 1 pixel. The cursor tells what a
+// drag from where it stands would do.
+class RegionSelectionEditor final : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int SmallStep = 1;
+    static constexpr int LargeStep = 10;
+
+    RegionSelectionEditor(MapDocument &document, RegionCapture &capture, PictureSurface &surface,
+                          QLabel &readout, QObject *parent = nullptr);
+
+    bool dragging() const { return m_drag.has_value(); }
+
+public Q_SLOTS:
+    // A button pressed on a picture pixel.
+    void press(QPoint pixel);
+    // A mouse movement to a picture pixel, with or without a button held.
+    void move(QPoint pixel);
+    // The last held button let go over a picture pixel.
+    void release(QPoint pixel);
+    // A key pressed while the picture has the focus: true when it is one of the keys that move
+    // or resize the selected region.
+    bool keyPress(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Drag
+    {
+        int row = 0;
+        ClickedCorners start;
+        QPoint from;
+        std::optional<RegionReshape::Handle> handle; // none for a move
+        ClickedCorners now;
+        Qt::CursorShape cursor = Qt::SizeAllCursor;
+    };
+
+    std::optional<RegionReshape::Handle> handleAt(QPoint pixel) const;
+    Qt::CursorShape cursorAt(QPoint pixel) const;
+    void showCursor(Qt::CursorShape shape);
+    void followPointer(QPoint pixel);
+    void finishDrag();
+    void showCorners(const ClickedCorners &corners);
+    void documentChanged();
+
+    MapDocument &m_document;
+    RegionCapture &m_capture;
+    PictureSurface &m_surface;
+    QLabel &m_readout;
+    std::optional<Drag> m_drag;
+    // Where the pointer was last seen, to show the right cursor when the map changes under it.
+    std::optional<QPoint> m_hover;
+    Qt::CursorShape m_cursor = Qt::CrossCursor;
+};
