@@ -11,6 +11,7 @@
 #include "editor/PictureViewport.h"
 #include "editor/frmMain.h"
 #include "model/ImageMapHtml.h"
+#include "model/PixelSpan.h"
 #include "model/modGlobals.h"
 #include "platform/FakeSystemServices.h"
 #include "support/PictureFiles.h"
@@ -73,6 +74,7 @@ struct Account
     int regionsMarked = 0;
     int undos = 0;
     int redos = 0;
+    int reshapes = 0;
 
     Snapshot snapshot() const { return {imagePath, fileTitle, picture, regions, selected}; }
 
@@ -123,6 +125,23 @@ struct Account
     }
 };
 
+// Handles are squares of 7 x 7 picture pixels on the corners and the middles of the edges.
+bool onHandle(const Account::Region &region, QPoint pixel)
+{
+    const QRect span = pixelSpan(region.first, region.second);
+    const int middleX = span.left() + (span.width() - 1) / 2;
+    const int middleY = span.top() + (span.height() - 1) / 2;
+    const QPoint handles[] = {span.topLeft(),     QPoint(middleX, span.top()),
+                              span.topRight(),    QPoint(span.right(), middleY),
+                              span.bottomRight(), QPoint(middleX, span.bottom()),
+                              span.bottomLeft(),  QPoint(span.left(), middleY)};
+    for (const QPoint &handle : handles) {
+        if (std::abs(pixel.x() - handle.x()) <= 3 && std::abs(pixel.y() - handle.y()) <= 3)
+            return true;
+    }
+    return false;
+}
+
 const QStringList sampleTexts{QStringLiteral("page.htm"),       QStringLiteral(" spaced.htm "),
                               QStringLiteral("q\"uote.htm"),    QStringLiteral("_top"),
                               QStringLiteral("caff\u00e8#a&b"), QStringLiteral("\t")};
@@ -150,6 +169,10 @@ private:
     void editProperties();
     void editCommand();
     void undoOrRedo();
+    void dragRegion();
+    void nudgeRegion();
+    int firstRegionAt(QPoint pixel) const;
+    void reshapeSelected(const Account::Region &reshaped);
     void answerSettings(frmSettings *settings, Account::Region *region);
     void check();
 
@@ -249,8 +272,12 @@ void TestRandomWalk::walk()
             m_window->findChild<QAction *>(QStringLiteral("mnuAllarga_schermo"))->trigger();
         } else if (roll < 82) {
             resize();
-        } else if (roll < 85) {
+        } else if (roll < 84) {
             scroll();
+        } else if (roll < 86) {
+            dragRegion();
+        } else if (roll < 88) {
+            nudgeRegion();
         } else if (roll < 89) {
             select();
         } else if (roll < 91) {
@@ -282,7 +309,8 @@ void TestRandomWalk::press()
 
     Account::Region completed;
     bool settingsExpected = false;
-    if (onPicture && m_account.armed) {
+    const bool armed = m_account.armed;
+    if (onPicture && armed) {
         if (!m_account.anchored) {
             m_account.anchor = pixel;
             m_account.anchored = true;
@@ -296,6 +324,23 @@ void TestRandomWalk::press()
                 settingsExpected = true;
             }
         }
+    }
+
+    // Idle, a press on the picture picks the first region under it, or none; a press on a
+    // handle of the selected region, or on the selected region where it comes first, grabs it
+    // instead, and a click that does not move changes nothing.
+    if (onPicture && !armed) {
+        int first = 0;
+        for (int row = 1; row <= m_account.regions.size() && first == 0; ++row) {
+            const Account::Region &region = m_account.regions.at(row - 1);
+            if (pixelSpan(region.first, region.second).contains(pixel))
+                first = row;
+        }
+        const int selected = m_account.selected;
+        const bool grabbed = selected > 0 && (onHandle(m_account.regions.at(selected - 1), pixel) ||
+                                              first == selected);
+        if (!grabbed)
+            m_account.selected = first;
     }
 
     const Account::Snapshot before = m_account.snapshot();
@@ -486,6 +531,126 @@ void TestRandomWalk::editCommand()
         m_account.armed = false;
         m_account.anchored = false;
     }
+}
+
+int TestRandomWalk::firstRegionAt(QPoint pixel) const
+{
+    for (int row = 1; row <= m_account.regions.size(); ++row) {
+        const Account::Region &region = m_account.regions.at(row - 1);
+        if (pixelSpan(region.first, region.second).contains(pixel))
+            return row;
+    }
+    return 0;
+}
+
+// The selected region takes new corners: one step, unless they are the ones it had.
+void TestRandomWalk::reshapeSelected(const Account::Region &reshaped)
+{
+    const Account::Region &region = m_account.regions.at(m_account.selected - 1);
+    if (reshaped.first == region.first && reshaped.second == region.second)
+        return;
+    // The snapshot first: it shares the list, and a write through a reference taken earlier
+    // would reach it too.
+    const Account::Snapshot before = m_account.snapshot();
+    m_account.regions[m_account.selected - 1] = reshaped;
+    m_account.record(before);
+    ++m_account.reshapes;
+}
+
+// The first corner keeps its side of the region, left or right, top or bottom; where both
+// corners shared a column or a row, the first takes the left or the top.
+static Account::Region withSpan(Account::Region region, const QRect &span)
+{
+    const bool firstLeft = region.first.x() <= region.second.x();
+    const bool firstTop = region.first.y() <= region.second.y();
+    region.first =
+        QPoint(firstLeft ? span.left() : span.right(), firstTop ? span.top() : span.bottom());
+    region.second =
+        QPoint(firstLeft ? span.right() : span.left(), firstTop ? span.bottom() : span.top());
+    return region;
+}
+
+// The region shifted as far as the picture lets it go towards the offset.
+static Account::Region shifted(const Account::Region &region, QPoint offset, QSize picture)
+{
+    const QRect span = pixelSpan(region.first, region.second);
+    const int dx = std::clamp(offset.x(), -span.left(), picture.width() - 1 - span.right());
+    const int dy = std::clamp(offset.y(), -span.top(), picture.height() - 1 - span.bottom());
+    return {region.first + QPoint(dx, dy),
+            region.second + QPoint(dx, dy),
+            region.url,
+            region.target,
+            region.alt,
+            region.title};
+}
+
+void TestRandomWalk::dragRegion()
+{
+    // Press on the selected region where it comes first and no handle lies, drag, release over
+    // the picture.
+    PictureSurface *surface = m_window->surface();
+    const QRect visible = surface->visibleRegion().boundingRect();
+    m_lastAction = QStringLiteral("drag region %1").arg(m_account.selected);
+    if (m_account.armed || m_account.selected == 0 || visible.isEmpty())
+        return;
+    const Account::Region region = m_account.regions.at(m_account.selected - 1);
+    const QRect grip = pixelSpan(region.first, region.second) & visible;
+    if (grip.isEmpty())
+        return;
+    const QPoint from(grip.x() + m_random.bounded(grip.width()),
+                      grip.y() + m_random.bounded(grip.height()));
+    // Handles lie over the region's edges and resize it; a move takes hold elsewhere.
+    if (firstRegionAt(from) != m_account.selected || onHandle(region, from))
+        return;
+    const QPoint to(
+        std::clamp(from.x() + m_random.bounded(-40, 41), visible.left(), visible.right()),
+        std::clamp(from.y() + m_random.bounded(-40, 41), visible.top(), visible.bottom()));
+    m_lastAction = QStringLiteral("drag region %1 from %2,%3 to %4,%5")
+                       .arg(m_account.selected)
+                       .arg(from.x())
+                       .arg(from.y())
+                       .arg(to.x())
+                       .arg(to.y());
+    QTest::mousePress(surface, Qt::LeftButton, {}, from);
+    QTest::mouseMove(surface, to);
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, to);
+    reshapeSelected(shifted(region, to - from, m_account.picture));
+}
+
+void TestRandomWalk::nudgeRegion()
+{
+    static const Qt::Key arrows[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+    static const QPoint steps[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    const int arrow = m_random.bounded(4);
+    const int kind = m_random.bounded(3); // plain, Shift, Ctrl
+    const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::ShiftModifier,
+                                               Qt::ControlModifier};
+    m_lastAction = QStringLiteral("arrow %1 with modifier %2 on region %3")
+                       .arg(arrow)
+                       .arg(kind)
+                       .arg(m_account.selected);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    PictureSurface *surface = m_window->surface();
+    if (!surface->isVisible())
+        return;
+    surface->setFocus();
+    QTest::keyClick(surface, arrows[arrow], modifiers[kind]);
+    // Arrows reshape only a selected region, and only while no region is being marked.
+    if (m_account.armed || m_account.selected == 0)
+        return;
+    const Account::Region region = m_account.regions.at(m_account.selected - 1);
+    if (kind < 2) {
+        reshapeSelected(shifted(region, steps[arrow] * (kind == 1 ? 10 : 1), m_account.picture));
+        return;
+    }
+    // Ctrl moves the lower-right corner, never past the upper-left one nor out of the picture.
+    const QRect span = pixelSpan(region.first, region.second);
+    const QPoint corner = span.bottomRight() + steps[arrow];
+    const QRect grown(span.topLeft(),
+                      QPoint(std::clamp(corner.x(), span.left(), m_account.picture.width() - 1),
+                             std::clamp(corner.y(), span.top(), m_account.picture.height() - 1)));
+    reshapeSelected(withSpan(region, grown));
 }
 
 void TestRandomWalk::undoOrRedo()
