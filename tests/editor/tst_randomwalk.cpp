@@ -293,10 +293,10 @@ void TestRandomWalk::walk()
         if (QTest::currentTestFailed())
             return;
     }
-    qInfo("%d steps: %d regions marked, %d at the end, %d refused at the limit, %d undone, %d "
-          "redone",
+    qInfo("%d steps: %d regions marked, %d at the end, %d refused at the limit, %d moved or "
+          "resized, %d undone, %d redone",
           m_steps, m_account.regionsMarked, int(m_account.regions.size()), m_account.limitMessages,
-          m_account.undos, m_account.redos);
+          m_account.reshapes, m_account.undos, m_account.redos);
 }
 
 void TestRandomWalk::press()
