@@ -14,6 +14,7 @@ class PictureSurface;
 class PictureViewport;
 class QAction;
 class QLabel;
+class RegionListPanel;
 class RubberBandTracker;
 class SystemServices;
 
@@ -41,6 +42,7 @@ public:
     PictureViewport *viewport() const { return m_viewport; }
     PictureSurface *surface() const;
     InstructionMarquee *marquee() const { return m_marquee; }
+    RegionListPanel *regionList() const { return m_regionList; }
 
 public Q_SLOTS:
     void loadPicture();
@@ -59,12 +61,15 @@ public Q_SLOTS:
     // Drops the region being marked: nothing is stored and capture waits for New Region.
     void cancelMarking();
 
+    QMenu *createPopupMenu() override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createMenus();
     void createEditMenu();
+    void createViewMenu();
     void updateEditActions();
     void layoutInterior();
     void showLimitMessage(const QString &consequence);
@@ -88,6 +93,7 @@ private:
     QLabel *m_readout = nullptr;
     RubberBandTracker *m_rubberBand = nullptr;
     OutlineBlinker *m_blinker = nullptr;
+    RegionListPanel *m_regionList = nullptr;
 
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;
