@@ -96,7 +96,12 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     setWindowState(Qt::WindowMaximized);
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The document and its undo stack are children, deleted once this window is no longer a
+    // frmMain; the stack's last signals must not reach it then.
+    disconnect(m_document->undoStack(), nullptr, this, nullptr);
+}
 
 PictureSurface *frmMain::surface() const
 {
