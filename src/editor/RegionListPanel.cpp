@@ -14,6 +14,23 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace {
+
+class RegionTableView final : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+    // Wide enough at first for the number, the corners and the start of the link; the user
+    // widens the panel for the rest.
+    QSize sizeHint() const override
+    {
+        return QSize(fontMetrics().averageCharWidth() * 64, QTableView::sizeHint().height());
+    }
+};
+
+} // namespace
+
 RegionListPanel::RegionListPanel(MapDocument &document, QWidget *parent)
     : QDockWidget(tr("Region List"), parent)
     , m_document(document)
@@ -37,7 +54,7 @@ RegionListPanel::RegionListPanel(MapDocument &document, QWidget *parent)
     m_count->setAccessibleDescription(tr("Regions on the map, and the most it can hold"));
     layout->addWidget(m_count);
 
-    m_view = new QTableView(contents);
+    m_view = new RegionTableView(contents);
     m_view->setObjectName(QStringLiteral("lstRegions"));
     m_view->setAccessibleName(tr("Regions"));
     m_view->setModel(m_sorted);
