@@ -44,6 +44,8 @@ public:
     InstructionMarquee *marquee() const { return m_marquee; }
     RegionListPanel *regionList() const { return m_regionList; }
 
+    QMenu *createPopupMenu() override;
+
 public Q_SLOTS:
     void loadPicture();
     void newRegion();
@@ -60,8 +62,6 @@ public Q_SLOTS:
     void moveRegionDown();
     // Drops the region being marked: nothing is stored and capture waits for New Region.
     void cancelMarking();
-
-    QMenu *createPopupMenu() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QTableView>
@@ -306,14 +307,17 @@ void TestRegionList::selectionFollowsBothWays()
     document.selectRegion(0);
     QVERIFY(!view()->selectionModel()->hasSelection());
 
-    // A deleted region takes the list's selection with it; the neighbour stays unselected.
+    // A deleted region takes the list's selection with it; the neighbour stays unselected, and
+    // nothing counts as picked in the list.
     document.selectRegion(2);
+    QSignalSpy picked(list(), &RegionListPanel::regionPicked);
     action("mnuDeleteRegion")->trigger();
     QCOMPARE(document.selectedRegion(), 0);
     QVERIFY(!view()->selectionModel()->hasSelection());
     m_window->undo();
     QCOMPARE(document.selectedRegion(), 2);
     QCOMPARE(view()->selectionModel()->selectedRows(), QModelIndexList{rowOfRegion(2)});
+    QCOMPARE(picked.size(), 0);
 }
 
 void TestRegionList::sortsForReading_data()
