@@ -162,16 +162,17 @@ class Program:
         k = self.device_per_reported
         return (round(self.origin[0] + (x + w / 2) * k), round(self.origin[1] + (y + h / 2) * k))
 
-    def menu(self, index, items_down):
-        """Clicks a menu bar entry, then picks an item with the arrow keys and Enter."""
+    def menu(self, title, items_down):
+        """Clicks the menu bar entry of that title, then picks an item with the arrow keys and
+        Enter. By title, since menus added to the bar move the others along."""
         bar = next(a for a in self.frame if a is not None and a.getRoleName() == "menu bar")
-        entry = bar[index]
+        entry = next(e for e in bar if e is not None and e.name == title)
         self.desktop.click_at(*self.device_centre(entry))
         wait_until(f"the menu '{entry.name}' to open", lambda: self.a11y.showing(entry[0]))
         self.desktop.keys(*(["Down"] * items_down), "Return")
 
     def load_picture(self, path):
-        self.menu(0, 1)
+        self.menu("File", 1)
         dialog = self.wait_window("Open")
         self.focus(dialog)
         self.desktop.type_text(path)
@@ -279,7 +280,7 @@ class ScaleRun:
     def mark_region(self, region):
         name = region["name"]
         box = self.area_box(region["area"])
-        self.program.menu(1, 1)
+        self.program.menu("Comandi-Tools", 1)
         position, anchor, how = self.place(*region["first"])
         self.desktop.click_at(*position)
         first = {"position": position, "expected": anchor, "how": how}
@@ -375,7 +376,7 @@ class ScaleRun:
                              f"nothing else: {self.explain(outcome['wrong'], outcome['covered'])}")
 
     def check_stored_corners(self, marked):
-        self.program.menu(1, 2)
+        self.program.menu("Comandi-Tools", 2)
         prompt = self.program.wait_window(PROMPT_TITLE)
         if self.check_windows:
             self.check_window_controls(PROMPT_TITLE, ["mappa1"])
