@@ -48,6 +48,22 @@ QSize PictureViewport::visibleSize() const
                  height() - (m_hsb->isVisibleTo(this) ? m_hsb->height() : 0));
 }
 
+void PictureViewport::ensureVisible(const QRect &pixels)
+{
+    const QSize visible = visibleSize();
+    const auto scroll = [](QScrollBar *bar, int first, int last, int length) {
+        int value = bar->value();
+        if (last >= value + length)
+            value = last + 1 - length;
+        // After the far edge, so that the near edge wins when both cannot be seen.
+        if (first < value)
+            value = first;
+        bar->setValue(value);
+    };
+    scroll(m_hsb, pixels.left(), pixels.right(), visible.width());
+    scroll(m_vsb, pixels.top(), pixels.bottom(), visible.height());
+}
+
 void PictureViewport::resizeEvent(QResizeEvent *)
 {
     layoutBars();

@@ -29,6 +29,10 @@ public:
     // The part of the viewport the picture is seen through, the bars left out.
     QSize visibleSize() const;
 
+    // Scrolls as little as brings a rectangle of picture pixels into view; one larger than
+    // the view shows its top-left corner.
+    void ensureVisible(const QRect &pixels);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;

@@ -7,6 +7,7 @@
 #include "PictureLoader.h"
 #include "PictureSurface.h"
 #include "PictureViewport.h"
+#include "RegionListPanel.h"
 #include "RegionSelectionEditor.h"
 #include "RubberBandTracker.h"
 #include "dialogs/RegionPropertiesDialog.h"
@@ -121,6 +122,7 @@ void frmMain::createMenus()
             &QAction::triggered, this, &frmMain::exitProgram);
 
     createEditMenu();
+    createViewMenu();
 
     QMenu *tools = menuBar()->addMenu(QStringLiteral("Comandi-Tools"));
     tools->setObjectName(QStringLiteral("mnuTools"));
@@ -173,6 +175,34 @@ void frmMain::createEditMenu()
     const QUndoStack *steps = m_document->undoStack();
     connect(steps, &QUndoStack::indexChanged, this, &frmMain::updateEditActions);
     connect(steps, &QUndoStack::cleanChanged, this, &frmMain::updateEditActions);
+}
+
+void frmMain::createViewMenu()
+{
+    m_regionList = new RegionListPanel(*m_document, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_regionList);
+    // Hidden until asked for, so that the window first looks and lays out as it always has.
+    m_regionList->hide();
+    connect(m_regionList, &RegionListPanel::regionPicked, this,
+            [this](int region) { m_viewport->ensureVisible(m_globals.Regions.corners(region)); });
+    connect(m_regionList, &RegionListPanel::propertiesRequested, this,
+            &frmMain::editRegionProperties);
+    // The region just marked is counted while its settings are asked for.
+    connect(&m_capture, &RegionCapture::regionAdded, m_regionList, &RegionListPanel::refresh);
+
+    QMenu *view = menuBar()->addMenu(tr("&View"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    QAction *list = m_regionList->toggleViewAction();
+    list->setObjectName(QStringLiteral("mnuRegionList"));
+    list->setShortcut(QKeySequence(Qt::Key_F9));
+    view->addAction(list);
+}
+
+QMenu *frmMain::createPopupMenu()
+{
+    // The View menu is where the list is shown from; a right click on the menu bar or the
+    // list's title opens nothing, as before there was a list.
+    return nullptr;
 }
 
 void frmMain::updateEditActions()

@@ -15,6 +15,7 @@ class PictureViewport;
 class QAction;
 class QLabel;
 class RegionSelectionEditor;
+class RegionListPanel;
 class RubberBandTracker;
 class SystemServices;
 
@@ -42,6 +43,9 @@ public:
     PictureViewport *viewport() const { return m_viewport; }
     PictureSurface *surface() const;
     InstructionMarquee *marquee() const { return m_marquee; }
+    RegionListPanel *regionList() const { return m_regionList; }
+
+    QMenu *createPopupMenu() override;
 
 public Q_SLOTS:
     void loadPicture();
@@ -66,6 +70,7 @@ protected:
 private:
     void createMenus();
     void createEditMenu();
+    void createViewMenu();
     void updateEditActions();
     void layoutInterior();
     void showLimitMessage(const QString &consequence);
@@ -90,6 +95,7 @@ private:
     RubberBandTracker *m_rubberBand = nullptr;
     OutlineBlinker *m_blinker = nullptr;
     RegionSelectionEditor *m_selection = nullptr;
+    RegionListPanel *m_regionList = nullptr;
 
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;

@@ -4,6 +4,7 @@
 #include "dialogs/frmSettings.h"
 #include "editor/InstructionMarquee.h"
 #include "editor/PictureSurface.h"
+#include "editor/RegionListPanel.h"
 #include "editor/frmMain.h"
 #include "model/modGlobals.h"
 #include "platform/FakeSystemServices.h"
@@ -12,6 +13,7 @@
 #include "support/WhenModal.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -85,6 +88,7 @@ private Q_SLOTS:
     void cleanup();
     void readoutAndInstructionAreReadAsShown();
     void everyWindowNamesItsControls();
+    void regionListIsReadAsATable();
 
 private:
     void markFirstCorner();
@@ -161,6 +165,45 @@ void TestAccessibility::everyWindowNamesItsControls()
                              QStringLiteral("mappa1"), m_window.get());
     prompt.show();
     checkControls(&prompt);
+}
+
+void TestAccessibility::regionListIsReadAsATable()
+{
+    markFirstCorner();
+    whenModal<frmSettings>([](frmSettings *settings) {
+        QVERIFY(settings);
+        settings->findChild<QLineEdit *>(QStringLiteral("txtURL"))->setText("hall.htm");
+        settings->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    QTest::mouseClick(m_window->surface(), Qt::LeftButton, {}, QPoint(110, 80));
+    m_window->findChild<QAction *>(QStringLiteral("mnuRegionList"))->trigger();
+    checkControls(m_window.get());
+
+    QLabel *count = m_window->regionList()->countLabel();
+    QCOMPARE(accessibleName(count), QString("1 of 100 regions"));
+    QVERIFY(
+        !QAccessible::queryAccessibleInterface(count)->text(QAccessible::Description).isEmpty());
+
+    QTableView *view = m_window->regionList()->view();
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(view);
+    QCOMPARE(table->role(), QAccessible::Table);
+    QCOMPARE(table->text(QAccessible::Name), QString("Regions"));
+    QAccessibleTableInterface *cells = table->tableInterface();
+    QVERIFY(cells);
+    QCOMPARE(cells->rowCount(), 1);
+    QStringList columns;
+    QStringList row;
+    for (int column = 0; column < cells->columnCount(); ++column) {
+        columns << cells->columnDescription(column);
+        row << cells->cellAt(0, column)->text(QAccessible::Name);
+    }
+    QCOMPARE(columns,
+             (QStringList{"Region", "X1", "Y1", "X2", "Y2", "URL", "Target", "Alt", "Title"}));
+    QCOMPARE(row, (QStringList{"1", "10", "20", "110", "80", "hall.htm", "_top", "", ""}));
+    // The row a user picks is the one a screen reader is told is selected.
+    m_window->document().selectRegion(1);
+    QCOMPARE(cells->selectedRowCount(), 1);
+    QCOMPARE(cells->selectedRows(), QList<int>{0});
 }
 
 QTEST_MAIN(TestAccessibility)

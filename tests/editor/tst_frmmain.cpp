@@ -100,6 +100,8 @@ void TestFrmMain::menus_data()
     QTest::newRow("File") << "mnuFile"
                           << "File" << QStringList{"mnuNewImageMap", "mnuLine", "mnuExit"}
                           << QStringList{"Load (Carica immagine)", "", "Exit   (Fine)"};
+    QTest::newRow("View") << "mnuView"
+                          << "&View" << QStringList{"mnuRegionList"} << QStringList{"Region List"};
     QTest::newRow("Tools") << "mnuTools"
                            << "Comandi-Tools"
                            << QStringList{"mnuNewRegion", "mnuGetHTML", "mnuAllarga_schermo"}
@@ -125,11 +127,11 @@ void TestFrmMain::menus()
         QCOMPARE(actions[i]->isSeparator(), items[i] == QLatin1String("mnuLine"));
     }
 
-    // The menu bar: File, the added Edit, Tools, then Help as an entry of its own.
+    // The menu bar: File, the added Edit and View, Tools, then Help as an entry of its own.
     QStringList bar;
     for (const QAction *action : m_window->menuBar()->actions())
         bar << action->text();
-    QCOMPARE(bar, (QStringList{"File", "&Edit", "Comandi-Tools", "Aiuto-Help"}));
+    QCOMPARE(bar, (QStringList{"File", "&Edit", "&View", "Comandi-Tools", "Aiuto-Help"}));
     QCOMPARE(m_window->menuBar()->actions().last()->objectName(), QString("mnuHelp"));
     QVERIFY(!m_window->menuBar()->actions().last()->menu());
 }

@@ -1,0 +1,145 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "RegionListPanel.h"
+
+#include "model/MapDocument.h"
+#include "model/RegionListModel.h"
+#include "model/RegionTable.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+class RegionTableView final : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+    // Wide enough at first for the number, the corners and the start of the link; the user
+    // widens the panel for the rest.
+    QSize sizeHint() const override
+    {
+        return QSize(fontMetrics().averageCharWidth() * 64, QTableView::sizeHint().height());
+    }
+};
+
+} // namespace
+
+RegionListPanel::RegionListPanel(MapDocument &document, QWidget *parent)
+    : QDockWidget(tr("Region List"), parent)
+    , m_document(document)
+    , m_model(new RegionListModel(document, this))
+    , m_sorted(new QSortFilterProxyModel(this))
+{
+    setObjectName(QStringLiteral("dockRegionList"));
+
+    m_sorted->setObjectName(QStringLiteral("sortedRegions"));
+    m_sorted->setSourceModel(m_model);
+    m_sorted->setSortRole(RegionListModel::SortRole);
+    m_sorted->setSortCaseSensitivity(Qt::CaseInsensitive);
+
+    auto *contents = new QWidget(this);
+    contents->setObjectName(QStringLiteral("regionListContents"));
+    auto *layout = new QVBoxLayout(contents);
+
+    m_count = new QLabel(contents);
+    m_count->setObjectName(QStringLiteral("lblRegionCount"));
+    m_count->setTextFormat(Qt::PlainText);
+    m_count->setAccessibleDescription(tr("Regions on the map, and the most it can hold"));
+    layout->addWidget(m_count);
+
+    m_view = new RegionTableView(contents);
+    m_view->setObjectName(QStringLiteral("lstRegions"));
+    m_view->setAccessibleName(tr("Regions"));
+    m_view->setModel(m_sorted);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setTabKeyNavigation(false);
+    m_view->setWordWrap(false);
+    // Unsorted until the user clicks a header, and a third click on it goes back to the
+    // regions' own order.
+    m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_view->horizontalHeader()->setSortIndicatorClearable(true);
+    m_view->setSortingEnabled(true);
+    // The Region column numbers the rows; row numbers in sorted order would contradict it.
+    m_view->verticalHeader()->hide();
+    m_view->horizontalHeader()->setAccessibleName(tr("Columns"));
+    m_view->horizontalScrollBar()->setAccessibleName(tr("Scroll region list horizontally"));
+    m_view->verticalScrollBar()->setAccessibleName(tr("Scroll region list vertically"));
+    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(m_view);
+    setWidget(contents);
+
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &RegionListPanel::followView);
+    connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        m_document.selectRegion(RegionListModel::regionOf(m_sorted->mapToSource(index).row()));
+        Q_EMIT propertiesRequested();
+    });
+    // After the model's own connection, so that the rows are already there to select.
+    connect(&m_document, &MapDocument::regionsChanged, this, &RegionListPanel::refresh);
+    connect(&m_document, &MapDocument::selectionChanged, this, &RegionListPanel::showSelection);
+    // Shown from the menu, the list takes the keys at once.
+    connect(toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
+        if (shown)
+            m_view->setFocus(Qt::OtherFocusReason);
+    });
+    refresh();
+}
+
+QString RegionListPanel::countText(int count)
+{
+    return tr("%1 of %2 regions").arg(count).arg(RegionTable::MaxRegions);
+}
+
+void RegionListPanel::refresh()
+{
+    m_model->refresh();
+    m_count->setText(countText(m_model->rowCount()));
+    // A removed row may have taken the view's selection to its neighbour.
+    showSelection(m_document.selectedRegion());
+}
+
+void RegionListPanel::followView()
+{
+    // The view moves its selection by itself when rows come and go; only the user's picks
+    // are the document's.
+    if (m_showing || m_model->isRefreshing())
+        return;
+    const QModelIndexList rows = m_view->selectionModel()->selectedRows();
+    const int region =
+        rows.isEmpty() ? 0 : RegionListModel::regionOf(m_sorted->mapToSource(rows.first()).row());
+    if (region == m_document.selectedRegion())
+        return;
+    m_document.selectRegion(region);
+    if (region > 0)
+        Q_EMIT regionPicked(region);
+}
+
+void RegionListPanel::showSelection(int region)
+{
+    const QModelIndex source = m_model->index(RegionListModel::rowOf(region), 0);
+    const QModelIndex shown = m_sorted->mapFromSource(source);
+    QItemSelectionModel *selection = m_view->selectionModel();
+    const bool already =
+        shown.isValid() ? selection->isRowSelected(shown.row()) : !selection->hasSelection();
+    if (already && (!shown.isValid() || selection->currentIndex().row() == shown.row()))
+        return;
+    m_showing = true;
+    if (shown.isValid()) {
+        selection->setCurrentIndex(shown,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_view->scrollTo(shown);
+    } else {
+        selection->clearSelection();
+    }
+    m_showing = false;
+}
