@@ -188,39 +188,40 @@ void MapDocument::resizeRegion(int row, QPoint first, QPoint second)
     setCorners(tr("Resize Region %1").arg(row), row, first, second);
 }
 
-void MapDocument::setCorners(const QString &text, int row, QPoint first, QPoint second)
+void MapDocument::editRow(const QString &text, int row,
+                          const std::function<void(RegionTable::Row &)> &edit)
 {
     if (!isRegion(row))
         return;
     State before = stateOf(row, row);
     before.selection = row;
     State after = before;
-    RegionTable::Row &cells = after.rows[row];
-    // The kinds the capture stores, so that a moved region prints as a marked one does.
-    cells[RegionTable::X1] = RegionCell::fromSingle(float(first.x()));
-    cells[RegionTable::Y1] = RegionCell::fromInt16(std::int16_t(first.y()));
-    cells[RegionTable::X2] = RegionCell::fromSingle(float(second.x()));
-    cells[RegionTable::Y2] = RegionCell::fromSingle(float(second.y()));
-    if (cells == before.rows[row])
+    edit(after.rows[row]);
+    // An edit that changes nothing is no step.
+    if (after.rows[row] == before.rows[row])
         return;
     push(text, std::move(before), std::move(after), row);
 }
 
+void MapDocument::setCorners(const QString &text, int row, QPoint first, QPoint second)
+{
+    editRow(text, row, [&](RegionTable::Row &cells) {
+        // The kinds the capture stores, so that a moved region prints as a marked one does.
+        cells[RegionTable::X1] = RegionCell::fromSingle(float(first.x()));
+        cells[RegionTable::Y1] = RegionCell::fromInt16(std::int16_t(first.y()));
+        cells[RegionTable::X2] = RegionCell::fromSingle(float(second.x()));
+        cells[RegionTable::Y2] = RegionCell::fromSingle(float(second.y()));
+    });
+}
+
 void MapDocument::setProperties(int row, const RegionProperties &properties)
 {
-    if (!isRegion(row))
-        return;
-    State before = stateOf(row, row);
-    before.selection = row;
-    State after = before;
-    RegionTable::Row &cells = after.rows[row];
-    cells[RegionTable::Url] = textCell(properties.url);
-    cells[RegionTable::TargetFrame] = textCell(properties.target);
-    cells[RegionTable::Alt] = textCell(properties.alt);
-    cells[RegionTable::Title] = textCell(properties.title);
-    if (cells == before.rows[row])
-        return;
-    push(tr("Edit Region %1").arg(row), std::move(before), std::move(after), row);
+    editRow(tr("Edit Region %1").arg(row), row, [&](RegionTable::Row &cells) {
+        cells[RegionTable::Url] = textCell(properties.url);
+        cells[RegionTable::TargetFrame] = textCell(properties.target);
+        cells[RegionTable::Alt] = textCell(properties.alt);
+        cells[RegionTable::Title] = textCell(properties.title);
+    });
 }
 
 void MapDocument::moveRegionUp(int row)

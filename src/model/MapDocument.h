@@ -8,6 +8,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
+
 class QUndoStack;
 struct modGlobals;
 
@@ -90,6 +92,8 @@ private:
     State stateOf(int firstRow, int lastRow) const;
     void apply(const State &state);
     void push(const QString &text, State before, State after, int selectAfter);
+    // One step that edits the cells of a region; none when the edit changes nothing.
+    void editRow(const QString &text, int row, const std::function<void(RegionTable::Row &)> &edit);
     void setCorners(const QString &text, int row, QPoint first, QPoint second);
     void swapRegions(const QString &text, int row, int other);
     bool showPictureOf(const Step *step, bool undoing);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/MapDocument.h"
 #include "model/modGlobals.h"
+#include "support/MapActions.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -45,12 +46,6 @@ QStringList describeAll(const modGlobals &globals)
     return rows;
 }
 
-QPoint point(const QString &text)
-{
-    const QStringList xy = text.split(QLatin1Char(','));
-    return QPoint(xy.at(0).toInt(), xy.at(1).toInt());
-}
-
 } // namespace
 
 class TestMapDocument : public QObject
@@ -82,48 +77,10 @@ void TestMapDocument::init()
     m_document = std::make_unique<MapDocument>(*m_globals, *m_host);
 }
 
-// One user action on the document, written as the test tables write it.
 void TestMapDocument::act(const QString &action)
 {
-    const QStringList w = action.split(QLatin1Char(' '));
-    const QString &verb = w.at(0);
-    if (verb == QLatin1String("mark")) {
-        // As the capture and the settings dialog leave a new region.
-        const int row = ++m_globals->RegionCount;
-        RegionTable &t = m_globals->Regions;
-        t(row, RegionTable::X1) = RegionCell::fromSingle(float(point(w.at(1)).x()));
-        t(row, RegionTable::Y1) = RegionCell::fromInt16(std::int16_t(point(w.at(1)).y()));
-        t(row, RegionTable::X2) = RegionCell::fromSingle(float(point(w.at(2)).x()));
-        t(row, RegionTable::Y2) = RegionCell::fromSingle(float(point(w.at(2)).y()));
-        if (w.size() > 3) {
-            t(row, RegionTable::Url) = RegionCell::fromText(w.at(3));
-            t(row, RegionTable::TargetFrame) = RegionCell::fromText(w.at(4));
-        }
-        m_document->recordMarkedRegion(row);
-    } else if (verb == QLatin1String("load")) {
-        m_document->recordLoad(w.at(1), w.at(1).section(QLatin1Char('/'), -1));
-    } else if (verb == QLatin1String("delete")) {
-        m_document->deleteRegion(w.at(1).toInt());
-    } else if (verb == QLatin1String("move")) {
-        m_document->moveRegion(w.at(1).toInt(), point(w.at(2)), point(w.at(3)));
-    } else if (verb == QLatin1String("resize")) {
-        m_document->resizeRegion(w.at(1).toInt(), point(w.at(2)), point(w.at(3)));
-    } else if (verb == QLatin1String("edit")) {
-        const auto text = [&](int i) {
-            return w.at(i) == QLatin1String("-") ? QString() : w.at(i);
-        };
-        m_document->setProperties(w.at(1).toInt(), {text(2), text(3), text(4), text(5)});
-    } else if (verb == QLatin1String("up")) {
-        m_document->moveRegionUp(w.at(1).toInt());
-    } else if (verb == QLatin1String("down")) {
-        m_document->moveRegionDown(w.at(1).toInt());
-    } else if (verb == QLatin1String("undo")) {
-        m_document->undo();
-    } else if (verb == QLatin1String("redo")) {
-        m_document->redo();
-    } else {
+    if (!MapActions::act(*m_document, *m_globals, action))
         QFAIL(qPrintable(action));
-    }
 }
 
 void TestMapDocument::steps_data()

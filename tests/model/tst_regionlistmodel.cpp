@@ -3,6 +3,7 @@
 #include "model/MapDocument.h"
 #include "model/RegionListModel.h"
 #include "model/modGlobals.h"
+#include "support/MapActions.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
@@ -16,12 +17,6 @@ class NoPicture final : public PictureHost
 public:
     bool showPictureFile(const QString &) override { return true; }
 };
-
-QPoint point(const QString &text)
-{
-    const QStringList xy = text.split(QLatin1Char(','));
-    return QPoint(xy.at(0).toInt(), xy.at(1).toInt());
-}
 
 // Every row of a model as it reads, cells joined by spaces, "-" for an empty one.
 QStringList shown(const QAbstractItemModel &model)
@@ -79,56 +74,26 @@ void TestRegionListModel::cleanup()
     m_document.reset();
 }
 
-// One user action, as the tests write it.
+// One user action, as the tests write it. Besides the document's own: "count x,y x,y" is the
+// capture's part of marking alone, which the list reads at once; "settings url target" and
+// "record" then finish it; "refresh" reads the table again.
 void TestRegionListModel::act(const QString &action)
 {
+    using MapActions::point;
     const QStringList w = action.split(QLatin1Char(' '));
     const QString &verb = w.at(0);
-    if (verb == QLatin1String("mark") || verb == QLatin1String("count")) {
-        // As the capture and the settings leave a new region. "count" is the capture's part
-        // alone, which the list reads at once; "settings" and "record" then finish it.
-        const int row = ++m_globals->RegionCount;
-        RegionTable &t = m_globals->Regions;
-        t(row, RegionTable::X1) = RegionCell::fromSingle(float(point(w.at(1)).x()));
-        t(row, RegionTable::Y1) = RegionCell::fromInt16(std::int16_t(point(w.at(1)).y()));
-        t(row, RegionTable::X2) = RegionCell::fromSingle(float(point(w.at(2)).x()));
-        t(row, RegionTable::Y2) = RegionCell::fromSingle(float(point(w.at(2)).y()));
-        if (w.size() > 3) {
-            t(row, RegionTable::Url) = RegionCell::fromText(w.at(3));
-            t(row, RegionTable::TargetFrame) = RegionCell::fromText(w.at(4));
-        }
-        if (verb == QLatin1String("mark"))
-            m_document->recordMarkedRegion(row);
-        else
-            m_model->refresh();
+    if (verb == QLatin1String("count")) {
+        MapActions::writeMarkedRegion(*m_globals, point(w.at(1)), point(w.at(2)));
+        m_model->refresh();
     } else if (verb == QLatin1String("settings")) {
         RegionTable &t = m_globals->Regions;
         t(m_globals->RegionCount, RegionTable::Url) = RegionCell::fromText(w.at(1));
         t(m_globals->RegionCount, RegionTable::TargetFrame) = RegionCell::fromText(w.at(2));
     } else if (verb == QLatin1String("record")) {
         m_document->recordMarkedRegion(m_globals->RegionCount);
-    } else if (verb == QLatin1String("delete")) {
-        m_document->deleteRegion(w.at(1).toInt());
-    } else if (verb == QLatin1String("up")) {
-        m_document->moveRegionUp(w.at(1).toInt());
-    } else if (verb == QLatin1String("down")) {
-        m_document->moveRegionDown(w.at(1).toInt());
-    } else if (verb == QLatin1String("move")) {
-        m_document->moveRegion(w.at(1).toInt(), point(w.at(2)), point(w.at(3)));
-    } else if (verb == QLatin1String("edit")) {
-        const auto text = [&](int i) {
-            return w.at(i) == QLatin1String("-") ? QString() : w.at(i);
-        };
-        m_document->setProperties(w.at(1).toInt(), {text(2), text(3), text(4), text(5)});
-    } else if (verb == QLatin1String("load")) {
-        m_document->recordLoad(w.at(1), w.at(1));
-    } else if (verb == QLatin1String("undo")) {
-        m_document->undo();
-    } else if (verb == QLatin1String("redo")) {
-        m_document->redo();
     } else if (verb == QLatin1String("refresh")) {
         m_model->refresh();
-    } else {
+    } else if (!MapActions::act(*m_document, *m_globals, action)) {
         QFAIL(qPrintable(action));
     }
 }

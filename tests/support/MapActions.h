@@ -1,0 +1,78 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "model/MapDocument.h"
+#include "model/modGlobals.h"
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+// User actions on a map document, written as the test tables write them.
+namespace MapActions {
+
+inline QPoint point(const QString &text)
+{
+    const QStringList xy = text.split(QLatin1Char(','));
+    return QPoint(xy.at(0).toInt(), xy.at(1).toInt());
+}
+
+// A new region as the capture and its settings dialog leave it in the table, before the
+// document records it: counted, its corners in click order, its link and target when given.
+inline int writeMarkedRegion(modGlobals &globals, QPoint first, QPoint second,
+                             const QString &url = {}, const QString &target = {})
+{
+    const int row = ++globals.RegionCount;
+    RegionTable &t = globals.Regions;
+    t(row, RegionTable::X1) = RegionCell::fromSingle(float(first.x()));
+    t(row, RegionTable::Y1) = RegionCell::fromInt16(std::int16_t(first.y()));
+    t(row, RegionTable::X2) = RegionCell::fromSingle(float(second.x()));
+    t(row, RegionTable::Y2) = RegionCell::fromSingle(float(second.y()));
+    if (!url.isNull()) {
+        t(row, RegionTable::Url) = RegionCell::fromText(url);
+        t(row, RegionTable::TargetFrame) = RegionCell::fromText(target);
+    }
+    return row;
+}
+
+// "mark x,y x,y [url target]", "load /path/name.png", "delete n", "move n x,y x,y",
+// "resize n x,y x,y", "edit n url target alt title" ("-" for an empty text), "up n", "down n",
+// "undo", "redo". False for an action of another kind.
+inline bool act(MapDocument &document, modGlobals &globals, const QString &action)
+{
+    const QStringList w = action.split(QLatin1Char(' '));
+    const QString &verb = w.at(0);
+    const auto row = [&] { return w.at(1).toInt(); };
+    if (verb == QLatin1String("mark")) {
+        document.recordMarkedRegion(writeMarkedRegion(globals, point(w.at(1)), point(w.at(2)),
+                                                      w.size() > 3 ? w.at(3) : QString(),
+                                                      w.size() > 4 ? w.at(4) : QString()));
+    } else if (verb == QLatin1String("load")) {
+        document.recordLoad(w.at(1), w.at(1).section(QLatin1Char('/'), -1));
+    } else if (verb == QLatin1String("delete")) {
+        document.deleteRegion(row());
+    } else if (verb == QLatin1String("move")) {
+        document.moveRegion(row(), point(w.at(2)), point(w.at(3)));
+    } else if (verb == QLatin1String("resize")) {
+        document.resizeRegion(row(), point(w.at(2)), point(w.at(3)));
+    } else if (verb == QLatin1String("edit")) {
+        const auto text = [&](int i) {
+            return w.at(i) == QLatin1String("-") ? QString() : w.at(i);
+        };
+        document.setProperties(row(), {text(2), text(3), text(4), text(5)});
+    } else if (verb == QLatin1String("up")) {
+        document.moveRegionUp(row());
+    } else if (verb == QLatin1String("down")) {
+        document.moveRegionDown(row());
+    } else if (verb == QLatin1String("undo")) {
+        document.undo();
+    } else if (verb == QLatin1String("redo")) {
+        document.redo();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace MapActions
