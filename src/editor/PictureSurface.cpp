@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -301,6 +302,13 @@ void PictureSurface::mousePressEvent(QMouseEvent *event)
     Q_EMIT pressed(pixelUnder(*event));
 }
 
+void PictureSurface::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // Two quick clicks while marking are still two corners.
+    m_doubleClicked = true;
+    mousePressEvent(event);
+}
+
 void PictureSurface::mouseMoveEvent(QMouseEvent *event)
 {
     m_buttonHeld = event->buttons() != Qt::NoButton;
@@ -310,6 +318,10 @@ void PictureSurface::mouseMoveEvent(QMouseEvent *event)
 void PictureSurface::mouseReleaseEvent(QMouseEvent *event)
 {
     m_buttonHeld = event->buttons() != Qt::NoButton;
-    if (!m_buttonHeld)
-        Q_EMIT released(pixelUnder(*event));
+    if (m_buttonHeld)
+        return;
+    const QPoint pixel = pixelUnder(*event);
+    Q_EMIT released(pixel);
+    if (std::exchange(m_doubleClicked, false))
+        Q_EMIT doubleClicked(pixel);
 }

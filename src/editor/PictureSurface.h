@@ -89,10 +89,14 @@ Q_SIGNALS:
     void moved(QPoint pixel);
     // The last held button has been let go.
     void released(QPoint pixel);
+    // A double click has ended: its second press was reported as a press, and now its button
+    // is up again.
+    void doubleClicked(QPoint pixel);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
@@ -117,4 +121,5 @@ private:
     int m_selected = -1;
     QColor m_outlineColor = Qt::black;
     bool m_buttonHeld = false;
+    bool m_doubleClicked = false;
 };

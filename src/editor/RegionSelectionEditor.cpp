@@ -71,6 +71,7 @@ RegionSelectionEditor::RegionSelectionEditor(MapDocument &document, RegionCaptur
     connect(&surface, &PictureSurface::pressed, this, &RegionSelectionEditor::press);
     connect(&surface, &PictureSurface::moved, this, &RegionSelectionEditor::move);
     connect(&surface, &PictureSurface::released, this, &RegionSelectionEditor::release);
+    connect(&surface, &PictureSurface::doubleClicked, this, &RegionSelectionEditor::doubleClick);
     surface.installEventFilter(this);
     connect(&document, &MapDocument::regionsChanged, this, &RegionSelectionEditor::documentChanged);
     connect(&document, &MapDocument::selectionChanged, this,
@@ -86,7 +87,8 @@ void RegionSelectionEditor::press(QPoint pixel)
 {
     // The capture decides before anything else looks at the press: a press that completes a
     // region returns only after its settings are closed, with capture idle again.
-    if (m_capture.NewRegionMode()) {
+    m_pressMarked = m_capture.NewRegionMode();
+    if (m_pressMarked) {
         m_capture.press(QPointF(pixel));
         return;
     }
@@ -129,6 +131,13 @@ void RegionSelectionEditor::release(QPoint pixel)
     followPointer(pixel);
     finishDrag();
     showCursor(cursorAt(pixel));
+}
+
+void RegionSelectionEditor::doubleClick(QPoint pixel)
+{
+    const int selected = m_document.selectedRegion();
+    if (!m_pressMarked && selected > 0 && m_document.regionAt(pixel) == selected)
+        Q_EMIT propertiesRequested();
 }
 
 void RegionSelectionEditor::followPointer(QPoint pixel)

@@ -33,6 +33,10 @@ public:
 
     bool dragging() const { return m_drag.has_value(); }
 
+Q_SIGNALS:
+    // The selected region was double-clicked while no region was being marked.
+    void propertiesRequested();
+
 public Q_SLOTS:
     // A button pressed on a picture pixel.
     void press(QPoint pixel);
@@ -40,6 +44,8 @@ public Q_SLOTS:
     void move(QPoint pixel);
     // The last held button let go over a picture pixel.
     void release(QPoint pixel);
+    // A double click ended over a picture pixel.
+    void doubleClick(QPoint pixel);
     // A key pressed while the picture has the focus: true when it is one of the keys that move
     // or resize the selected region.
     bool keyPress(int key, Qt::KeyboardModifiers modifiers);
@@ -74,4 +80,6 @@ private:
     // Where the pointer was last seen, to show the right cursor when the map changes under it.
     std::optional<QPoint> m_hover;
     Qt::CursorShape m_cursor = Qt::CrossCursor;
+    // The last press marked a corner, so the double click it ended belongs to the marking.
+    bool m_pressMarked = false;
 };

@@ -83,6 +83,8 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     surface()->setPointerReports(&m_services.pointerReports());
     // Presses go to the capture while New Region is pending, else to the selection.
     m_selection = new RegionSelectionEditor(*m_document, m_capture, *surface(), *m_readout, this);
+    connect(m_selection, &RegionSelectionEditor::propertiesRequested, this,
+            &frmMain::editRegionProperties);
     m_rubberBand = new RubberBandTracker(m_globals, m_capture, *surface(), *m_readout, this);
     m_blinker = new OutlineBlinker(m_globals, *surface(), this);
     connect(&m_capture, &RegionCapture::regionAdded, m_blinker, &OutlineBlinker::regionsChanged);

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void commandsOnTheSelectedRegion_data();
     void commandsOnTheSelectedRegion();
     void propertiesEditAltAndTitle();
+    void doubleClickOpensTheSelectedRegionsProperties();
     void cancelMarkingDropsTheRegionBeingMarked();
     void fullMapRefusesNewRegionAtOnce();
     void undoingALoadReadsThePictureAgain();
@@ -304,6 +305,57 @@ void TestFrmMainEdit::propertiesEditAltAndTitle()
     QCOMPARE(m_window->document().properties(1),
              (RegionProperties{"b.htm", "_top", "Hall", "The hall"}));
     QCOMPARE(action("mnuUndo")->text(), QString("Undo Edit Region 1"));
+}
+
+// As the platform reports a double click: press, release, double click, release.
+static void doubleClick(QWidget *widget, QPoint at)
+{
+    QTest::mousePress(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+}
+
+void TestFrmMainEdit::doubleClickOpensTheSelectedRegionsProperties()
+{
+    loadPicture(QStringLiteral("plan.png"), QSize(200, 150));
+    markRegion(QPoint(10, 20), QPoint(110, 80), QStringLiteral("a.htm"));
+
+    int shown = 0;
+    whenModal<RegionPropertiesDialog>([&](RegionPropertiesDialog *dialog) {
+        QVERIFY(dialog);
+        ++shown;
+        QCOMPARE(dialog->properties().url, QString("a.htm"));
+        dialog->reject();
+    });
+    doubleClick(m_window->surface(), QPoint(50, 50));
+    QCOMPARE(shown, 1);
+    QCOMPARE(m_window->document().selectedRegion(), 1);
+    // Picked, not moved.
+    QCOMPARE(coordinates(), QStringList{"10,20,110,80 a.htm"});
+    QCOMPARE(action("mnuUndo")->text(), QString("Undo Mark Region 1"));
+
+    // While a region is being marked, two quick clicks are its two corners and nothing else.
+    action("mnuNewRegion")->trigger();
+    // Shared: the watch for a dialog that should not come may outlive this test.
+    auto propertiesShown = std::make_shared<bool>(false);
+    whenModal<RegionPropertiesDialog>([propertiesShown](RegionPropertiesDialog *dialog) {
+        if (dialog) {
+            *propertiesShown = true;
+            dialog->reject();
+        }
+    });
+    whenModal<frmSettings>([](frmSettings *settings) {
+        QVERIFY(settings);
+        settings->findChild<QLineEdit *>(QStringLiteral("txtURL"))
+            ->setText(QStringLiteral("b.htm"));
+        settings->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    doubleClick(m_window->surface(), QPoint(60, 60));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTest::qWait(0);
+    QCOMPARE(coordinates(), (QStringList{"10,20,110,80 a.htm", "60,60,60,60 b.htm"}));
+    QVERIFY(!*propertiesShown);
 }
 
 void TestFrmMainEdit::cancelMarkingDropsTheRegionBeingMarked()
