@@ -254,8 +254,7 @@ void frmMain::layoutInterior()
 
 void frmMain::loadPicture()
 {
-    const std::optional<ChosenFile> chosen =
-        m_services.chooseOpenFile(this, m_services.programFolder());
+    const std::optional<ChosenFile> chosen = m_services.chooseOpenFile(this, openDialogFolder());
     if (!chosen)
         return;
 
@@ -271,6 +270,17 @@ void frmMain::loadPicture()
     m_viewport->showPicture(loaded.image);
     // A new picture starts a new map: no link of the old regions may turn up in it.
     m_document->recordLoad(chosen->fileName, chosen->fileTitle);
+    m_services.rememberFolder(QDir::toNativeSeparators(QFileInfo(chosen->fileName).absolutePath()));
+}
+
+QString frmMain::openDialogFolder() const
+{
+    // The user's pictures are where the last one came from, else in the pictures folder; the
+    // program's own folder, read-only once installed, never holds them.
+    const QString remembered = m_services.rememberedFolder();
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
+        return remembered;
+    return m_services.picturesFolder();
 }
 
 bool frmMain::showPictureFile(const QString &path)

@@ -74,6 +74,8 @@ private:
     void updateEditActions();
     void layoutInterior();
     void showLimitMessage(const QString &consequence);
+    // Where the open dialog starts.
+    QString openDialogFolder() const;
 
     void startInstructionMarquee() override;
     void stopInstructionMarquee() override;

@@ -11,6 +11,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QUrl>
 
 std::optional<ChosenFile> QtSystemServices::chooseOpenFile(QWidget *parent,
@@ -64,4 +66,31 @@ bool QtSystemServices::openTextFile(const QString &path)
 QString QtSystemServices::programFolder() const
 {
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+}
+
+namespace {
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("Velmora"), QStringLiteral("Velmora"));
+}
+
+const QString OpenFolderKey = QStringLiteral("openFolder");
+
+} // namespace
+
+QString QtSystemServices::picturesFolder() const
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QDir::toNativeSeparators(QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
+}
+
+QString QtSystemServices::rememberedFolder() const
+{
+    return settings().value(OpenFolderKey).toString();
+}
+
+void QtSystemServices::rememberFolder(const QString &folder)
+{
+    settings().setValue(OpenFolderKey, folder);
 }

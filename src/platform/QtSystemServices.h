@@ -18,6 +18,9 @@ public:
     void setClipboardText(const QString &text) override;
     bool openTextFile(const QString &path) override;
     QString programFolder() const override;
+    QString picturesFolder() const override;
+    QString rememberedFolder() const override;
+    void rememberFolder(const QString &folder) override;
     const PointerReports &pointerReports() const override { return m_pointerReports; }
 
 private:

@@ -49,6 +49,13 @@ public:
     // The folder that holds the program's executable, without a trailing separator.
     virtual QString programFolder() const = 0;
 
+    // Where the user keeps pictures: the desktop's pictures folder, else the home folder.
+    virtual QString picturesFolder() const = 0;
+    // The folder of the last file the user opened, kept from one session to the next; empty
+    // before the first.
+    virtual QString rememberedFolder() const = 0;
+    virtual void rememberFolder(const QString &folder) = 0;
+
     // Where the platform saw the pointer for the latest mouse events.
     virtual const PointerReports &pointerReports() const = 0;
 };

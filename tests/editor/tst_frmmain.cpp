@@ -40,6 +40,7 @@ private Q_SLOTS:
     void helpOpensTheFileBesideTheProgram();
     void exitClosesEveryWindow();
     void loadStartsANewMap();
+    void openDialogStartsWhereThePicturesAre();
     void failedLoadChangesNothing_data();
     void failedLoadChangesNothing();
     void clickGivesThePixelUnderTheCursor();
@@ -311,7 +312,7 @@ void TestFrmMain::loadStartsANewMap()
     const QString path = writePicture(QStringLiteral("new picture.png"), QSize(120, 80));
     loadPicture(path);
 
-    QCOMPARE(m_services->openDialogFolders, QStringList{m_dir.path()});
+    QCOMPARE(m_services->openDialogFolders, QStringList{"/home/ann/Pictures"});
     QCOMPARE(m_globals->RegionCount, 0);
     QVERIFY(m_globals->Regions(1, RegionTable::Url).isEmpty());
     QCOMPARE(m_globals->ImagePath, path);
@@ -320,6 +321,28 @@ void TestFrmMain::loadStartsANewMap()
     QCOMPARE(m_window->surface()->size(), QSize(120, 80));
     QCOMPARE(m_window->surface()->grab().toImage().pixelColor(100, 70), QColor(100, 70, 0x80));
     QCOMPARE(m_services->errors, QStringList());
+}
+
+// Not in the program's folder, which once installed is a read-only system folder: in the folder
+// of the last picture opened, remembered from one session to the next, else in the pictures
+// folder.
+void TestFrmMain::openDialogStartsWhereThePicturesAre()
+{
+    const QString first = writePicture(QStringLiteral("first.png"), QSize(20, 10));
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("more")));
+    const QString second = writePicture(QStringLiteral("more/second.png"), QSize(20, 10));
+    m_services->remembered = m_dir.filePath(QStringLiteral("gone"));
+
+    loadPicture(first);
+    QCOMPARE(m_services->remembered, m_dir.path());
+    loadPicture(second);
+    QCOMPARE(m_services->remembered, m_dir.filePath(QStringLiteral("more")));
+    m_services->fileAnswers << std::nullopt;
+    m_window->loadPicture();
+    QCOMPARE(m_services->openDialogFolders,
+             (QStringList{"/home/ann/Pictures", m_dir.path(), m_dir.filePath("more")}));
+    // A cancelled dialog forgets nothing.
+    QCOMPARE(m_services->remembered, m_dir.filePath(QStringLiteral("more")));
 }
 
 void TestFrmMain::failedLoadChangesNothing_data()

@@ -59,6 +59,9 @@ public:
     }
 
     QString programFolder() const override { return folder; }
+    QString picturesFolder() const override { return pictures; }
+    QString rememberedFolder() const override { return remembered; }
+    void rememberFolder(const QString &folder) override { remembered = folder; }
     const PointerReports &pointerReports() const override { return pointer; }
 
     // Answers given in turn to the open dialog; an empty optional is a cancelled dialog.
@@ -66,6 +69,8 @@ public:
     QStringList promptAnswers;
     bool openTextFileResult = true;
     QString folder = QStringLiteral("/opt/velmora");
+    QString pictures = QStringLiteral("/home/ann/Pictures");
+    QString remembered;
     // None by default: the windows go by the mouse events alone.
     FakePointerReports pointer;
 
