@@ -19,11 +19,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QUndoStack>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -55,6 +59,8 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Velmora by Tarquen"));
+    // A picture dropped on the window opens as if loaded.
+    setAcceptDrops(true);
 
     m_interior = new QWidget(this);
     m_interior->setObjectName(QStringLiteral("interior"));
@@ -255,22 +261,56 @@ void frmMain::layoutInterior()
 void frmMain::loadPicture()
 {
     const std::optional<ChosenFile> chosen = m_services.chooseOpenFile(this, openDialogFolder());
-    if (!chosen)
-        return;
+    if (chosen)
+        openPicture(chosen->fileName, chosen->fileTitle);
+}
 
-    const PictureLoader::Result loaded = PictureLoader::load(chosen->fileName);
+bool frmMain::openFile(const QString &path)
+{
+    const QString fileName = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    return openPicture(fileName, QFileInfo(path).fileName());
+}
+
+bool frmMain::openPicture(const QString &fileName, const QString &fileTitle)
+{
+    const PictureLoader::Result loaded = PictureLoader::load(fileName);
     if (!loaded.ok()) {
         m_services.showError(this, QStringLiteral("Velmora"),
                              QStringLiteral("The picture \"%1\" could not be opened.\n\n%2")
-                                 .arg(QDir::toNativeSeparators(chosen->fileName), loaded.error));
-        return;
+                                 .arg(QDir::toNativeSeparators(fileName), loaded.error));
+        return false;
     }
 
     m_capture.keepAnchorWithin(loaded.image.size());
     m_viewport->showPicture(loaded.image);
     // A new picture starts a new map: no link of the old regions may turn up in it.
-    m_document->recordLoad(chosen->fileName, chosen->fileTitle);
-    m_services.rememberFolder(QDir::toNativeSeparators(QFileInfo(chosen->fileName).absolutePath()));
+    m_document->recordLoad(fileName, fileTitle);
+    m_services.rememberFolder(QDir::toNativeSeparators(QFileInfo(fileName).absolutePath()));
+    return true;
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent *event)
+{
+    const QString path = droppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openFile(path);
+}
+
+QString frmMain::droppedFile(const QMimeData *data)
+{
+    // One local file at a time: the map has one picture.
+    if (!data || !data->hasUrls() || data->urls().size() != 1 ||
+        !data->urls().first().isLocalFile())
+        return {};
+    return data->urls().first().toLocalFile();
 }
 
 QString frmMain::openDialogFolder() const

@@ -14,6 +14,7 @@ class PictureSurface;
 class PictureViewport;
 class QAction;
 class QLabel;
+class QMimeData;
 class RegionSelectionEditor;
 class RegionListPanel;
 class RubberBandTracker;
@@ -47,6 +48,10 @@ public:
 
     QMenu *createPopupMenu() override;
 
+    // Opens a picture given from outside, on the command line or dropped on the window, as
+    // Load would; tells the user when it cannot be opened.
+    bool openFile(const QString &path);
+
 public Q_SLOTS:
     void loadPicture();
     void newRegion();
@@ -66,6 +71,8 @@ public Q_SLOTS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void createMenus();
@@ -76,6 +83,8 @@ private:
     void showLimitMessage(const QString &consequence);
     // Where the open dialog starts.
     QString openDialogFolder() const;
+    bool openPicture(const QString &fileName, const QString &fileTitle);
+    static QString droppedFile(const QMimeData *data);
 
     void startInstructionMarquee() override;
     void stopInstructionMarquee() override;

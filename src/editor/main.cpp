@@ -5,11 +5,53 @@
 #include "platform/QtSystemServices.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+void describe(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("Marks linked regions on a picture and gives the HTML image map code."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A picture to open."),
+                                 QStringLiteral("[file]"));
+}
+
+// --help and --version answer without a display, so they are read before the window system
+// is asked for.
+bool onlyAsksForText(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        for (const char *option : {"-h", "--help", "-?", "--help-all", "-v", "--version"}) {
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (onlyAsksForText(argc, argv))
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("velmora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    QCommandLineParser parser;
+    describe(parser);
+    // Prints and exits for --help and --version.
+    parser.process(*app);
+
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
     // The installed icon, where the desktop's icon theme has it.
@@ -19,5 +61,8 @@ int main(int argc, char *argv[])
     QtSystemServices services;
     frmMain window(globals, services);
     window.show();
-    return app.exec();
+    // A file that cannot be opened gets the same message as Load, and the editor stays.
+    if (!parser.positionalArguments().isEmpty())
+        window.openFile(parser.positionalArguments().constFirst());
+    return app->exec();
 }

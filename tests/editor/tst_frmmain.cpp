@@ -13,10 +13,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <memory>
@@ -41,6 +43,7 @@ private Q_SLOTS:
     void exitClosesEveryWindow();
     void loadStartsANewMap();
     void openDialogStartsWhereThePicturesAre();
+    void filesFromOutsideOpenAsLoaded();
     void failedLoadChangesNothing_data();
     void failedLoadChangesNothing();
     void clickGivesThePixelUnderTheCursor();
@@ -343,6 +346,41 @@ void TestFrmMain::openDialogStartsWhereThePicturesAre()
              (QStringList{"/home/ann/Pictures", m_dir.path(), m_dir.filePath("more")}));
     // A cancelled dialog forgets nothing.
     QCOMPARE(m_services->remembered, m_dir.filePath(QStringLiteral("more")));
+}
+
+// A file named on the command line or dropped on the window opens as Load opens it, with the
+// same message when it cannot; anything but one local file is not taken.
+void TestFrmMain::filesFromOutsideOpenAsLoaded()
+{
+    m_window->show();
+    const QString path = writePicture(QStringLiteral("dropped picture.png"), QSize(30, 20));
+    QVERIFY(m_window->openFile(path));
+    QCOMPARE(m_globals->ImagePath, path);
+    QCOMPARE(m_window->fileTitle(), QString("dropped picture.png"));
+
+    const auto drop = [this](const QList<QUrl> &urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(20, 60), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(m_window.get(), &enter);
+        QDropEvent dropped(QPointF(20, 60), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(m_window.get(), &dropped);
+        return enter.isAccepted();
+    };
+    const QString other = writePicture(QStringLiteral("other.png"), QSize(40, 10));
+    QVERIFY(!drop({QUrl::fromLocalFile(path), QUrl::fromLocalFile(other)}));
+    QVERIFY(!drop({QUrl(QStringLiteral("https://example.org/p.png"))}));
+    QCOMPARE(m_globals->ImagePath, path);
+    QVERIFY(drop({QUrl::fromLocalFile(other)}));
+    QCOMPARE(m_globals->ImagePath, other);
+    QCOMPARE(m_window->surface()->size(), QSize(40, 10));
+
+    QVERIFY(!m_window->openFile(m_dir.filePath(QStringLiteral("missing.png"))));
+    QCOMPARE(m_services->errors.size(), 1);
+    QVERIFY(
+        m_services->errors.first().contains(QLatin1String("The picture \"%1\" could not be opened.")
+                                                .arg(m_dir.filePath("missing.png"))));
+    QCOMPARE(m_globals->ImagePath, other);
 }
 
 void TestFrmMain::failedLoadChangesNothing_data()
