@@ -182,7 +182,6 @@ void frmMain::createEditMenu()
 
     const QUndoStack *steps = m_document->undoStack();
     connect(steps, &QUndoStack::indexChanged, this, &frmMain::updateEditActions);
-    connect(steps, &QUndoStack::cleanChanged, this, &frmMain::updateEditActions);
 }
 
 void frmMain::createViewMenu()

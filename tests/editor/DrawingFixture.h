@@ -95,6 +95,15 @@ struct DrawingFixture
     PaintRecorder repaints{surface};
 };
 
+// The one-pixel strips a frame is painted in, as one region.
+inline QRegion frameRegion(const QRect &frame)
+{
+    QRegion region;
+    for (const QRect &strip : PictureSurface::frameStrips(frame))
+        region += strip;
+    return region;
+}
+
 // Every pixel of the frame from corner to corner, both included, and no other, has the colour.
 inline bool frameHasColor(const QImage &image, const QRect &frame, const QColor &color)
 {

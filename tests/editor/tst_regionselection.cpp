@@ -28,14 +28,6 @@ QString storedText(const MapDocument &document, int row)
     return cornersText(corners.first, corners.second);
 }
 
-QRegion frameRegion(const QRect &frame)
-{
-    QRegion region;
-    for (const QRect &strip : PictureSurface::frameStrips(frame))
-        region += strip;
-    return region;
-}
-
 } // namespace
 
 class TestRegionSelection : public QObject

@@ -10,14 +10,6 @@ namespace {
 
 constexpr QPoint Anchor{20, 30};
 
-QRegion frameRegion(const QRect &frame)
-{
-    QRegion region;
-    for (const QRect &strip : PictureSurface::frameStrips(frame))
-        region += strip;
-    return region;
-}
-
 } // namespace
 
 class TestRubberBandTracker : public QObject
