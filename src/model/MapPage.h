@@ -1,0 +1,88 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "RegionTable.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+// An AREA of a shape the editor does not edit (circle, poly, default, or a rectangle whose
+// coordinates it cannot read): kept as it stood in the page and written back unchanged.
+struct KeptArea
+{
+    // How many editable regions come before it in the map: it is written after that region.
+    int afterRegion = 0;
+    // The start tag exactly as the page had it, "<area shape=circle coords=...>".
+    QString markup;
+    // Its shape as a browser reads it ("circle", "poly", "default", or "rect" when the
+    // coordinates could not be read), for telling the user what was kept.
+    QString shape;
+
+    bool operator==(const KeptArea &) const = default;
+};
+
+// One MAP of a page, in the form the region table keeps it.
+struct PageMap
+{
+    QString name;
+    // The SRC of the first IMG whose USEMAP names this map, as a browser reads the attribute
+    // (entities decoded, percent-encoding kept); empty when no IMG uses the map.
+    QString pictureSource;
+    // The RECT areas in order, each as a table row: X1, X2 and Y2 Singles and Y1 an Int16 where
+    // the number fits, as the capture stores them; Url, TargetFrame, Alt and Title texts, Empty
+    // where the area has no such attribute or an empty one. At most RegionTable::MaxRegions.
+    QList<RegionTable::Row> regions;
+    QList<KeptArea> kept;
+    // RECT areas after the hundredth, which the table cannot hold.
+    int droppedRegions = 0;
+};
+
+struct MapPageReading
+{
+    QList<PageMap> maps;
+    // Why nothing could be read ("not a web page", "holds no image map"); empty on success.
+    QString error;
+
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads the image maps of a web page as a browser parses it: tag and attribute names in any
+// case, values quoted either way or not at all, character references decoded. The bytes are
+// decoded by the page's byte order mark or declared charset, else as UTF-8 when they are valid
+// UTF-8, else as windows-1252 (Latin-1).
+MapPageReading readMapPage(const QByteArray &page);
+// The same for code pasted from the clipboard: a page, a MAP element, or only AREA elements
+// (read as one map without a name).
+MapPageReading readMapCode(const QString &code);
+
+// The local file a picture source of a page stands for, resolved against the page's own file as
+// a browser resolves it (percent-encoding decoded). Empty when the source is remote (http:,
+// data:, ...) or empty.
+QString picturePathFor(const QString &pageFile, const QString &pictureSource);
+
+// What a saved map page holds.
+struct MapPageContents
+{
+    QString mapName;
+    // Full path of the picture; written relative to the page file.
+    QString picturePath;
+    // Full path of the page being written, which relative paths start from.
+    QString pageFile;
+    // Written as the IMG's width and height when valid.
+    QSize pictureSize;
+    const RegionTable *regions = nullptr;
+    int regionCount = 0;
+    QList<KeptArea> kept;
+};
+
+// A complete HTML5 page in UTF-8 that shows the picture with its map, every region with every
+// attribute it has, in order, and the kept areas where they stood. Reading it back with
+// readMapPage() gives the same rows, texts and corner order included.
+QByteArray composeMapPage(const MapPageContents &contents);
+
+// The picture's path relative to the page's folder as a URL path ("../pictures/my%20plan.png"),
+// or a file: URL when the two are on different drives.
+QString relativePictureSource(const QString &pageFile, const QString &picturePath);

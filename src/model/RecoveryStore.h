@@ -1,0 +1,52 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "MapPage.h"
+#include "RegionTable.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QLockFile;
+
+// What is needed to bring an unsaved map back.
+struct RecoveredMap
+{
+    QString picturePath;
+    QString mapName;
+    // The map file it was last saved to or opened from; empty when none.
+    QString mapFile;
+    QList<RegionTable::Row> regions;
+    QList<KeptArea> kept;
+
+    bool operator==(const RecoveredMap &) const = default;
+};
+
+// Keeps a copy of the map being edited in a folder of the user's, so that a closed or crashed
+// program loses nothing. Each running program has its own copy, guarded by a lock that the
+// system drops when the program ends, however it ends.
+class RecoveryStore
+{
+public:
+    explicit RecoveryStore(const QString &folder);
+    ~RecoveryStore();
+
+    // Writes the copy atomically; false (and the copy left as it was) when it cannot.
+    bool save(const RecoveredMap &map);
+    // Removes this program's copy: the map is saved, copied out, or of no worth.
+    void discard();
+
+    // A copy left by a program that is no longer running, the newest when there are several;
+    // nothing when there is none. Taking it makes it this program's own copy, so that no other
+    // program offers it too, until it is saved over or discarded.
+    std::optional<RecoveredMap> takeAbandoned();
+
+private:
+    QString m_folder;
+    QString m_name;
+    std::unique_ptr<QLockFile> m_lock;
+};
