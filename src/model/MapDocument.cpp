@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -27,6 +28,7 @@ struct MapDocument::State
     QMap<int, RegionTable::Row> rows;
     // Path and file title, for a step that changes the picture.
     std::optional<std::pair<QString, QString>> picture;
+    std::optional<MapFacts> facts;
     int selection = 0;
 };
 
@@ -65,9 +67,16 @@ MapDocument::MapDocument(modGlobals &globals, PictureHost &host, QObject *parent
     , m_globals(globals)
     , m_host(host)
     , m_undoStack(new QUndoStack(this))
-{}
+{
+    connect(m_undoStack, &QUndoStack::cleanChanged, this, &MapDocument::savedStateChanged);
+}
 
-MapDocument::~MapDocument() = default;
+MapDocument::~MapDocument()
+{
+    // The stack, a child, reports its last changes while it is destroyed, when this is no longer
+    // a MapDocument to pass them on.
+    disconnect(m_undoStack, nullptr, this, nullptr);
+}
 
 int MapDocument::regionCount() const
 {
@@ -126,6 +135,12 @@ void MapDocument::apply(const State &state)
         m_fileTitle = state.picture->second;
         Q_EMIT pictureChanged();
     }
+    if (state.facts && *state.facts != m_facts) {
+        const bool fileChanged = state.facts->file != m_facts.file;
+        m_facts = *state.facts;
+        if (fileChanged)
+            Q_EMIT savedStateChanged();
+    }
     Q_EMIT regionsChanged();
     selectRegion(state.selection);
 }
@@ -133,7 +148,17 @@ void MapDocument::apply(const State &state)
 void MapDocument::push(const QString &text, State before, State after, int selectAfter)
 {
     after.selection = selectAfter;
+    // Pushing drops the steps that were undone; a settled state among them is gone for good.
+    if (m_settledIndex > m_undoStack->index())
+        m_settledIndex = -1;
     m_undoStack->push(new Step(*this, text, std::move(before), std::move(after), false));
+}
+
+void MapDocument::pushDone(const QString &text, State before, State after)
+{
+    if (m_settledIndex > m_undoStack->index())
+        m_settledIndex = -1;
+    m_undoStack->push(new Step(*this, text, std::move(before), std::move(after), true));
 }
 
 void MapDocument::recordMarkedRegion(int row)
@@ -144,23 +169,81 @@ void MapDocument::recordMarkedRegion(int row)
     State before = after;
     before.count = row - 1;
     before.rows[row] = RegionTable::Row();
-    m_undoStack->push(
-        new Step(*this, tr("Mark Region %1").arg(row), std::move(before), std::move(after), true));
+    pushDone(tr("Mark Region %1").arg(row), std::move(before), std::move(after));
     Q_EMIT regionsChanged();
 }
 
 void MapDocument::recordLoad(const QString &path, const QString &fileTitle)
 {
-    State before = stateOf(1, regionCount());
+    recordMapFor(tr("Load"), path, fileTitle, {}, {});
+}
+
+void MapDocument::recordMapFor(const QString &text, const QString &path, const QString &fileTitle,
+                               const QList<RegionTable::Row> &regions, const MapFacts &facts)
+{
+    const int count = int(std::min<qsizetype>(regions.size(), RegionTable::MaxRegions));
+    State before = stateOf(1, std::max(regionCount(), count));
     before.picture = {m_globals.ImagePath, m_fileTitle};
+    before.facts = m_facts;
     State after = before;
-    after.count = 0;
-    for (RegionTable::Row &row : after.rows)
-        row = RegionTable::Row();
+    after.count = count;
+    for (auto row = after.rows.begin(); row != after.rows.end(); ++row)
+        row.value() = row.key() <= count ? regions.at(row.key() - 1) : RegionTable::Row();
     after.picture = {path, fileTitle};
+    after.facts = facts;
     after.selection = 0;
     apply(after);
-    m_undoStack->push(new Step(*this, tr("Load"), std::move(before), std::move(after), true));
+    pushDone(text, std::move(before), std::move(after));
+}
+
+int MapDocument::pasteRegions(const QList<RegionTable::Row> &regions,
+                              const QList<KeptArea> &kept)
+{
+    const int count = regionCount();
+    const int added =
+        int(std::min<qsizetype>(regions.size(), RegionTable::MaxRegions - count));
+    if (added == 0 && kept.isEmpty())
+        return int(regions.size());
+    State before = stateOf(count + 1, count + added);
+    before.facts = m_facts;
+    State after = before;
+    after.count = count + added;
+    for (int i = 0; i < added; ++i)
+        after.rows[count + 1 + i] = regions.at(i);
+    for (KeptArea area : kept) {
+        area.afterRegion = count + std::min(area.afterRegion, added);
+        after.facts->kept.append(area);
+    }
+    push(tr("Paste Map"), std::move(before), std::move(after), added > 0 ? count + 1 : 0);
+    return int(regions.size()) - added;
+}
+
+void MapDocument::markSaved(const QString &file, const QString &name)
+{
+    const bool fileChanged = file != m_facts.file;
+    m_facts.file = file;
+    m_facts.name = name;
+    m_settledIndex = m_undoStack->index();
+    // Reports a change of its own.
+    m_undoStack->setClean();
+    if (fileChanged)
+        Q_EMIT savedStateChanged();
+}
+
+void MapDocument::markCopied()
+{
+    m_settledIndex = m_undoStack->index();
+}
+
+bool MapDocument::isModified() const
+{
+    return !m_facts.file.isEmpty() && !m_undoStack->isClean();
+}
+
+bool MapDocument::needsRecovery() const
+{
+    return (regionCount() > 0 || !m_facts.kept.isEmpty()) &&
+           m_settledIndex != m_undoStack->index();
 }
 
 void MapDocument::deleteRegion(int row)

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "MapPage.h"
 #include "RegionTable.h"
 
 #include <QObject>
@@ -22,6 +23,19 @@ struct RegionProperties
     QString title;
 
     bool operator==(const RegionProperties &) const = default;
+};
+
+// What a map holds besides its regions and picture.
+struct MapFacts
+{
+    // The name of the MAP element; empty until the map is saved or read from a page.
+    QString name;
+    // The page the map was last saved to or opened from; empty when there is none.
+    QString file;
+    // Areas of shapes the editor does not edit, written back as they were.
+    QList<KeptArea> kept;
+
+    bool operator==(const MapFacts &) const = default;
 };
 
 // What the document asks of the window that shows its picture.
@@ -65,6 +79,29 @@ public:
     void recordMarkedRegion(int row);
     // A new picture has just been shown: the map starts anew for it.
     void recordLoad(const QString &path, const QString &fileTitle);
+    // A new picture has just been shown with a map read for it, from a page or a recovery copy:
+    // one step named `text` that puts the regions (at most MaxRegions) and facts in place.
+    void recordMapFor(const QString &text, const QString &path, const QString &fileTitle,
+                      const QList<RegionTable::Row> &regions, const MapFacts &facts);
+    // Adds regions and kept areas read from pasted code after the last region, in one step.
+    // Returns how many regions found no room.
+    int pasteRegions(const QList<RegionTable::Row> &regions, const QList<KeptArea> &kept);
+
+    const MapFacts &facts() const { return m_facts; }
+    const QString &mapName() const { return m_facts.name; }
+    const QString &mapFile() const { return m_facts.file; }
+    const QList<KeptArea> &keptAreas() const { return m_facts.kept; }
+
+    // The map as it stands has been written to `file` under `name`.
+    void markSaved(const QString &file, const QString &name);
+    // The map as it stands has been copied out as code.
+    void markCopied();
+    // Changed since it was last saved; false for a map that has never been saved or opened,
+    // which no file stands for.
+    bool isModified() const;
+    // Worth keeping a recovery copy of: it holds regions or kept areas, and has changed since it
+    // was last saved or copied out.
+    bool needsRecovery() const;
 
     void deleteRegion(int row);
     void moveRegion(int row, QPoint first, QPoint second);
@@ -83,6 +120,8 @@ Q_SIGNALS:
     void regionsChanged();
     void pictureChanged();
     void selectionChanged(int row);
+    // The map file, or whether the map has changed since it was saved there.
+    void savedStateChanged();
 
 private:
     class Step;
@@ -92,6 +131,8 @@ private:
     State stateOf(int firstRow, int lastRow) const;
     void apply(const State &state);
     void push(const QString &text, State before, State after, int selectAfter);
+    // Pushes a step whose change is already in place.
+    void pushDone(const QString &text, State before, State after);
     // One step that edits the cells of a region; none when the edit changes nothing.
     void editRow(const QString &text, int row, const std::function<void(RegionTable::Row &)> &edit);
     void setCorners(const QString &text, int row, QPoint first, QPoint second);
@@ -102,5 +143,8 @@ private:
     PictureHost &m_host;
     QUndoStack *m_undoStack = nullptr;
     QString m_fileTitle;
+    MapFacts m_facts;
     int m_selected = 0;
+    // The undo index at which the map was last saved or copied; -1 when that state is gone.
+    int m_settledIndex = 0;
 };

@@ -60,6 +60,10 @@ private Q_SLOTS:
     void regionAtAPixel_data();
     void regionAtAPixel();
     void undoingALoadShowsTheOldPictureAgain();
+    void fullMapTakesNoMorePastedRegions();
+    void keptAreasFollowTheSteps();
+    void savedAndRecoveryStates_data();
+    void savedAndRecoveryStates();
     void undoingALoadOfAnUnreadablePictureChangesNothing();
 
 private:
@@ -148,6 +152,22 @@ void TestMapDocument::steps_data()
     QTest::newRow("a new step drops what could be redone")
         << QStringList{a, b, "undo", c, "redo"}
         << QStringList{"10,20,110,80 a.htm _top - -", "1,2,3,4 - - - -"} << "Mark Region 2";
+    QTest::newRow("open puts the page's regions in place")
+        << QStringList{a, "open /p/two.png /p/plan.html 1,2,3,4 5,6,7,8"}
+        << QStringList{"1,2,3,4 p1.htm - - -", "5,6,7,8 p2.htm - - -"} << "Open Map";
+    QTest::newRow("open, undo") << QStringList{a, b, "open /p/two.png /p/plan.html 1,2,3,4",
+                                               "undo"}
+                                << QStringList{"10,20,110,80 a.htm _top - -",
+                                               "50,60,5,6 b.htm main - -"}
+                                << "Mark Region 2";
+    QTest::newRow("paste adds after the last region")
+        << QStringList{a, "paste 1,2,3,4 5,6,7,8"}
+        << QStringList{"10,20,110,80 a.htm _top - -", "1,2,3,4 p1.htm - - -",
+                       "5,6,7,8 p2.htm - - -"}
+        << "Paste Map";
+    QTest::newRow("paste, undo") << QStringList{a, "paste 1,2,3,4 5,6,7,8", "undo"}
+                                 << QStringList{"10,20,110,80 a.htm _top - -"}
+                                 << "Mark Region 1";
     QTest::newRow("nothing to undo") << QStringList{"undo", "redo"} << QStringList{} << "";
 }
 
@@ -295,6 +315,91 @@ void TestMapDocument::undoingALoadOfAnUnreadablePictureChangesNothing()
     QCOMPARE(m_globals->ImagePath, QString("/p/two.png"));
     QCOMPARE(m_globals->RegionCount, 0);
     QCOMPARE(m_document->undoStack()->undoText(), QString("Load"));
+}
+
+void TestMapDocument::fullMapTakesNoMorePastedRegions()
+{
+    QStringList ninetyNine;
+    for (int i = 0; i < 99; ++i)
+        ninetyNine << QStringLiteral("%1,0,%1,5").arg(i);
+    act(QStringLiteral("open /p/a.png /p/a.html ") + ninetyNine.join(QLatin1Char(' ')));
+    QCOMPARE(m_globals->RegionCount, 99);
+
+    const int dropped = m_document->pasteRegions(
+        MapActions::pageRows({"1,1,2,2", "3,3,4,4", "5,5,6,6"}), {});
+    QCOMPARE(dropped, 2);
+    QCOMPARE(m_globals->RegionCount, 100);
+    QCOMPARE(describe(*m_globals, 100), QString("1,1,2,2 p1.htm - - -"));
+    QCOMPARE(m_document->pasteRegions(MapActions::pageRows({"7,7,8,8"}), {}), 1);
+    QCOMPARE(m_document->undoStack()->count(), 2);
+}
+
+void TestMapDocument::keptAreasFollowTheSteps()
+{
+    const KeptArea circle{1, QStringLiteral("<area shape=circle coords=5,5,3>"),
+                          QStringLiteral("circle")};
+    m_document->recordMapFor(QStringLiteral("Open Map"), QStringLiteral("/p/a.png"),
+                             QStringLiteral("a.png"), MapActions::pageRows({"1,1,2,2"}),
+                             {QStringLiteral("plan"), QStringLiteral("/p/a.html"), {circle}});
+    QCOMPARE(m_document->mapName(), QString("plan"));
+    QCOMPARE(m_document->keptAreas(), QList<KeptArea>{circle});
+
+    // A pasted circle that came after the first of two pasted regions comes after region 2.
+    const KeptArea poly{1, QStringLiteral("<AREA SHAPE=POLY COORDS=1,1,9,9,1,9>"),
+                        QStringLiteral("poly")};
+    m_document->pasteRegions(MapActions::pageRows({"3,3,4,4", "5,5,6,6"}), {poly});
+    QCOMPARE(m_document->keptAreas(), (QList<KeptArea>{circle, {2, poly.markup, poly.shape}}));
+
+    act(QStringLiteral("undo"));
+    QCOMPARE(m_document->keptAreas(), QList<KeptArea>{circle});
+    act(QStringLiteral("load /p/b.png"));
+    QVERIFY(m_document->keptAreas().isEmpty());
+    QVERIFY(m_document->mapFile().isEmpty());
+    act(QStringLiteral("undo"));
+    QCOMPARE(m_document->keptAreas(), QList<KeptArea>{circle});
+    QCOMPARE(m_document->mapFile(), QString("/p/a.html"));
+}
+
+void TestMapDocument::savedAndRecoveryStates_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("needsRecovery");
+
+    const QString mark = QStringLiteral("mark 1,1 2,2");
+    const QString open = QStringLiteral("open /p/a.png /p/a.html 1,2,3,4");
+    QTest::newRow("a new map") << QStringList{} << false << false;
+    QTest::newRow("a region marked, no file") << QStringList{mark} << false << true;
+    QTest::newRow("a picture loaded, no region") << QStringList{"load /p/a.png"} << false
+                                                << false;
+    QTest::newRow("saved") << QStringList{mark, "save /p/m.html"} << false << false;
+    QTest::newRow("saved, then changed")
+        << QStringList{mark, "save /p/m.html", "move 1 3,3 4,4"} << true << true;
+    QTest::newRow("saved, changed, undone")
+        << QStringList{mark, "save /p/m.html", "move 1 3,3 4,4", "undo"} << false << false;
+    QTest::newRow("copied") << QStringList{mark, "copy"} << false << false;
+    QTest::newRow("copied, then changed") << QStringList{mark, "copy", "mark 5,5 6,6"} << false
+                                          << true;
+    // Undone to the copied state and changed another way: that state is gone.
+    QTest::newRow("copied, undone, changed otherwise")
+        << QStringList{mark, "mark 5,5 6,6", "copy", "undo", "undo", "mark 7,7 8,8"} << false
+        << true;
+    QTest::newRow("opened") << QStringList{open} << false << false;
+    QTest::newRow("opened, then changed") << QStringList{open, "delete 1", mark} << true << true;
+    QTest::newRow("opened, then a picture loaded") << QStringList{open, "load /p/b.png"} << false
+                                                   << false;
+    QTest::newRow("every region deleted") << QStringList{mark, "delete 1"} << false << false;
+}
+
+void TestMapDocument::savedAndRecoveryStates()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(bool, modified);
+    QFETCH(bool, needsRecovery);
+    for (const QString &action : actions)
+        act(action);
+    QCOMPARE(m_document->isModified(), modified);
+    QCOMPARE(m_document->needsRecovery(), needsRecovery);
 }
 
 QTEST_GUILESS_MAIN(TestMapDocument)

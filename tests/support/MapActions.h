@@ -36,7 +36,27 @@ inline int writeMarkedRegion(modGlobals &globals, QPoint first, QPoint second,
     return row;
 }
 
-// "mark x,y x,y [url target]", "load /path/name.png", "delete n", "move n x,y x,y",
+// Rows read from a page, as "x1,y1,x2,y2" words; each links to "p<n>.htm".
+inline QList<RegionTable::Row> pageRows(const QStringList &words)
+{
+    QList<RegionTable::Row> rows;
+    for (const QString &word : words) {
+        const QStringList n = word.split(QLatin1Char(','));
+        RegionTable::Row row;
+        row[RegionTable::X1] = RegionCell::fromSingle(n.at(0).toFloat());
+        row[RegionTable::Y1] = RegionCell::fromInt16(std::int16_t(n.at(1).toInt()));
+        row[RegionTable::X2] = RegionCell::fromSingle(n.at(2).toFloat());
+        row[RegionTable::Y2] = RegionCell::fromSingle(n.at(3).toFloat());
+        row[RegionTable::Url] =
+            RegionCell::fromText(QStringLiteral("p%1.htm").arg(rows.size() + 1));
+        rows << row;
+    }
+    return rows;
+}
+
+// "mark x,y x,y [url target]", "load /path/name.png",
+// "open /path/picture.png /path/page.html x1,y1,x2,y2...", "paste x1,y1,x2,y2...",
+// "save /path/page.html", "copy", "delete n", "move n x,y x,y",
 // "resize n x,y x,y", "edit n url target alt title" ("-" for an empty text), "up n", "down n",
 // "undo", "redo". False for an action of another kind.
 inline bool act(MapDocument &document, modGlobals &globals, const QString &action)
@@ -50,6 +70,18 @@ inline bool act(MapDocument &document, modGlobals &globals, const QString &actio
                                                       w.size() > 4 ? w.at(4) : QString()));
     } else if (verb == QLatin1String("load")) {
         document.recordLoad(w.at(1), w.at(1).section(QLatin1Char('/'), -1));
+    } else if (verb == QLatin1String("open")) {
+        const QString name = w.at(2).section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);
+        document.recordMapFor(QStringLiteral("Open Map"), w.at(1),
+                              w.at(1).section(QLatin1Char('/'), -1), pageRows(w.mid(3)),
+                              {name, w.at(2), {}});
+        document.markSaved(w.at(2), name);
+    } else if (verb == QLatin1String("paste")) {
+        document.pasteRegions(pageRows(w.mid(1)), {});
+    } else if (verb == QLatin1String("save")) {
+        document.markSaved(w.at(1), QStringLiteral("map"));
+    } else if (verb == QLatin1String("copy")) {
+        document.markCopied();
     } else if (verb == QLatin1String("delete")) {
         document.deleteRegion(row());
     } else if (verb == QLatin1String("move")) {
