@@ -14,6 +14,8 @@
 #include "dialogs/frmHTML.h"
 #include "dialogs/frmSettings.h"
 #include "model/ImageMapHtml.h"
+#include "model/MapPage.h"
+#include "model/RecoveryStore.h"
 #include "model/modGlobals.h"
 #include "platform/SystemServices.h"
 
@@ -22,10 +24,13 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QSaveFile>
 #include <QUndoStack>
 #include <QUrl>
 
@@ -38,6 +43,9 @@ namespace {
 constexpr int SideMargin = 8;
 constexpr int ViewportTop = 32;
 constexpr int ReadoutGap = 4;
+
+// No map page comes near this; a larger file is not one.
+constexpr qint64 MaxMapPageBytes = 64 * 1024 * 1024;
 
 QAction *addItem(QMenu *menu, const char *name, const QString &caption,
                  const QList<QKeySequence> &shortcuts = {})
@@ -58,7 +66,7 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     , m_document(new MapDocument(globals, *this, this))
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Velmora by Tarquen"));
+    setWindowTitle(baseCaption());
     // A picture dropped on the window opens as if loaded.
     setAcceptDrops(true);
 
@@ -98,7 +106,15 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     connect(m_document, &MapDocument::regionsChanged, this, &frmMain::updateEditActions);
     connect(m_document, &MapDocument::selectionChanged, this, &frmMain::updateEditActions);
     connect(&m_capture, &RegionCapture::stateChanged, this, &frmMain::updateEditActions);
+    connect(m_document, &MapDocument::savedStateChanged, this, &frmMain::updateCaption);
+    connect(m_document, &MapDocument::pictureChanged, this, &frmMain::updateFileActions);
     updateEditActions();
+    updateFileActions();
+
+    // A copy of the map after every change, so that a closed or crashed program loses nothing.
+    if (const QString folder = m_services.stateFolder(); !folder.isEmpty())
+        m_recovery = std::make_unique<RecoveryStore>(folder);
+    connect(m_document->undoStack(), &QUndoStack::indexChanged, this, &frmMain::keepRecoveryCopy);
 
     // The size the window takes when restored from maximised.
     resize(792, 570);
@@ -124,6 +140,18 @@ void frmMain::createMenus()
     connect(addItem(file, "mnuNewImageMap", QStringLiteral("Load (Carica immagine)"),
                     {QKeySequence(Qt::CTRL | Qt::Key_L)}),
             &QAction::triggered, this, &frmMain::loadPicture);
+    connect(addItem(file, "mnuOpenMap", tr("Open Map\u2026"), {QKeySequence(Qt::CTRL | Qt::Key_O)}),
+            &QAction::triggered, this, &frmMain::openMap);
+    m_saveMap = addItem(file, "mnuSaveMap", tr("Save Map"), {QKeySequence(Qt::CTRL | Qt::Key_S)});
+    connect(m_saveMap, &QAction::triggered, this, &frmMain::saveMap);
+    m_saveMapAs = addItem(file, "mnuSaveMapAs", tr("Save Map As\u2026"),
+                          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    connect(m_saveMapAs, &QAction::triggered, this, &frmMain::saveMapAs);
+    m_recentMaps = file->addMenu(tr("Recent Maps"));
+    m_recentMaps->setObjectName(QStringLiteral("mnuRecentMaps"));
+    m_recentMaps->menuAction()->setObjectName(QStringLiteral("mnuRecentMapsItem"));
+    connect(m_recentMaps, &QMenu::aboutToShow, this, &frmMain::fillRecentMapsMenu);
+    fillRecentMapsMenu();
     file->addSeparator()->setObjectName(QStringLiteral("mnuLine"));
     connect(addItem(file, "mnuExit", QStringLiteral("Exit   (Fine)"),
                     {QKeySequence(Qt::CTRL | Qt::Key_Q)}),
@@ -159,6 +187,10 @@ void frmMain::createEditMenu()
     m_redo = addItem(
         edit, "mnuRedo", tr("Redo"),
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    edit->addSeparator();
+    m_pasteMap =
+        addItem(edit, "mnuPasteMap", tr("Paste Map"), {QKeySequence(Qt::CTRL | Qt::Key_V)});
+    connect(m_pasteMap, &QAction::triggered, this, &frmMain::pasteMap);
     edit->addSeparator();
     m_properties = addItem(edit, "mnuRegionProperties", tr("Region Properties\u2026"),
                            {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
@@ -266,26 +298,325 @@ void frmMain::loadPicture()
 
 bool frmMain::openFile(const QString &path)
 {
-    const QString fileName = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    return openPicture(fileName, QFileInfo(path).fileName());
+    const QFileInfo file(path);
+    const QString fileName = QDir::toNativeSeparators(file.absoluteFilePath());
+    // A picture is known by its content; a page by its name, since a page's content may start
+    // with anything.
+    static const QStringList pageSuffixes{QStringLiteral("html"), QStringLiteral("htm"),
+                                          QStringLiteral("xhtml"), QStringLiteral("shtml")};
+    if (QImageReader::imageFormat(fileName).isEmpty() &&
+        pageSuffixes.contains(file.suffix(), Qt::CaseInsensitive))
+        return openMapPage(fileName);
+    return openPicture(fileName, file.fileName());
 }
 
 bool frmMain::openPicture(const QString &fileName, const QString &fileTitle)
 {
-    const PictureLoader::Result loaded = PictureLoader::load(fileName);
-    if (!loaded.ok()) {
-        m_services.showError(this, QStringLiteral("Velmora"),
-                             QStringLiteral("The picture \"%1\" could not be opened.\n\n%2")
-                                 .arg(QDir::toNativeSeparators(fileName), loaded.error));
+    if (!showPicture(fileName, QStringLiteral("The picture \"%1\" could not be opened.")
+                                   .arg(QDir::toNativeSeparators(fileName))))
         return false;
-    }
-
-    m_capture.keepAnchorWithin(loaded.image.size());
-    m_viewport->showPicture(loaded.image);
     // A new picture starts a new map: no link of the old regions may turn up in it.
     m_document->recordLoad(fileName, fileTitle);
     m_services.rememberFolder(QDir::toNativeSeparators(QFileInfo(fileName).absolutePath()));
     return true;
+}
+
+bool frmMain::showPicture(const QString &fileName, const QString &failure)
+{
+    const PictureLoader::Result loaded = PictureLoader::load(fileName);
+    if (!loaded.ok()) {
+        m_services.showError(this, QStringLiteral("Velmora"),
+                             failure + QLatin1String("\n\n") + loaded.error);
+        return false;
+    }
+    m_capture.keepAnchorWithin(loaded.image.size());
+    m_viewport->showPicture(loaded.image);
+    return true;
+}
+
+void frmMain::openMap()
+{
+    const std::optional<ChosenFile> chosen = m_services.chooseMapFile(this, openDialogFolder());
+    if (chosen)
+        openMapPage(chosen->fileName);
+}
+
+bool frmMain::openMapPage(const QString &fileName)
+{
+    const auto refuse = [&](const QString &why) {
+        m_services.showError(this, QStringLiteral("Velmora"),
+                             tr("The map \"%1\" could not be opened.\n\n%2")
+                                 .arg(QDir::toNativeSeparators(fileName), why));
+        return false;
+    };
+    QFile page(fileName);
+    if (QFileInfo(fileName).isDir())
+        return refuse(tr("It is a folder."));
+    if (!page.open(QIODevice::ReadOnly))
+        return refuse(page.errorString());
+    if (page.size() > MaxMapPageBytes)
+        return refuse(tr("The file is too large to be a web page."));
+    const MapPageReading reading = readMapPage(page.readAll());
+    if (!reading.ok())
+        return refuse(reading.error);
+    const PageMap *map = chooseMap(reading.maps);
+    if (!map)
+        return false;
+    const QString picture = pictureOfMap(fileName, *map);
+    if (picture.isEmpty())
+        return false;
+    if (!showPicture(picture, tr("The picture \"%1\" of the map \"%2\" could not be opened.")
+                                  .arg(picture, QDir::toNativeSeparators(fileName))))
+        return false;
+
+    m_document->recordMapFor(tr("Open Map"), picture, QFileInfo(picture).fileName(), map->regions,
+                             {map->name, fileName, map->kept});
+    m_document->markSaved(fileName, map->name);
+    m_services.rememberFolder(QDir::toNativeSeparators(QFileInfo(fileName).absolutePath()));
+    rememberRecentMap(fileName);
+    reportUnusualAreas(*map);
+    return true;
+}
+
+const PageMap *frmMain::chooseMap(const QList<PageMap> &maps)
+{
+    if (maps.size() == 1)
+        return &maps.first();
+    QStringList items;
+    for (const PageMap &map : maps) {
+        const QString name = map.name.isEmpty() ? tr("(no name)") : map.name;
+        items << tr("%1 (%n region(s))", nullptr, int(map.regions.size())).arg(name);
+    }
+    const std::optional<int> chosen = m_services.chooseItem(
+        this, tr("Open Map"), tr("The page holds several maps. Open:"), items);
+    if (!chosen || *chosen < 0 || *chosen >= maps.size())
+        return nullptr;
+    return &maps.at(*chosen);
+}
+
+QString frmMain::pictureOfMap(const QString &pageFile, const PageMap &map)
+{
+    const QString path = picturePathFor(pageFile, map.pictureSource);
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        return path;
+    const QString source =
+        map.pictureSource.isEmpty() ? tr("The page names no picture for the map.")
+        : path.isEmpty()
+            ? tr("Its picture \"%1\" is not a file on this computer.").arg(map.pictureSource)
+            : tr("Its picture \"%1\" is missing.").arg(QDir::toNativeSeparators(path));
+    if (!m_services.ask(this, QStringLiteral("Velmora"),
+                        source + QLatin1Char(' ') + tr("Choose the picture for the map?")))
+        return {};
+    const std::optional<ChosenFile> chosen = m_services.chooseOpenFile(
+        this, QDir::toNativeSeparators(QFileInfo(pageFile).absolutePath()));
+    return chosen ? chosen->fileName : QString();
+}
+
+void frmMain::reportUnusualAreas(const PageMap &map)
+{
+    QStringList notes;
+    if (map.droppedRegions > 0)
+        notes << tr("The map has %1 rectangles; the first %2 are regions to edit. The other %3 "
+                    "are kept as they are and written back when the map is saved.")
+                     .arg(map.regions.size() + map.droppedRegions)
+                     .arg(RegionTable::MaxRegions)
+                     .arg(map.droppedRegions);
+    const qsizetype others = map.kept.size() - map.droppedRegions;
+    if (others > 0)
+        notes << tr("%n area(s) of other shapes (circle, polygon, default) cannot be edited here; "
+                    "they are kept as they are and written back when the map is saved.",
+                    nullptr, int(others));
+    if (!notes.isEmpty())
+        m_services.showInformation(this, QStringLiteral("Velmora"),
+                                   notes.join(QLatin1String("\n\n")));
+}
+
+bool frmMain::saveMap()
+{
+    if (m_document->mapFile().isEmpty())
+        return saveMapAs();
+    return writeMapPage(m_document->mapFile(), m_document->mapName());
+}
+
+bool frmMain::saveMapAs()
+{
+    if (m_globals.ImagePath.isEmpty())
+        return false;
+    QString name = m_document->mapName();
+    if (name.isEmpty()) {
+        name = m_services.inputPrompt(this, QStringLiteral("Image map name"), mapNamePrompt(),
+                                      QStringLiteral("mappa1"));
+        if (!isFilledIn(name)) {
+            m_services.beep();
+            return false;
+        }
+    }
+    // Beside the picture, where its relative path is shortest.
+    const QFileInfo picture(m_globals.ImagePath);
+    const QString proposed = m_document->mapFile().isEmpty()
+                                 ? picture.absolutePath() + QLatin1Char('/') +
+                                       picture.completeBaseName() + QLatin1String(".html")
+                                 : m_document->mapFile();
+    const std::optional<QString> chosen =
+        m_services.chooseSaveFile(this, QDir::toNativeSeparators(proposed));
+    if (!chosen)
+        return false;
+    return writeMapPage(*chosen, name);
+}
+
+bool frmMain::writeMapPage(const QString &fileName, const QString &mapName)
+{
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    MapPageContents contents;
+    contents.mapName = mapName;
+    contents.picturePath = QFileInfo(m_globals.ImagePath).absoluteFilePath();
+    contents.pageFile = path;
+    contents.pictureSize = surface()->picture().size();
+    contents.regions = &m_globals.Regions;
+    contents.regionCount = m_globals.RegionCount;
+    contents.kept = m_document->keptAreas();
+
+    // Written beside the old file and put in its place only when whole, so a failed save
+    // leaves the old one as it was.
+    QSaveFile file(path);
+    const QByteArray page = composeMapPage(contents);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::WriteOnly) ||
+        file.write(page) != page.size() || !file.commit()) {
+        const QString why =
+            QFileInfo(path).isDir() ? tr("A folder has that name.") : file.errorString();
+        m_services.showError(this, QStringLiteral("Velmora"),
+                             tr("The map could not be saved as \"%1\"; nothing was changed "
+                                "there.\n\n%2")
+                                 .arg(QDir::toNativeSeparators(path), why));
+        return false;
+    }
+    m_document->markSaved(QDir::toNativeSeparators(path), mapName);
+    rememberRecentMap(QDir::toNativeSeparators(path));
+    keepRecoveryCopy();
+    return true;
+}
+
+void frmMain::pasteMap()
+{
+    if (m_globals.ImagePath.isEmpty())
+        return;
+    const MapPageReading reading = readMapCode(m_services.clipboardText());
+    if (!reading.ok()) {
+        m_services.showError(
+            this, QStringLiteral("Velmora"),
+            tr("The clipboard holds no image map code to paste.\n\n%1").arg(reading.error));
+        return;
+    }
+    const PageMap *map = chooseMap(reading.maps);
+    if (!map)
+        return;
+    const int noRoom = m_document->pasteRegions(map->regions, map->kept);
+    if (noRoom > 0)
+        m_services.showError(this, QStringLiteral("Velmora"),
+                             tr("The map can hold %1 regions; %2 of the pasted regions were "
+                                "left out.")
+                                 .arg(RegionTable::MaxRegions)
+                                 .arg(noRoom));
+    else
+        reportUnusualAreas(*map);
+}
+
+void frmMain::rememberRecentMap(const QString &fileName)
+{
+    QStringList recent = m_services.recentMaps();
+    recent.removeAll(fileName);
+    recent.prepend(fileName);
+    m_services.setRecentMaps(recent.mid(0, RecentMapCount));
+    fillRecentMapsMenu();
+}
+
+void frmMain::fillRecentMapsMenu()
+{
+    m_recentMaps->clear();
+    const QStringList recent = m_services.recentMaps().mid(0, RecentMapCount);
+    for (qsizetype i = 0; i < recent.size(); ++i) {
+        const QString path = recent.at(i);
+        QAction *item = m_recentMaps->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        item->setObjectName(QStringLiteral("mnuRecentMap%1").arg(i + 1));
+        item->setStatusTip(path);
+        item->setToolTip(path);
+        connect(item, &QAction::triggered, this, [this, path] {
+            if (!openMapPage(path) && !QFileInfo::exists(path)) {
+                QStringList left = m_services.recentMaps();
+                left.removeAll(path);
+                m_services.setRecentMaps(left);
+            }
+        });
+    }
+    m_recentMaps->setToolTipsVisible(true);
+    m_recentMaps->menuAction()->setEnabled(!recent.isEmpty());
+}
+
+void frmMain::updateCaption()
+{
+    const QString file = m_document->mapFile();
+    if (file.isEmpty()) {
+        setWindowTitle(baseCaption());
+        return;
+    }
+    setWindowTitle(baseCaption() + QLatin1String(" - ") + QFileInfo(file).fileName() +
+                   (m_document->isModified() ? QLatin1String(" *") : QLatin1String()));
+}
+
+void frmMain::updateFileActions()
+{
+    const bool hasPicture = !m_globals.ImagePath.isEmpty();
+    m_saveMap->setEnabled(hasPicture);
+    m_saveMapAs->setEnabled(hasPicture);
+    m_pasteMap->setEnabled(hasPicture);
+}
+
+void frmMain::keepRecoveryCopy()
+{
+    if (!m_recovery)
+        return;
+    if (!m_document->needsRecovery()) {
+        m_recovery->discard();
+        return;
+    }
+    RecoveredMap map;
+    map.picturePath = m_globals.ImagePath;
+    map.mapName = m_document->mapName();
+    map.mapFile = m_document->mapFile();
+    for (int row = 1; row <= m_globals.RegionCount; ++row)
+        map.regions << m_globals.Regions.row(row);
+    map.kept = m_document->keptAreas();
+    m_recovery->save(map);
+}
+
+void frmMain::offerRecovery()
+{
+    if (!m_recovery)
+        return;
+    const std::optional<RecoveredMap> map = m_recovery->takeAbandoned();
+    if (!map)
+        return;
+    const QString question =
+        tr("Velmora ended before the map of \"%1\" with %n region(s) was saved. Bring the map "
+           "back?",
+           nullptr, int(map->regions.size()))
+            .arg(QDir::toNativeSeparators(map->picturePath));
+    if (!m_services.ask(this, QStringLiteral("Velmora"), question)) {
+        m_recovery->discard();
+        return;
+    }
+    if (!showPicture(map->picturePath,
+                     tr("The picture \"%1\" could not be opened, so the map was not brought "
+                        "back; it is offered again next time.")
+                         .arg(QDir::toNativeSeparators(map->picturePath)))) {
+        // A store of its own again leaves the copy to the next start.
+        m_recovery = std::make_unique<RecoveryStore>(m_services.stateFolder());
+        return;
+    }
+    m_document->recordMapFor(tr("Recover Map"), map->picturePath,
+                             QFileInfo(map->picturePath).fileName(), map->regions,
+                             {map->mapName, map->mapFile, map->kept});
 }
 
 void frmMain::dragEnterEvent(QDragEnterEvent *event)
@@ -329,17 +660,9 @@ bool frmMain::showPictureFile(const QString &path)
         m_viewport->showPicture(QImage());
         return true;
     }
-    const PictureLoader::Result loaded = PictureLoader::load(path);
-    if (!loaded.ok()) {
-        m_services.showError(this, QStringLiteral("Velmora"),
-                             tr("The picture \"%1\" could not be opened, so the map was left as "
-                                "it is.\n\n%2")
-                                 .arg(QDir::toNativeSeparators(path), loaded.error));
-        return false;
-    }
-    m_capture.keepAnchorWithin(loaded.image.size());
-    m_viewport->showPicture(loaded.image);
-    return true;
+    return showPicture(path, tr("The picture \"%1\" could not be opened, so the map was left "
+                                "as it is.")
+                                 .arg(QDir::toNativeSeparators(path)));
 }
 
 void frmMain::newRegion()
@@ -407,7 +730,11 @@ void frmMain::getHtml()
     }
     frmHTML window(composeImageMapHtml(name, fileTitle(), m_globals), m_services, this);
     window.setWindowState(Qt::WindowMaximized);
-    window.exec();
+    // The code is on the clipboard: the map is out, and no recovery copy is needed.
+    if (window.exec() == QDialog::Accepted) {
+        m_document->markCopied();
+        keepRecoveryCopy();
+    }
 }
 
 void frmMain::enlargeViewport()

@@ -7,6 +7,8 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 struct modGlobals;
 class InstructionMarquee;
 class OutlineBlinker;
@@ -14,7 +16,10 @@ class PictureSurface;
 class PictureViewport;
 class QAction;
 class QLabel;
+class QMenu;
 class QMimeData;
+class RecoveryStore;
+struct PageMap;
 class RegionSelectionEditor;
 class RegionListPanel;
 class RubberBandTracker;
@@ -48,12 +53,22 @@ public:
 
     QMenu *createPopupMenu() override;
 
-    // Opens a picture given from outside, on the command line or dropped on the window, as
-    // Load would; tells the user when it cannot be opened.
+    static QString baseCaption() { return QStringLiteral("Velmora by Tarquen"); }
+    // How many map pages Recent Maps lists.
+    static constexpr int RecentMapCount = 8;
+
+    // Opens a picture or a map page given from outside, on the command line or dropped on the
+    // window, as Load or Open Map would; tells the user when it cannot be opened.
     bool openFile(const QString &path);
+    // Offers to bring back a map that a program ended without saving, when there is one.
+    void offerRecovery();
 
 public Q_SLOTS:
     void loadPicture();
+    void openMap();
+    bool saveMap();
+    bool saveMapAs();
+    void pasteMap();
     void newRegion();
     void getHtml();
     void enlargeViewport();
@@ -84,6 +99,20 @@ private:
     // Where the open dialog starts.
     QString openDialogFolder() const;
     bool openPicture(const QString &fileName, const QString &fileTitle);
+    // Reads a picture and shows it; tells the user why when it cannot, with `failure` first.
+    bool showPicture(const QString &fileName, const QString &failure);
+    bool openMapPage(const QString &fileName);
+    // The map of a reading the user wants, when there are several.
+    const PageMap *chooseMap(const QList<PageMap> &maps);
+    // The picture of a map page: where its source points, else one the user chooses.
+    QString pictureOfMap(const QString &pageFile, const PageMap &map);
+    void reportUnusualAreas(const PageMap &map);
+    bool writeMapPage(const QString &fileName, const QString &mapName);
+    void rememberRecentMap(const QString &fileName);
+    void fillRecentMapsMenu();
+    void updateCaption();
+    void updateFileActions();
+    void keepRecoveryCopy();
     static QString droppedFile(const QMimeData *data);
 
     void startInstructionMarquee() override;
@@ -108,6 +137,12 @@ private:
     RegionSelectionEditor *m_selection = nullptr;
     RegionListPanel *m_regionList = nullptr;
 
+    std::unique_ptr<RecoveryStore> m_recovery;
+
+    QMenu *m_recentMaps = nullptr;
+    QAction *m_saveMap = nullptr;
+    QAction *m_saveMapAs = nullptr;
+    QAction *m_pasteMap = nullptr;
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;
     QAction *m_properties = nullptr;

@@ -19,7 +19,8 @@ void describe(QCommandLineParser &parser)
         QStringLiteral("Marks linked regions on a picture and gives the HTML image map code."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A picture to open."),
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("A picture or a web page holding a map to open."),
                                  QStringLiteral("[file]"));
 }
 
@@ -61,8 +62,18 @@ int main(int argc, char *argv[])
     QtSystemServices services;
     frmMain window(globals, services);
     window.show();
-    // A file that cannot be opened gets the same message as Load, and the editor stays.
-    if (!parser.positionalArguments().isEmpty())
-        window.openFile(parser.positionalArguments().constFirst());
+    // Once the window is up: a file that cannot be opened gets the same message as Load or
+    // Open Map, and the editor stays. A map left unsaved last time is offered when no file
+    // was asked for; otherwise it waits for the next start.
+    const QStringList files = parser.positionalArguments();
+    QMetaObject::invokeMethod(
+        &window,
+        [&window, files] {
+            if (files.isEmpty())
+                window.offerRecovery();
+            else
+                window.openFile(files.constFirst());
+        },
+        Qt::QueuedConnection);
     return app->exec();
 }

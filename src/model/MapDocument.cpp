@@ -196,12 +196,10 @@ void MapDocument::recordMapFor(const QString &text, const QString &path, const Q
     pushDone(text, std::move(before), std::move(after));
 }
 
-int MapDocument::pasteRegions(const QList<RegionTable::Row> &regions,
-                              const QList<KeptArea> &kept)
+int MapDocument::pasteRegions(const QList<RegionTable::Row> &regions, const QList<KeptArea> &kept)
 {
     const int count = regionCount();
-    const int added =
-        int(std::min<qsizetype>(regions.size(), RegionTable::MaxRegions - count));
+    const int added = int(std::min<qsizetype>(regions.size(), RegionTable::MaxRegions - count));
     if (added == 0 && kept.isEmpty())
         return int(regions.size());
     State before = stateOf(count + 1, count + added);
@@ -242,8 +240,7 @@ bool MapDocument::isModified() const
 
 bool MapDocument::needsRecovery() const
 {
-    return (regionCount() > 0 || !m_facts.kept.isEmpty()) &&
-           m_settledIndex != m_undoStack->index();
+    return (regionCount() > 0 || !m_facts.kept.isEmpty()) && m_settledIndex != m_undoStack->index();
 }
 
 void MapDocument::deleteRegion(int row)

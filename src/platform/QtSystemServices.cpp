@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
@@ -23,6 +24,51 @@ std::optional<ChosenFile> QtSystemServices::chooseOpenFile(QWidget *parent,
         return std::nullopt;
     const QString fileName = QDir::toNativeSeparators(path);
     return ChosenFile{fileName, QFileInfo(path).fileName()};
+}
+
+namespace {
+
+const QString MapFilter = QStringLiteral("Web pages (*.html *.htm);;All files (*)");
+
+} // namespace
+
+std::optional<ChosenFile> QtSystemServices::chooseMapFile(QWidget *parent,
+                                                          const QString &startFolder)
+{
+    const QString path =
+        QFileDialog::getOpenFileName(parent, QStringLiteral("Open Map"), startFolder, MapFilter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return ChosenFile{QDir::toNativeSeparators(path), QFileInfo(path).fileName()};
+}
+
+std::optional<QString> QtSystemServices::chooseSaveFile(QWidget *parent,
+                                                        const QString &proposedPath)
+{
+    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save Map As"),
+                                                      proposedPath, MapFilter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(path);
+}
+
+std::optional<int> QtSystemServices::chooseItem(QWidget *parent, const QString &title,
+                                                const QString &label, const QStringList &items)
+{
+    bool chosen = false;
+    const QString item = QInputDialog::getItem(parent, title, label, items, 0, false, &chosen);
+    if (!chosen)
+        return std::nullopt;
+    return int(items.indexOf(item));
+}
+
+bool QtSystemServices::ask(QWidget *parent, const QString &title, const QString &question)
+{
+    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
 }
 
 QString QtSystemServices::inputPrompt(QWidget *parent, const QString &title, const QString &prompt,
@@ -41,6 +87,14 @@ void QtSystemServices::showError(QWidget *parent, const QString &title, const QS
     box.exec();
 }
 
+void QtSystemServices::showInformation(QWidget *parent, const QString &title,
+                                       const QString &message)
+{
+    QMessageBox box(QMessageBox::Information, title, message, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 void QtSystemServices::beep()
 {
     QApplication::beep();
@@ -54,6 +108,11 @@ void QtSystemServices::clearClipboard()
 void QtSystemServices::setClipboardText(const QString &text)
 {
     QGuiApplication::clipboard()->setText(text);
+}
+
+QString QtSystemServices::clipboardText() const
+{
+    return QGuiApplication::clipboard()->text();
 }
 
 bool QtSystemServices::openTextFile(const QString &path)
@@ -76,6 +135,7 @@ QSettings settings()
 }
 
 const QString OpenFolderKey = QStringLiteral("openFolder");
+const QString RecentMapsKey = QStringLiteral("recentMaps");
 
 } // namespace
 
@@ -93,4 +153,19 @@ QString QtSystemServices::rememberedFolder() const
 void QtSystemServices::rememberFolder(const QString &folder)
 {
     settings().setValue(OpenFolderKey, folder);
+}
+
+QStringList QtSystemServices::recentMaps() const
+{
+    return settings().value(RecentMapsKey).toStringList();
+}
+
+void QtSystemServices::setRecentMaps(const QStringList &paths)
+{
+    settings().setValue(RecentMapsKey, paths);
+}
+
+QString QtSystemServices::stateFolder() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }

@@ -10,17 +10,27 @@ class QtSystemServices final : public SystemServices
 {
 public:
     std::optional<ChosenFile> chooseOpenFile(QWidget *parent, const QString &startFolder) override;
+    std::optional<ChosenFile> chooseMapFile(QWidget *parent, const QString &startFolder) override;
+    std::optional<QString> chooseSaveFile(QWidget *parent, const QString &proposedPath) override;
+    std::optional<int> chooseItem(QWidget *parent, const QString &title, const QString &label,
+                                  const QStringList &items) override;
+    bool ask(QWidget *parent, const QString &title, const QString &question) override;
     QString inputPrompt(QWidget *parent, const QString &title, const QString &prompt,
                         const QString &defaultAnswer) override;
     void showError(QWidget *parent, const QString &title, const QString &message) override;
+    void showInformation(QWidget *parent, const QString &title, const QString &message) override;
     void beep() override;
     void clearClipboard() override;
     void setClipboardText(const QString &text) override;
+    QString clipboardText() const override;
     bool openTextFile(const QString &path) override;
     QString programFolder() const override;
     QString picturesFolder() const override;
     QString rememberedFolder() const override;
     void rememberFolder(const QString &folder) override;
+    QStringList recentMaps() const override;
+    void setRecentMaps(const QStringList &paths) override;
+    QString stateFolder() const override;
     const PointerReports &pointerReports() const override { return m_pointerReports; }
 
 private:

@@ -6,6 +6,8 @@
 
 class PointerReports;
 
+#include <QStringList>
+
 #include <optional>
 
 class QWidget;
@@ -29,6 +31,18 @@ public:
     virtual std::optional<ChosenFile> chooseOpenFile(QWidget *parent,
                                                      const QString &startFolder) = 0;
 
+    // Lets the user choose a web page holding a map, starting in the given folder.
+    virtual std::optional<ChosenFile> chooseMapFile(QWidget *parent,
+                                                    const QString &startFolder) = 0;
+    // Lets the user choose where to save a map page, proposing the given path. Nothing when
+    // the dialog is cancelled; the dialog itself asks before an existing file is replaced.
+    virtual std::optional<QString> chooseSaveFile(QWidget *parent, const QString &proposedPath) = 0;
+    // Lets the user pick one of several items; nothing when cancelled.
+    virtual std::optional<int> chooseItem(QWidget *parent, const QString &title,
+                                          const QString &label, const QStringList &items) = 0;
+    // A yes-or-no question; true for yes.
+    virtual bool ask(QWidget *parent, const QString &title, const QString &question) = 0;
+
     // A one-line prompt under a title; the prompt text may hold line breaks. Returns the text
     // entered, or an empty text when the user cancels.
     virtual QString inputPrompt(QWidget *parent, const QString &title, const QString &prompt,
@@ -37,10 +51,14 @@ public:
     // Tells the user why something could not be done, and waits until it has been read.
     virtual void showError(QWidget *parent, const QString &title, const QString &message) = 0;
 
+    // Tells the user something worth knowing about work that was done.
+    virtual void showInformation(QWidget *parent, const QString &title, const QString &message) = 0;
+
     virtual void beep() = 0;
 
     virtual void clearClipboard() = 0;
     virtual void setClipboardText(const QString &text) = 0;
+    virtual QString clipboardText() const = 0;
 
     // Opens a text file in the desktop's text viewer without waiting for it. False when no
     // viewer could be started.
@@ -55,6 +73,11 @@ public:
     // before the first.
     virtual QString rememberedFolder() const = 0;
     virtual void rememberFolder(const QString &folder) = 0;
+    // The map pages opened or saved last, the latest first.
+    virtual QStringList recentMaps() const = 0;
+    virtual void setRecentMaps(const QStringList &paths) = 0;
+    // A folder of the user's where the program keeps its own files, such as recovery copies.
+    virtual QString stateFolder() const = 0;
 
     // Where the platform saw the pointer for the latest mouse events.
     virtual const PointerReports &pointerReports() const = 0;

@@ -155,8 +155,7 @@ void TestMapDocument::steps_data()
     QTest::newRow("open puts the page's regions in place")
         << QStringList{a, "open /p/two.png /p/plan.html 1,2,3,4 5,6,7,8"}
         << QStringList{"1,2,3,4 p1.htm - - -", "5,6,7,8 p2.htm - - -"} << "Open Map";
-    QTest::newRow("open, undo") << QStringList{a, b, "open /p/two.png /p/plan.html 1,2,3,4",
-                                               "undo"}
+    QTest::newRow("open, undo") << QStringList{a, b, "open /p/two.png /p/plan.html 1,2,3,4", "undo"}
                                 << QStringList{"10,20,110,80 a.htm _top - -",
                                                "50,60,5,6 b.htm main - -"}
                                 << "Mark Region 2";
@@ -166,8 +165,7 @@ void TestMapDocument::steps_data()
                        "5,6,7,8 p2.htm - - -"}
         << "Paste Map";
     QTest::newRow("paste, undo") << QStringList{a, "paste 1,2,3,4 5,6,7,8", "undo"}
-                                 << QStringList{"10,20,110,80 a.htm _top - -"}
-                                 << "Mark Region 1";
+                                 << QStringList{"10,20,110,80 a.htm _top - -"} << "Mark Region 1";
     QTest::newRow("nothing to undo") << QStringList{"undo", "redo"} << QStringList{} << "";
 }
 
@@ -325,8 +323,8 @@ void TestMapDocument::fullMapTakesNoMorePastedRegions()
     act(QStringLiteral("open /p/a.png /p/a.html ") + ninetyNine.join(QLatin1Char(' ')));
     QCOMPARE(m_globals->RegionCount, 99);
 
-    const int dropped = m_document->pasteRegions(
-        MapActions::pageRows({"1,1,2,2", "3,3,4,4", "5,5,6,6"}), {});
+    const int dropped =
+        m_document->pasteRegions(MapActions::pageRows({"1,1,2,2", "3,3,4,4", "5,5,6,6"}), {});
     QCOMPARE(dropped, 2);
     QCOMPARE(m_globals->RegionCount, 100);
     QCOMPARE(describe(*m_globals, 100), QString("1,1,2,2 p1.htm - - -"));
@@ -370,24 +368,23 @@ void TestMapDocument::savedAndRecoveryStates_data()
     const QString open = QStringLiteral("open /p/a.png /p/a.html 1,2,3,4");
     QTest::newRow("a new map") << QStringList{} << false << false;
     QTest::newRow("a region marked, no file") << QStringList{mark} << false << true;
-    QTest::newRow("a picture loaded, no region") << QStringList{"load /p/a.png"} << false
-                                                << false;
+    QTest::newRow("a picture loaded, no region") << QStringList{"load /p/a.png"} << false << false;
     QTest::newRow("saved") << QStringList{mark, "save /p/m.html"} << false << false;
     QTest::newRow("saved, then changed")
         << QStringList{mark, "save /p/m.html", "move 1 3,3 4,4"} << true << true;
     QTest::newRow("saved, changed, undone")
         << QStringList{mark, "save /p/m.html", "move 1 3,3 4,4", "undo"} << false << false;
     QTest::newRow("copied") << QStringList{mark, "copy"} << false << false;
-    QTest::newRow("copied, then changed") << QStringList{mark, "copy", "mark 5,5 6,6"} << false
-                                          << true;
+    QTest::newRow("copied, then changed")
+        << QStringList{mark, "copy", "mark 5,5 6,6"} << false << true;
     // Undone to the copied state and changed another way: that state is gone.
     QTest::newRow("copied, undone, changed otherwise")
         << QStringList{mark, "mark 5,5 6,6", "copy", "undo", "undo", "mark 7,7 8,8"} << false
         << true;
     QTest::newRow("opened") << QStringList{open} << false << false;
     QTest::newRow("opened, then changed") << QStringList{open, "delete 1", mark} << true << true;
-    QTest::newRow("opened, then a picture loaded") << QStringList{open, "load /p/b.png"} << false
-                                                   << false;
+    QTest::newRow("opened, then a picture loaded")
+        << QStringList{open, "load /p/b.png"} << false << false;
     QTest::newRow("every region deleted") << QStringList{mark, "delete 1"} << false << false;
 }
 

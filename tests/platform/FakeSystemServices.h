@@ -30,6 +30,37 @@ public:
         return fileAnswers.takeFirst();
     }
 
+    std::optional<ChosenFile> chooseMapFile(QWidget *, const QString &startFolder) override
+    {
+        mapDialogFolders << startFolder;
+        if (mapFileAnswers.isEmpty())
+            return std::nullopt;
+        return mapFileAnswers.takeFirst();
+    }
+
+    std::optional<QString> chooseSaveFile(QWidget *, const QString &proposedPath) override
+    {
+        proposedSavePaths << proposedPath;
+        if (saveFileAnswers.isEmpty())
+            return std::nullopt;
+        return saveFileAnswers.takeFirst();
+    }
+
+    std::optional<int> chooseItem(QWidget *, const QString &, const QString &,
+                                  const QStringList &items) override
+    {
+        itemChoices << items;
+        if (itemAnswers.isEmpty())
+            return std::nullopt;
+        return itemAnswers.takeFirst();
+    }
+
+    bool ask(QWidget *, const QString &, const QString &question) override
+    {
+        questions << question;
+        return !askAnswers.isEmpty() && askAnswers.takeFirst();
+    }
+
     QString inputPrompt(QWidget *, const QString &title, const QString &prompt,
                         const QString &defaultAnswer) override
     {
@@ -44,6 +75,11 @@ public:
         errors << title + QLatin1String(": ") + message;
     }
 
+    void showInformation(QWidget *, const QString &title, const QString &message) override
+    {
+        information << title + QLatin1String(": ") + message;
+    }
+
     void beep() override { ++beeps; }
     void clearClipboard() override
     {
@@ -51,6 +87,7 @@ public:
         ++clipboardClears;
     }
     void setClipboardText(const QString &text) override { clipboard = text; }
+    QString clipboardText() const override { return clipboard; }
 
     bool openTextFile(const QString &path) override
     {
@@ -62,11 +99,21 @@ public:
     QString picturesFolder() const override { return pictures; }
     QString rememberedFolder() const override { return remembered; }
     void rememberFolder(const QString &folder) override { remembered = folder; }
+    QStringList recentMaps() const override { return recent; }
+    void setRecentMaps(const QStringList &paths) override { recent = paths; }
+    QString stateFolder() const override { return state; }
     const PointerReports &pointerReports() const override { return pointer; }
 
     // Answers given in turn to the open dialog; an empty optional is a cancelled dialog.
     QList<std::optional<ChosenFile>> fileAnswers;
     QStringList promptAnswers;
+    QList<std::optional<ChosenFile>> mapFileAnswers;
+    QList<std::optional<QString>> saveFileAnswers;
+    QList<std::optional<int>> itemAnswers;
+    QList<bool> askAnswers;
+    QStringList recent;
+    // Empty: no recovery copies are kept unless a test gives a folder.
+    QString state;
     bool openTextFileResult = true;
     QString folder = QStringLiteral("/opt/velmora");
     QString pictures = QStringLiteral("/home/ann/Pictures");
@@ -75,6 +122,11 @@ public:
     FakePointerReports pointer;
 
     QStringList openDialogFolders;
+    QStringList mapDialogFolders;
+    QStringList proposedSavePaths;
+    QList<QStringList> itemChoices;
+    QStringList questions;
+    QStringList information;
     QList<Prompt> prompts;
     QStringList errors;
     int beeps = 0;
