@@ -532,7 +532,11 @@ void frmMain::rememberRecentMap(const QString &fileName)
 
 void frmMain::fillRecentMapsMenu()
 {
-    m_recentMaps->clear();
+    // Later, not now: the item that was chosen may be the one asking for this.
+    for (QAction *item : m_recentMaps->actions()) {
+        m_recentMaps->removeAction(item);
+        item->deleteLater();
+    }
     const QStringList recent = m_services.recentMaps().mid(0, RecentMapCount);
     for (qsizetype i = 0; i < recent.size(); ++i) {
         const QString path = recent.at(i);

@@ -102,8 +102,13 @@ void TestFrmMain::menus_data()
     QTest::addColumn<QStringList>("captions");
 
     QTest::newRow("File") << "mnuFile"
-                          << "File" << QStringList{"mnuNewImageMap", "mnuLine", "mnuExit"}
-                          << QStringList{"Load (Carica immagine)", "", "Exit   (Fine)"};
+                          << "File"
+                          << QStringList{"mnuNewImageMap", "mnuOpenMap",        "mnuSaveMap",
+                                         "mnuSaveMapAs",   "mnuRecentMapsItem", "mnuLine",
+                                         "mnuExit"}
+                          << QStringList{"Load (Carica immagine)", "Open Map\u2026", "Save Map",
+                                         "Save Map As\u2026",      "Recent Maps",    "",
+                                         "Exit   (Fine)"};
     QTest::newRow("View") << "mnuView"
                           << "&View" << QStringList{"mnuRegionList"} << QStringList{"Region List"};
     QTest::newRow("Tools") << "mnuTools"

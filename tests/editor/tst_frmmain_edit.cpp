@@ -126,6 +126,22 @@ void TestFrmMainEdit::menuItemsAndKeys_data()
                           << "mnuFile"
                           << "Load (Carica immagine)"
                           << "Ctrl+L";
+    QTest::newRow("Open Map") << "mnuOpenMap"
+                              << "mnuFile"
+                              << "Open Map\u2026"
+                              << "Ctrl+O";
+    QTest::newRow("Save Map") << "mnuSaveMap"
+                              << "mnuFile"
+                              << "Save Map"
+                              << "Ctrl+S";
+    QTest::newRow("Save Map As") << "mnuSaveMapAs"
+                                 << "mnuFile"
+                                 << "Save Map As\u2026"
+                                 << "Ctrl+Shift+S";
+    QTest::newRow("Paste Map") << "mnuPasteMap"
+                               << "mnuEdit"
+                               << "Paste Map"
+                               << "Ctrl+V";
     QTest::newRow("Exit") << "mnuExit"
                           << "mnuFile"
                           << "Exit   (Fine)"

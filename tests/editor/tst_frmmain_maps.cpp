@@ -1,0 +1,566 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogs/frmHTML.h"
+#include "editor/frmMain.h"
+#include "model/MapDocument.h"
+#include "model/modGlobals.h"
+#include "platform/FakeSystemServices.h"
+#include "support/MapActions.h"
+#include "support/PictureFiles.h"
+#include "support/WhenModal.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+// Saving, opening and pasting maps through the window, the caption that names the map file,
+// Recent Maps, and the recovery copy that a closed program leaves.
+class TestFrmMainMaps : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void saveThenOpenGivesTheSameMap();
+    void captionNamesTheMapFileAndItsChanges();
+    void saveProposesAPageBesideThePicture();
+    void failedSaveSaysWhyAndKeepsTheOldFile_data();
+    void failedSaveSaysWhyAndKeepsTheOldFile();
+    void openRefusesWhatIsNoMapAndChangesNothing_data();
+    void openRefusesWhatIsNoMapAndChangesNothing();
+    void openAsksForAMissingPicture();
+    void openLetsTheUserChooseAmongSeveralMaps();
+    void openTellsOfKeptAndLeftOutAreas();
+    void openFileTellsPicturesFromPages();
+    void recentMapsListTheLatestFirst();
+    void pasteAddsTheCopiedMapInOneStep();
+    void pasteOfNoMapSaysSo();
+    void recoveryCopyIsOfferedAfterAnUnsavedClose_data();
+    void recoveryCopyIsOfferedAfterAnUnsavedClose();
+    void decliningTheRecoveryForgetsIt();
+
+private:
+    void newWindow();
+    QAction *action(const char *name) const
+    {
+        return m_window->findChild<QAction *>(QLatin1String(name));
+    }
+    QString writePicture(const QString &name, QSize size = QSize(200, 150));
+    void loadPicture(const QString &path);
+    bool openMap(const QString &path);
+    // Regions as the user leaves them: marked through the document, as the capture does.
+    void act(const QString &action);
+    QStringList table() const;
+    QString readFile(const QString &path) const;
+
+    // A folder of its own for each test, so that each sees only the files it made.
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QDir m_dir;
+    QString m_state;
+    std::unique_ptr<modGlobals> m_globals;
+    std::unique_ptr<FakeSystemServices> m_services;
+    std::unique_ptr<frmMain> m_window;
+};
+
+void TestFrmMainMaps::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    m_dir = QDir(m_folder->path());
+    // Where the program keeps its own files, away from the user's.
+    m_state = m_folder->path() + QLatin1String("/.state");
+    QVERIFY(m_dir.mkpath(m_state));
+    m_services = std::make_unique<FakeSystemServices>();
+    m_services->state = m_state;
+    newWindow();
+}
+
+void TestFrmMainMaps::cleanup()
+{
+    m_window.reset();
+    m_folder.reset();
+}
+
+void TestFrmMainMaps::newWindow()
+{
+    m_window.reset();
+    m_globals = std::make_unique<modGlobals>();
+    m_window = std::make_unique<frmMain>(*m_globals, *m_services);
+}
+
+QString TestFrmMainMaps::writePicture(const QString &name, QSize size)
+{
+    const QString path = m_dir.filePath(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!PictureFiles::writePicture(path, PictureFiles::gradient(size.width(), size.height())))
+        return {};
+    return path;
+}
+
+void TestFrmMainMaps::loadPicture(const QString &path)
+{
+    m_services->fileAnswers << ChosenFile{path, QFileInfo(path).fileName()};
+    action("mnuNewImageMap")->trigger();
+}
+
+bool TestFrmMainMaps::openMap(const QString &path)
+{
+    m_services->mapFileAnswers << ChosenFile{path, QFileInfo(path).fileName()};
+    const int steps = m_window->document().undoStack()->count();
+    action("mnuOpenMap")->trigger();
+    return m_window->document().undoStack()->count() > steps;
+}
+
+void TestFrmMainMaps::act(const QString &action)
+{
+    if (!MapActions::act(m_window->document(), *m_globals, action))
+        QFAIL(qPrintable(action));
+}
+
+// Each region as "x1,y1,x2,y2 url|target|alt|title".
+QStringList TestFrmMainMaps::table() const
+{
+    QStringList regions;
+    const RegionTable &t = m_globals->Regions;
+    for (int row = 1; row <= m_globals->RegionCount; ++row) {
+        QStringList texts;
+        for (const auto column :
+             {RegionTable::Url, RegionTable::TargetFrame, RegionTable::Alt, RegionTable::Title})
+            texts << t(row, column).toText();
+        regions << QStringLiteral("%1,%2,%3,%4 ")
+                           .arg(t(row, RegionTable::X1).toText(), t(row, RegionTable::Y1).toText(),
+                                t(row, RegionTable::X2).toText(),
+                                t(row, RegionTable::Y2).toText()) +
+                       texts.join(QLatin1Char('|'));
+    }
+    return regions;
+}
+
+QString TestFrmMainMaps::readFile(const QString &path) const
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void TestFrmMainMaps::saveThenOpenGivesTheSameMap()
+{
+    // A folder with a space and a non-ASCII letter, and the picture in a folder of its own.
+    const QString picture = writePicture(QStringLiteral("pictures/piano terra è.png"));
+    loadPicture(picture);
+    act(QStringLiteral("mark 10,20 110,80 a.htm _top"));
+    act(QStringLiteral("mark 150,140 120,100 b.htm?x=1&y=2 main"));
+    m_window->document().setProperties(2, {QStringLiteral("b.htm?x=1&y=2"), QStringLiteral("main"),
+                                           QStringLiteral("Sala \"grande\" <1>"),
+                                           QStringLiteral("日本 & co")});
+    const QStringList made = table();
+
+    const QString page = m_dir.filePath(QStringLiteral("maps de été/plan.html"));
+    QDir().mkpath(QFileInfo(page).absolutePath());
+    m_services->promptAnswers << QStringLiteral("plan");
+    m_services->saveFileAnswers << page;
+    QVERIFY(m_window->saveMap());
+    QVERIFY(m_services->errors.isEmpty());
+    QVERIFY(
+        readFile(page).contains(QLatin1String("src=\"../pictures/piano%20terra%20%C3%A8.png\"")) ||
+        readFile(page).contains(QLatin1String("src=\"../pictures/piano%20terra%20è.png\"")));
+
+    newWindow();
+    QVERIFY(openMap(page));
+    QCOMPARE(table(), made);
+    QCOMPARE(QDir::fromNativeSeparators(m_globals->ImagePath), picture);
+    QCOMPARE(m_window->fileTitle(), QString("piano terra è.png"));
+    QCOMPARE(m_window->document().mapName(), QString("plan"));
+    QCOMPARE(m_window->surface()->picture().size(), QSize(200, 150));
+    QVERIFY(m_services->errors.isEmpty());
+}
+
+void TestFrmMainMaps::captionNamesTheMapFileAndItsChanges()
+{
+    loadPicture(writePicture(QStringLiteral("plan.png")));
+    act(QStringLiteral("mark 1,1 20,20 a.htm _top"));
+    // No map file: the caption stays as it always was, changes or not.
+    QCOMPARE(m_window->windowTitle(), QString("Velmora by Tarquen"));
+
+    m_services->promptAnswers << QStringLiteral("plan");
+    m_services->saveFileAnswers << m_dir.filePath(QStringLiteral("plan.html"));
+    QVERIFY(m_window->saveMap());
+    QCOMPARE(m_window->windowTitle(), QString("Velmora by Tarquen - plan.html"));
+    act(QStringLiteral("move 1 2,2 21,21"));
+    QCOMPARE(m_window->windowTitle(), QString("Velmora by Tarquen - plan.html *"));
+    act(QStringLiteral("undo"));
+    QCOMPARE(m_window->windowTitle(), QString("Velmora by Tarquen - plan.html"));
+    act(QStringLiteral("redo"));
+    // Save writes to the same file without asking again.
+    QVERIFY(m_window->saveMap());
+    QCOMPARE(m_services->proposedSavePaths.size(), 1);
+    QCOMPARE(m_services->prompts.size(), 1);
+    QCOMPARE(m_window->windowTitle(), QString("Velmora by Tarquen - plan.html"));
+    QVERIFY(readFile(m_dir.filePath(QStringLiteral("plan.html")))
+                .contains(QLatin1String("coords=\"2,2,21,21\"")));
+
+    // Another picture is another map, which no file stands for yet.
+    loadPicture(writePicture(QStringLiteral("other.png")));
+    QCOMPARE(m_window->windowTitle(), QString("Velmora by Tarquen"));
+}
+
+void TestFrmMainMaps::saveProposesAPageBesideThePicture()
+{
+    QVERIFY(!action("mnuSaveMap")->isEnabled());
+    QVERIFY(!action("mnuSaveMapAs")->isEnabled());
+    const QString picture = writePicture(QStringLiteral("pics/ground.floor.jpg"));
+    loadPicture(picture);
+    QVERIFY(action("mnuSaveMapAs")->isEnabled());
+    // Cancelling the name or the file dialog saves nothing.
+    m_services->promptAnswers << QStringLiteral("  ");
+    QVERIFY(!m_window->saveMapAs());
+    QCOMPARE(m_services->beeps, 1);
+    m_services->promptAnswers << QStringLiteral("ground");
+    QVERIFY(!m_window->saveMapAs());
+    QCOMPARE(m_services->proposedSavePaths,
+             QStringList{QDir::toNativeSeparators(m_dir.filePath("pics/ground.floor.html"))});
+    QCOMPARE(m_services->prompts.at(0).defaultAnswer, QString("mappa1"));
+    QCOMPARE(m_window->windowTitle(), QString("Velmora by Tarquen"));
+}
+
+void TestFrmMainMaps::failedSaveSaysWhyAndKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("why");
+
+    QTest::newRow("a folder") << "folder"
+                              << "A folder has that name.";
+    QTest::newRow("in a missing folder") << "missing/plan.html"
+                                         << "";
+    QTest::newRow("in a file as if it were a folder") << "old.html/plan.html"
+                                                      << "";
+    // The file system refuses the page half-way: here the process may write no large file.
+    QTest::newRow("the disk fills up") << "old.html"
+                                       << "";
+}
+
+void TestFrmMainMaps::failedSaveSaysWhyAndKeepsTheOldFile()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, why);
+    const QByteArray old = "<!DOCTYPE html><title>old</title>\n";
+    QVERIFY(PictureFiles::writeBytes(m_dir.filePath(QStringLiteral("old.html")), old));
+    QDir(m_dir.path()).mkpath(QStringLiteral("folder"));
+    loadPicture(writePicture(QStringLiteral("plan.png")));
+    for (int i = 0; i < 40; ++i)
+        act(QStringLiteral("mark %1,1 %1,20 a-rather-long-link-to-fill-the-page-%1.htm _top")
+                .arg(i));
+
+    const bool diskFull = QTest::currentDataTag() == QByteArray("the disk fills up");
+    rlimit before{};
+    if (diskFull) {
+        // No file may grow past 1 KiB; the page needs more. Writing past it fails with EFBIG
+        // instead of ending the process.
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &before);
+        rlimit small = before;
+        small.rlim_cur = 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    m_services->promptAnswers << QStringLiteral("plan");
+    m_services->saveFileAnswers << m_dir.filePath(target);
+    const bool saved = m_window->saveMap();
+    if (diskFull)
+        setrlimit(RLIMIT_FSIZE, &before);
+
+    QVERIFY(!saved);
+    QCOMPARE(m_services->errors.size(), 1);
+    QVERIFY2(m_services->errors.at(0).startsWith(
+                 QStringLiteral("Velmora: The map could not be saved as \"%1\"; nothing was "
+                                "changed there.\n\n")
+                     .arg(QDir::toNativeSeparators(m_dir.filePath(target)))),
+             qPrintable(m_services->errors.at(0)));
+    if (!why.isEmpty())
+        QVERIFY(m_services->errors.at(0).endsWith(why));
+    QCOMPARE(readFile(m_dir.filePath(QStringLiteral("old.html"))), QString::fromUtf8(old));
+    // Only the old file and what the test made are left: no half-written page.
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), (QStringList{"old.html", "plan.png"}));
+    QCOMPARE(m_window->windowTitle(), QString("Velmora by Tarquen"));
+    QVERIFY(m_window->document().mapFile().isEmpty());
+}
+
+void TestFrmMainMaps::openRefusesWhatIsNoMapAndChangesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+
+    QTest::newRow("a page without a map")
+        << "nomap.html" << QByteArray("<!DOCTYPE html><p>Hello <img src=plan.png></p>");
+    QTest::newRow("a map without areas") << "empty.html" << QByteArray("<map name=m></map>");
+    QTest::newRow("a picture named .html") << "picture.html" << QByteArray();
+    QTest::newRow("a missing file") << "missing.html" << QByteArray();
+    QTest::newRow("a folder") << "folder.html" << QByteArray();
+}
+
+void TestFrmMainMaps::openRefusesWhatIsNoMapAndChangesNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    const QString path = m_dir.filePath(name);
+    if (name == QLatin1String("picture.html"))
+        QVERIFY(PictureFiles::writePicture(path, PictureFiles::gradient(10, 10)));
+    else if (name == QLatin1String("folder.html"))
+        QVERIFY(QDir(m_dir.path()).mkpath(name));
+    else if (!content.isEmpty())
+        QVERIFY(PictureFiles::writeBytes(path, content));
+
+    const QString picture = writePicture(QStringLiteral("plan.png"));
+    loadPicture(picture);
+    act(QStringLiteral("mark 1,1 20,20 a.htm _top"));
+    const QStringList before = table();
+
+    QVERIFY(!openMap(path));
+    QCOMPARE(m_services->errors.size(), 1);
+    QVERIFY2(m_services->errors.at(0).startsWith(
+                 QStringLiteral("Velmora: The map \"%1\" could not be opened.\n\n")
+                     .arg(QDir::toNativeSeparators(path))),
+             qPrintable(m_services->errors.at(0)));
+    QCOMPARE(table(), before);
+    QCOMPARE(m_globals->ImagePath, picture);
+}
+
+void TestFrmMainMaps::openAsksForAMissingPicture()
+{
+    const QString page = m_dir.filePath(QStringLiteral("maps/plan.html"));
+    QDir().mkpath(QFileInfo(page).absolutePath());
+    QVERIFY(PictureFiles::writeBytes(
+        page, "<img src=\"gone.png\" usemap=\"#m\"><map name=\"m\">"
+              "<area shape=rect coords=\"1,2,30,40\" href=\"x.htm\"></map>"));
+    const QString picture = writePicture(QStringLiteral("elsewhere/found.png"));
+
+    // Declined: nothing opens.
+    m_services->askAnswers << false;
+    QVERIFY(!openMap(page));
+    QCOMPARE(m_services->questions.size(), 1);
+    QVERIFY2(m_services->questions.at(0).contains(
+                 QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("maps/gone.png")))),
+             qPrintable(m_services->questions.at(0)));
+    QVERIFY(m_globals->ImagePath.isEmpty());
+
+    // Accepted: the picture the user chooses, starting beside the page.
+    m_services->askAnswers << true;
+    m_services->fileAnswers << ChosenFile{picture, QStringLiteral("found.png")};
+    QVERIFY(openMap(page));
+    QCOMPARE(m_services->openDialogFolders.last(),
+             QDir::toNativeSeparators(QFileInfo(page).absolutePath()));
+    QCOMPARE(m_globals->ImagePath, picture);
+    QCOMPARE(table(), QStringList{"1,2,30,40 x.htm|||"});
+}
+
+void TestFrmMainMaps::openLetsTheUserChooseAmongSeveralMaps()
+{
+    writePicture(QStringLiteral("a.png"));
+    writePicture(QStringLiteral("b.png"));
+    const QString page = m_dir.filePath(QStringLiteral("two.html"));
+    QVERIFY(PictureFiles::writeBytes(
+        page, "<img src=a.png usemap=#first><map name=first>"
+              "<area coords=1,1,5,5 href=a.htm></map>"
+              "<img src=b.png usemap=#second><map name=second>"
+              "<area coords=2,2,6,6 href=b.htm><area coords=3,3,7,7 href=c.htm></map>"));
+    m_services->itemAnswers << std::nullopt << 1;
+    QVERIFY(!openMap(page));
+    QVERIFY(openMap(page));
+    QCOMPARE(m_services->itemChoices.at(0),
+             (QStringList{"first (1 region)", "second (2 regions)"}));
+    QCOMPARE(table(), (QStringList{"2,2,6,6 b.htm|||", "3,3,7,7 c.htm|||"}));
+    QCOMPARE(m_window->fileTitle(), QString("b.png"));
+    QCOMPARE(m_window->document().mapName(), QString("second"));
+}
+
+void TestFrmMainMaps::openTellsOfKeptAndLeftOutAreas()
+{
+    writePicture(QStringLiteral("plan.png"));
+    QByteArray areas;
+    for (int i = 0; i < 103; ++i)
+        areas += QStringLiteral("<area coords=%1,0,%1,9 href=r%1.htm>").arg(i).toUtf8();
+    const QByteArray circle = "<AREA SHAPE=circle COORDS=\"50,50,10\" HREF='c.htm'>";
+    const QString page = m_dir.filePath(QStringLiteral("big.html"));
+    QVERIFY(PictureFiles::writeBytes(page, "<img src=plan.png usemap=#m><map name=m>" + circle +
+                                               areas + "</map>"));
+    QVERIFY(openMap(page));
+    QCOMPARE(m_globals->RegionCount, 100);
+    QCOMPARE(m_services->information.size(), 1);
+    QVERIFY2(m_services->information.at(0).contains(QLatin1String("103 rectangles")),
+             qPrintable(m_services->information.at(0)));
+
+    // Saved back, nothing of the page is lost: the circle first, then every rectangle.
+    QVERIFY(m_window->saveMap());
+    const QString saved = readFile(page);
+    QVERIFY(saved.contains(QString::fromUtf8(circle)));
+    QVERIFY(saved.indexOf(QString::fromUtf8(circle)) < saved.indexOf(QLatin1String("r0.htm")));
+    for (int i = 0; i < 103; ++i)
+        QVERIFY2(saved.contains(QStringLiteral("r%1.htm\"").arg(i)) ||
+                     saved.contains(QStringLiteral("r%1.htm>").arg(i)),
+                 qPrintable(QString::number(i)));
+}
+
+void TestFrmMainMaps::openFileTellsPicturesFromPages()
+{
+    const QString picture = writePicture(QStringLiteral("plan.png"));
+    const QString page = m_dir.filePath(QStringLiteral("Plan.HTM"));
+    QVERIFY(PictureFiles::writeBytes(
+        page, "<img src=plan.png usemap=#m><map name=m><area coords=1,1,5,5 href=a.htm></map>"));
+    QVERIFY(m_window->openFile(page));
+    QCOMPARE(table(), QStringList{"1,1,5,5 a.htm|||"});
+    QCOMPARE(m_window->windowTitle(), QString("Velmora by Tarquen - Plan.HTM"));
+
+    // A picture, also one whose name says otherwise, opens as a picture.
+    const QString disguised = m_dir.filePath(QStringLiteral("picture.html"));
+    QVERIFY(QFile::copy(picture, disguised));
+    QVERIFY(m_window->openFile(disguised));
+    QCOMPARE(m_window->fileTitle(), QString("picture.html"));
+    QCOMPARE(m_globals->RegionCount, 0);
+    QVERIFY(m_services->errors.isEmpty());
+}
+
+void TestFrmMainMaps::recentMapsListTheLatestFirst()
+{
+    const QMenu *recent = m_window->findChild<QMenu *>(QStringLiteral("mnuRecentMaps"));
+    QVERIFY(recent);
+    QVERIFY(!recent->menuAction()->isEnabled());
+
+    loadPicture(writePicture(QStringLiteral("plan.png")));
+    act(QStringLiteral("mark 1,1 20,20 a.htm _top"));
+    QStringList pages;
+    for (int i = 1; i <= 10; ++i) {
+        pages.prepend(QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("m%1.html").arg(i))));
+        m_services->saveFileAnswers << pages.first();
+        if (i == 1)
+            m_services->promptAnswers << QStringLiteral("plan");
+        QVERIFY(m_window->saveMapAs());
+    }
+    QCOMPARE(m_services->recent, pages.mid(0, 8));
+    QCOMPARE(recent->actions().size(), 8);
+    QCOMPARE(recent->actions().at(0)->text(), QString("&1 m10.html"));
+    QCOMPARE(recent->actions().at(7)->text(), QString("&8 m3.html"));
+
+    // Opening one moves it to the top.
+    newWindow();
+    recent = m_window->findChild<QMenu *>(QStringLiteral("mnuRecentMaps"));
+    recent->actions().at(2)->trigger();
+    QCOMPARE(m_window->document().mapFile(), pages.at(2));
+    QCOMPARE(table(), QStringList{"1,1,20,20 a.htm|_top||"});
+    QCOMPARE(m_services->recent.first(), pages.at(2));
+
+    // One that has gone says so and leaves the list.
+    QFile::remove(pages.at(3));
+    recent->actions().at(3)->trigger();
+    QCOMPARE(m_services->errors.size(), 1);
+    QVERIFY(!m_services->recent.contains(pages.at(3)));
+}
+
+void TestFrmMainMaps::pasteAddsTheCopiedMapInOneStep()
+{
+    QVERIFY(!action("mnuPasteMap")->isEnabled());
+    loadPicture(writePicture(QStringLiteral("plan.png")));
+    act(QStringLiteral("mark 1,1 20,20 a.htm _top"));
+    // The code Get HTML gives, IMG inside MAP, as copied from its window.
+    m_services->clipboard = QStringLiteral(
+        "<MAP NAME=\"mappa1\">\r\n"
+        "<AREA SHAPE=\"RECT\" COORDS=\"30,40,10,20\" HREF=\"b.htm\" TARGET=\"_top\">\r\n"
+        "<AREA SHAPE=\"RECT\" COORDS=\"5,6,7,8\" HREF=\"c&amp;d.htm\" TARGET=\"main\" "
+        "ALT=\"C\">\r\n"
+        "<IMG SRC=\"plan.png\" USEMAP=\"#mappa1\" BORDER=\"0\">\r\n</MAP>\r\n");
+    QVERIFY(action("mnuPasteMap")->isEnabled());
+    action("mnuPasteMap")->trigger();
+    QCOMPARE(table(), (QStringList{"1,1,20,20 a.htm|_top||", "30,40,10,20 b.htm|_top||",
+                                   "5,6,7,8 c&d.htm|main|C|"}));
+    QCOMPARE(m_window->document().undoStack()->undoText(), QString("Paste Map"));
+    act(QStringLiteral("undo"));
+    QCOMPARE(table(), QStringList{"1,1,20,20 a.htm|_top||"});
+}
+
+void TestFrmMainMaps::pasteOfNoMapSaysSo()
+{
+    loadPicture(writePicture(QStringLiteral("plan.png")));
+    m_services->clipboard = QStringLiteral("just some words");
+    const int steps = m_window->document().undoStack()->count();
+    action("mnuPasteMap")->trigger();
+    QCOMPARE(m_services->errors.size(), 1);
+    QVERIFY(m_services->errors.at(0).startsWith(
+        QLatin1String("Velmora: The clipboard holds no image map code to paste.")));
+    QCOMPARE(m_window->document().undoStack()->count(), steps);
+}
+
+void TestFrmMainMaps::recoveryCopyIsOfferedAfterAnUnsavedClose_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<bool>("offered");
+
+    QTest::newRow("marked, closed") << QStringList{"mark"} << true;
+    QTest::newRow("marked, saved, closed") << QStringList{"mark", "save"} << false;
+    QTest::newRow("marked, saved, changed, closed") << QStringList{"mark", "save", "mark"} << true;
+    QTest::newRow("marked, copied, closed") << QStringList{"mark", "copy"} << false;
+    QTest::newRow("a picture only") << QStringList{} << false;
+}
+
+void TestFrmMainMaps::recoveryCopyIsOfferedAfterAnUnsavedClose()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(bool, offered);
+    const QString picture = writePicture(QStringLiteral("plan.png"));
+    loadPicture(picture);
+    int marked = 0;
+    for (const QString &step : actions) {
+        if (step == QLatin1String("mark")) {
+            ++marked;
+            act(QStringLiteral("mark %1,1 %1,20 r%1.htm _top").arg(marked));
+        } else if (step == QLatin1String("save")) {
+            m_services->promptAnswers << QStringLiteral("plan");
+            m_services->saveFileAnswers << m_dir.filePath(QStringLiteral("plan.html"));
+            QVERIFY(m_window->saveMap());
+        } else {
+            m_services->promptAnswers << QStringLiteral("mappa1");
+            whenModal<frmHTML>([](frmHTML *window) {
+                window->findChild<QPushButton *>(QStringLiteral("cmdFine"))->click();
+            });
+            action("mnuGetHTML")->trigger();
+        }
+    }
+    const QStringList made = table();
+
+    newWindow();
+    m_services->askAnswers << true;
+    m_window->offerRecovery();
+    QCOMPARE(m_services->questions.size(), offered ? 1 : 0);
+    if (!offered)
+        return;
+    QCOMPARE(table(), made);
+    QCOMPARE(m_globals->ImagePath, picture);
+    QCOMPARE(m_window->document().undoStack()->undoText(), QString("Recover Map"));
+    // Once: a second window started now has nothing to offer.
+    modGlobals otherGlobals;
+    frmMain second(otherGlobals, *m_services);
+    second.offerRecovery();
+    QCOMPARE(m_services->questions.size(), 1);
+}
+
+void TestFrmMainMaps::decliningTheRecoveryForgetsIt()
+{
+    loadPicture(writePicture(QStringLiteral("plan.png")));
+    act(QStringLiteral("mark 1,1 20,20 a.htm _top"));
+    newWindow();
+    m_services->askAnswers << false;
+    m_window->offerRecovery();
+    QCOMPARE(m_services->questions.size(), 1);
+    QCOMPARE(m_globals->RegionCount, 0);
+    newWindow();
+    m_window->offerRecovery();
+    QCOMPARE(m_services->questions.size(), 1);
+}
+
+QTEST_MAIN(TestFrmMainMaps)
+#include "tst_frmmain_maps.moc"
