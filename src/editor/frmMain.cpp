@@ -372,6 +372,7 @@ bool frmMain::openMapPage(const QString &fileName)
     m_document->recordMapFor(tr("Open Map"), picture, QFileInfo(picture).fileName(), map->regions,
                              {map->name, fileName, map->kept});
     m_document->markSaved(fileName, map->name);
+    keepRecoveryCopy();
     m_services.rememberFolder(QDir::toNativeSeparators(QFileInfo(fileName).absolutePath()));
     rememberRecentMap(fileName);
     reportUnusualAreas(*map);

@@ -505,6 +505,8 @@ void TestFrmMainMaps::recoveryCopyIsOfferedAfterAnUnsavedClose_data()
     QTest::newRow("marked, saved, changed, closed") << QStringList{"mark", "save", "mark"} << true;
     QTest::newRow("marked, copied, closed") << QStringList{"mark", "copy"} << false;
     QTest::newRow("a picture only") << QStringList{} << false;
+    QTest::newRow("a map opened") << QStringList{"open"} << false;
+    QTest::newRow("a map opened, changed") << QStringList{"open", "mark"} << true;
 }
 
 void TestFrmMainMaps::recoveryCopyIsOfferedAfterAnUnsavedClose()
@@ -518,6 +520,11 @@ void TestFrmMainMaps::recoveryCopyIsOfferedAfterAnUnsavedClose()
         if (step == QLatin1String("mark")) {
             ++marked;
             act(QStringLiteral("mark %1,1 %1,20 r%1.htm _top").arg(marked));
+        } else if (step == QLatin1String("open")) {
+            const QString page = m_dir.filePath(QStringLiteral("plan.html"));
+            QVERIFY(PictureFiles::writeBytes(
+                page, "<img src=plan.png usemap=#m><map name=m><area coords=1,1,5,5 href=a.htm>"));
+            QVERIFY(openMap(page));
         } else if (step == QLatin1String("save")) {
             m_services->promptAnswers << QStringLiteral("plan");
             m_services->saveFileAnswers << m_dir.filePath(QStringLiteral("plan.html"));
