@@ -42,10 +42,16 @@ public:
 
     // A copy left by a program that is no longer running, the newest when there are several;
     // nothing when there is none. Taking it makes it this program's own copy, so that no other
-    // program offers it too, until it is saved over or discarded.
+    // program offers it too, until it is saved over or discarded. It replaces the copy this
+    // program had saved, if any: taking is meant for when the program starts.
     std::optional<RecoveredMap> takeAbandoned();
 
 private:
+    QString copyPath(const QString &name) const;
+    QString lockPath(const QString &name) const;
+    // Takes this store's own lock unless it has it already, creating the folder first.
+    bool holdOwnLock();
+
     QString m_folder;
     QString m_name;
     std::unique_ptr<QLockFile> m_lock;
