@@ -481,8 +481,10 @@ bool frmMain::writeMapPage(const QString &fileName, const QString &mapName)
     // leaves the old one as it was.
     QSaveFile file(path);
     const QByteArray page = composeMapPage(contents);
+    // Flushed before the commit, which in Qt 6.4 puts the file in place even when the flush
+    // fails, as on a full disk.
     if (QFileInfo(path).isDir() || !file.open(QIODevice::WriteOnly) ||
-        file.write(page) != page.size() || !file.commit()) {
+        file.write(page) != page.size() || !file.flush() || !file.commit()) {
         const QString why =
             QFileInfo(path).isDir() ? tr("A folder has that name.") : file.errorString();
         m_services.showError(this, QStringLiteral("Velmora"),
