@@ -40,10 +40,21 @@ struct PageMap
     int droppedRegions = 0;
 };
 
+// Why a reading gave nothing, as MapPageReading::error says it: translated in the "MapPage"
+// context, so that the window can tell the cases apart by comparing with
+// QCoreApplication::translate("MapPage", MapPageError::...).
+namespace MapPageError {
+// Binary data: a picture, a PDF or an archive picked by mistake.
+inline constexpr char NotAWebPage[] = QT_TRANSLATE_NOOP("MapPage", "This file is not a web page.");
+// Text without a MAP that holds an AREA, or no MAP at all.
+inline constexpr char NoImageMap[] = QT_TRANSLATE_NOOP("MapPage", "This page holds no image map.");
+} // namespace MapPageError
+
 struct MapPageReading
 {
+    // Every MAP that holds at least one AREA, in document order.
     QList<PageMap> maps;
-    // Why nothing could be read ("not a web page", "holds no image map"); empty on success.
+    // One of the MapPageError texts, translated; empty on success.
     QString error;
 
     bool ok() const { return error.isEmpty(); }

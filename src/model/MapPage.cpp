@@ -1,0 +1,662 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "MapPage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <gumbo.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// ---- Telling a web page from other files --------------------------------------------------
+
+bool startsWith(const QByteArray &bytes, std::string_view prefix)
+{
+    return bytes.startsWith(QByteArrayView(prefix.data(), qsizetype(prefix.size())));
+}
+
+std::optional<QStringConverter::Encoding> byteOrderMark(const QByteArray &bytes)
+{
+    using namespace std::string_view_literals;
+    if (startsWith(bytes, "\xEF\xBB\xBF"sv))
+        return QStringConverter::Utf8;
+    if (startsWith(bytes, "\xFE\xFF"sv))
+        return QStringConverter::Utf16BE;
+    if (startsWith(bytes, "\xFF\xFE"sv))
+        return QStringConverter::Utf16LE;
+    return std::nullopt;
+}
+
+bool isBinary(const QByteArray &bytes)
+{
+    using namespace std::string_view_literals;
+    // Pictures are the likeliest mistake in a program that opens pictures too; archives and
+    // PDF files are what web pages get saved as besides HTML.
+    static constexpr std::array signatures = {
+        "\x89PNG\r\n\x1A\n"sv, "\xFF\xD8\xFF"sv, "GIF87a"sv, "GIF89a"sv, "%PDF-"sv,
+        "PK\x03\x04"sv,        "\x1F\x8B"sv,
+    };
+    for (std::string_view signature : signatures) {
+        if (startsWith(bytes, signature))
+            return true;
+    }
+    if (startsWith(bytes, "RIFF"sv) && bytes.mid(8, 4) == "WEBP")
+        return true;
+    // Only NUL tells text from data: other control bytes turn up in old pages, such as the
+    // Ctrl+Z that DOS editors put at the end of a file.
+    constexpr qsizetype sniffedLength = 8192;
+    return bytes.left(sniffedLength).contains('\0');
+}
+
+// ---- Decoding ------------------------------------------------------------------------------
+
+// Gumbo's tree together with the UTF-8 text it points into.
+class ParsedHtml
+{
+public:
+    explicit ParsedHtml(QByteArray utf8)
+        : m_utf8(std::move(utf8))
+    {
+        GumboOptions options = kGumboDefaultOptions;
+        // The parse errors are not reported; recording them would only cost memory.
+        options.max_errors = 0;
+        m_output.reset(
+            gumbo_parse_with_options(&options, m_utf8.constData(), std::size_t(m_utf8.size())));
+    }
+
+    const GumboNode *root() const { return m_output->document; }
+
+private:
+    struct Destroy
+    {
+        void operator()(GumboOutput *output) const
+        {
+            gumbo_destroy_output(&kGumboDefaultOptions, output);
+        }
+    };
+
+    QByteArray m_utf8;
+    std::unique_ptr<GumboOutput, Destroy> m_output;
+};
+
+bool isHtmlElement(const GumboNode *node, GumboTag tag)
+{
+    return node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == tag &&
+           node->v.element.tag_namespace == GUMBO_NAMESPACE_HTML;
+}
+
+// Calls visit(node) for every element below start in document order. A template's contents
+// are skipped: browsers keep them out of the document, so their maps apply to nothing. The walk
+// keeps its own stack, as pages can nest elements deeper than a call stack goes.
+template <typename Visit> void forEachElement(const GumboNode *start, Visit visit)
+{
+    std::vector<const GumboNode *> pending;
+    const auto pushChildren = [&](const GumboNode *node) {
+        const GumboVector &children = node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children
+                                                                        : node->v.element.children;
+        for (unsigned int i = children.length; i > 0; --i)
+            pending.push_back(static_cast<const GumboNode *>(children.data[i - 1]));
+    };
+    pushChildren(start);
+    while (!pending.empty()) {
+        const GumboNode *node = pending.back();
+        pending.pop_back();
+        if (node->type != GUMBO_NODE_ELEMENT)
+            continue;
+        visit(node);
+        pushChildren(node);
+    }
+}
+
+std::optional<std::string_view> attribute(const GumboNode *element, const char *name)
+{
+    const GumboAttribute *found = gumbo_get_attribute(&element->v.element.attributes, name);
+    if (!found)
+        return std::nullopt;
+    return std::string_view(found->value);
+}
+
+QString attributeText(const GumboNode *element, const char *name)
+{
+    const std::string_view value = attribute(element, name).value_or(std::string_view());
+    return QString::fromUtf8(value.data(), qsizetype(value.size()));
+}
+
+bool isAsciiWhitespace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+
+bool isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (asciiLower(a[i]) != asciiLower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// The charset named in a meta element's content ("text/html; charset=windows-1252"), by the
+// HTML standard's algorithm for extracting a character encoding from a meta element.
+std::optional<std::string_view> charsetInContent(std::string_view content)
+{
+    std::size_t position = 0;
+    while (true) {
+        std::size_t found = std::string_view::npos;
+        for (std::size_t i = position; i + 7 <= content.size(); ++i) {
+            if (equalsIgnoringAsciiCase(content.substr(i, 7), "charset")) {
+                found = i;
+                break;
+            }
+        }
+        if (found == std::string_view::npos)
+            return std::nullopt;
+        position = found + 7;
+        while (position < content.size() && isAsciiWhitespace(content[position]))
+            ++position;
+        if (position < content.size() && content[position] == '=')
+            break;
+    }
+    ++position;
+    while (position < content.size() && isAsciiWhitespace(content[position]))
+        ++position;
+    if (position == content.size())
+        return std::nullopt;
+    const char quote = content[position];
+    if (quote == '"' || quote == '\'') {
+        const std::size_t end = content.find(quote, position + 1);
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        return content.substr(position + 1, end - position - 1);
+    }
+    std::size_t end = position;
+    while (end < content.size() && !isAsciiWhitespace(content[end]) && content[end] != ';')
+        ++end;
+    return content.substr(position, end - position);
+}
+
+// The encoding the first META of the page declares, as the name QStringDecoder takes. The
+// labels of the Encoding Standard that browsers read differently from their usual meaning are
+// mapped here: Latin-1 and ASCII are windows-1252 to a browser, and a meta naming UTF-16 stands
+// for UTF-8, since a page that could be read that far is no UTF-16.
+std::optional<QByteArray> declaredEncoding(const ParsedHtml &html)
+{
+    std::optional<std::string_view> label;
+    forEachElement(html.root(), [&](const GumboNode *node) {
+        if (label || !isHtmlElement(node, GUMBO_TAG_META))
+            return;
+        if (const auto charset = attribute(node, "charset")) {
+            label = *charset;
+            return;
+        }
+        const auto httpEquiv = attribute(node, "http-equiv");
+        const auto content = attribute(node, "content");
+        if (httpEquiv && content && equalsIgnoringAsciiCase(*httpEquiv, "content-type"))
+            label = charsetInContent(*content);
+    });
+    if (!label)
+        return std::nullopt;
+    QByteArray name = QByteArray(label->data(), qsizetype(label->size())).trimmed().toLower();
+    static const QByteArrayList windows1252 = {"ansi_x3.4-1968",
+                                               "ascii",
+                                               "cp1252",
+                                               "cp819",
+                                               "csisolatin1",
+                                               "ibm819",
+                                               "iso-8859-1",
+                                               "iso-ir-100",
+                                               "iso8859-1",
+                                               "iso88591",
+                                               "iso_8859-1",
+                                               "iso_8859-1:1987",
+                                               "l1",
+                                               "latin1",
+                                               "us-ascii",
+                                               "windows-1252",
+                                               "x-cp1252",
+                                               "x-user-defined"};
+    static const QByteArrayList utf8 = {
+        "unicode-1-1-utf-8", "unicode11utf8", "unicode20utf8",   "utf-8",   "utf8",
+        "x-unicode20utf8",   "csunicode",     "iso-10646-ucs-2", "ucs-2",   "unicode",
+        "unicodefeff",       "utf-16",        "utf-16be",        "utf-16le"};
+    if (windows1252.contains(name))
+        return QByteArray("windows-1252");
+    if (utf8.contains(name))
+        return QByteArray("UTF-8");
+    if (!QStringDecoder(name.constData()).isValid())
+        return std::nullopt;
+    return name;
+}
+
+QString decodedAs(const QByteArray &encoding, const QByteArray &bytes)
+{
+    QStringDecoder decoder(encoding.constData());
+    // Qt decodes windows-1252 through ICU; built without it, Latin-1 is the nearest it has.
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringConverter::Latin1);
+    return decoder(bytes);
+}
+
+ParsedHtml parsedPage(const QByteArray &bytes)
+{
+    if (const auto bom = byteOrderMark(bytes)) {
+        QStringDecoder decoder(*bom);
+        return ParsedHtml(QString(decoder(bytes)).toUtf8());
+    }
+    QStringDecoder utf8Decoder(QStringConverter::Utf8);
+    const QString asUtf8 = utf8Decoder(bytes);
+    const bool validUtf8 = !utf8Decoder.hasError();
+    // The page is parsed first in the encoding it looks like, which is all it takes unless its
+    // META declares another: then it is parsed again, as a browser reloads it.
+    const QByteArray guessed = validUtf8 ? QByteArray("UTF-8") : QByteArray("windows-1252");
+    ParsedHtml html(validUtf8 ? bytes : decodedAs(guessed, bytes).toUtf8());
+    const std::optional<QByteArray> declared = declaredEncoding(html);
+    if (!declared || *declared == guessed)
+        return html;
+    if (*declared == "UTF-8")
+        return ParsedHtml(asUtf8.toUtf8());
+    return ParsedHtml(decodedAs(*declared, bytes).toUtf8());
+}
+
+// ---- Coordinates ---------------------------------------------------------------------------
+
+struct Coordinate
+{
+    double value = 0;
+    // The nearest float, as a Single cell holds it; empty when the number is beyond a float.
+    std::optional<float> single;
+};
+
+// One number by the HTML standard's rules for parsing floating-point number values, or
+// nothing where those rules give an error. The rules' digits are gathered into a plain decimal
+// text first, so that the double and the float each come out correctly rounded from it, and a
+// Single written as its shortest text reads back as the same float.
+std::optional<Coordinate> parseCoordinate(std::string_view input)
+{
+    std::string text;
+    std::size_t position = 0;
+    const auto atEnd = [&] { return position >= input.size(); };
+    const auto digits = [&] {
+        while (!atEnd() && isAsciiDigit(input[position]))
+            text += input[position++];
+    };
+    while (!atEnd() && isAsciiWhitespace(input[position]))
+        ++position;
+    if (atEnd())
+        return std::nullopt;
+    if (input[position] == '-' || input[position] == '+') {
+        if (input[position] == '-')
+            text += '-';
+        ++position;
+        if (atEnd())
+            return std::nullopt;
+    }
+    if (input[position] == '.' && position + 1 < input.size() &&
+        isAsciiDigit(input[position + 1])) {
+        text += '0';
+    } else if (isAsciiDigit(input[position])) {
+        digits();
+    } else {
+        return std::nullopt;
+    }
+    if (!atEnd() && input[position] == '.') {
+        ++position;
+        if (!atEnd() && isAsciiDigit(input[position])) {
+            text += '.';
+            digits();
+        }
+    }
+    if (!atEnd() && (input[position] == 'e' || input[position] == 'E')) {
+        ++position;
+        std::string sign;
+        if (!atEnd() && (input[position] == '-' || input[position] == '+'))
+            sign = input[position++] == '-' ? "-" : "";
+        if (!atEnd() && isAsciiDigit(input[position])) {
+            text += 'e';
+            text += sign;
+            digits();
+        }
+    }
+
+    Coordinate coordinate;
+    const char *first = text.data();
+    const char *last = text.data() + text.size();
+    // Beyond a double the rules give an error, below its range they give zero: both read as
+    // zero in a list of numbers.
+    if (std::from_chars(first, last, coordinate.value).ec != std::errc())
+        coordinate.value = 0;
+    // The rules know no negative zero.
+    if (coordinate.value == 0) {
+        coordinate.value = 0;
+        coordinate.single = 0.0f;
+        return coordinate;
+    }
+    float single = 0;
+    if (std::from_chars(first, last, single).ec == std::errc())
+        coordinate.single = single;
+    return coordinate;
+}
+
+bool isListDelimiter(char c)
+{
+    return isAsciiWhitespace(c) || c == ',' || c == ';';
+}
+
+// The HTML standard's rules for parsing a list of floating-point numbers, which browsers read
+// COORDS with: any run of spaces, commas and semicolons separates numbers, leading junk before
+// a number is skipped, and a number that cannot be read counts as zero.
+std::vector<Coordinate> parseCoordinateList(std::string_view input)
+{
+    std::vector<Coordinate> numbers;
+    std::size_t position = 0;
+    const auto skipDelimiters = [&] {
+        while (position < input.size() && isListDelimiter(input[position]))
+            ++position;
+    };
+    skipDelimiters();
+    while (position < input.size()) {
+        while (position < input.size() && !isListDelimiter(input[position]) &&
+               !isAsciiDigit(input[position]) && input[position] != '.' && input[position] != '-') {
+            ++position;
+        }
+        const std::size_t start = position;
+        while (position < input.size() && !isListDelimiter(input[position]))
+            ++position;
+        numbers.push_back(
+            parseCoordinate(input.substr(start, position - start)).value_or(Coordinate{0, 0.0f}));
+        skipDelimiters();
+    }
+    return numbers;
+}
+
+using Corners = std::array<Coordinate, 4>;
+
+std::optional<Corners> rectangleCorners(std::optional<std::string_view> coords)
+{
+    if (!coords)
+        return std::nullopt;
+    const std::vector<Coordinate> numbers = parseCoordinateList(*coords);
+    // A browser draws a rectangle from the first four numbers and ignores the rest.
+    if (numbers.size() < 4)
+        return std::nullopt;
+    return Corners{numbers[0], numbers[1], numbers[2], numbers[3]};
+}
+
+bool spanSameRectangle(const Corners &a, const Corners &b)
+{
+    const auto span = [](const Corners &c) {
+        return std::array{std::min(c[0].value, c[2].value), std::min(c[1].value, c[3].value),
+                          std::max(c[0].value, c[2].value), std::max(c[1].value, c[3].value)};
+    };
+    return span(a) == span(b);
+}
+
+// The corner cells as the capture stores them: Y1 an Int16 and the others Singles, Y1 a Single
+// too where it is no 16-bit whole number.
+std::optional<std::array<RegionCell, 4>> cornerCells(const Corners &corners)
+{
+    std::array<RegionCell, 4> cells;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const Coordinate &corner = corners[i];
+        const bool y1 = i == 1;
+        if (y1 && std::trunc(corner.value) == corner.value && corner.value >= -32768 &&
+            corner.value <= 32767) {
+            cells[i] = RegionCell::fromInt16(std::int16_t(corner.value));
+        } else if (corner.single) {
+            cells[i] = RegionCell::fromSingle(*corner.single);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return cells;
+}
+
+// ---- Maps ----------------------------------------------------------------------------------
+
+// The shape a browser gives an AREA: the keywords of the shape attribute in any ASCII case, and
+// the rectangle for a missing or unknown value.
+QString areaShape(const GumboNode *area)
+{
+    const std::string_view shape = attribute(area, "shape").value_or("rect");
+    if (equalsIgnoringAsciiCase(shape, "circle") || equalsIgnoringAsciiCase(shape, "circ"))
+        return QStringLiteral("circle");
+    if (equalsIgnoringAsciiCase(shape, "poly") || equalsIgnoringAsciiCase(shape, "polygon"))
+        return QStringLiteral("poly");
+    if (equalsIgnoringAsciiCase(shape, "default"))
+        return QStringLiteral("default");
+    return QStringLiteral("rect");
+}
+
+RegionCell textCell(const GumboNode *area, const char *name)
+{
+    const QString text = attributeText(area, name);
+    return text.isEmpty() ? RegionCell() : RegionCell::fromText(text);
+}
+
+std::optional<RegionTable::Row> regionRow(const GumboNode *area)
+{
+    std::optional<Corners> corners = rectangleCorners(attribute(area, "coords"));
+    if (!corners)
+        return std::nullopt;
+    // The page keeps the order the corners were clicked in beside the upper-left-first COORDS
+    // that HTML asks for; it counts only while it still describes the same rectangle, as a page
+    // edited by hand may have moved the area since.
+    const std::optional<Corners> clicked = rectangleCorners(attribute(area, "data-corners"));
+    if (clicked && spanSameRectangle(*clicked, *corners))
+        corners = clicked;
+    const std::optional<std::array<RegionCell, 4>> cells = cornerCells(*corners);
+    if (!cells)
+        return std::nullopt;
+
+    RegionTable::Row row;
+    row[RegionTable::X1] = (*cells)[0];
+    row[RegionTable::Y1] = (*cells)[1];
+    row[RegionTable::X2] = (*cells)[2];
+    row[RegionTable::Y2] = (*cells)[3];
+    row[RegionTable::Url] = textCell(area, "href");
+    row[RegionTable::TargetFrame] = textCell(area, "target");
+    row[RegionTable::Alt] = textCell(area, "alt");
+    row[RegionTable::Title] = textCell(area, "title");
+    return row;
+}
+
+void addArea(PageMap &map, const GumboNode *area)
+{
+    const QString shape = areaShape(area);
+    if (shape == QLatin1String("rect")) {
+        if (const std::optional<RegionTable::Row> row = regionRow(area)) {
+            if (map.regions.size() < RegionTable::MaxRegions)
+                map.regions.append(*row);
+            else
+                ++map.droppedRegions;
+            return;
+        }
+    }
+    const GumboStringPiece &tag = area->v.element.original_tag;
+    map.kept.append(
+        {int(map.regions.size()), QString::fromUtf8(tag.data, qsizetype(tag.length)), shape});
+}
+
+// The map an IMG's usemap names: what follows its first "#", or nothing without one.
+std::optional<std::string_view> hashName(const GumboNode *img)
+{
+    const std::optional<std::string_view> usemap = attribute(img, "usemap");
+    if (!usemap)
+        return std::nullopt;
+    const std::size_t hash = usemap->find('#');
+    if (hash == std::string_view::npos)
+        return std::nullopt;
+    return usemap->substr(hash + 1);
+}
+
+// The SRC of the IMG that shows a map. Browsers now match the name exactly, while older ones
+// ignored ASCII case; an exact match wins, and a match in another case is the next best thing
+// for pages written for those browsers.
+QString pictureSource(const GumboNode *map, const std::vector<const GumboNode *> &images)
+{
+    std::vector<std::string_view> names;
+    for (const char *key : {"name", "id"}) {
+        if (const auto name = attribute(map, key); name && !name->empty())
+            names.push_back(*name);
+    }
+    for (const bool exact : {true, false}) {
+        for (const GumboNode *img : images) {
+            const std::optional<std::string_view> wanted = hashName(img);
+            if (!wanted)
+                continue;
+            for (std::string_view name : names) {
+                if (exact ? *wanted == name : equalsIgnoringAsciiCase(*wanted, name))
+                    return attributeText(img, "src");
+            }
+        }
+    }
+    return {};
+}
+
+MapPageReading failure(const char *message)
+{
+    MapPageReading reading;
+    reading.error = QCoreApplication::translate("MapPage", message);
+    return reading;
+}
+
+enum class BareAreas { Ignored, MakeAMap };
+
+MapPageReading readMaps(const ParsedHtml &html, BareAreas bareAreas)
+{
+    std::vector<const GumboNode *> maps;
+    std::vector<const GumboNode *> images;
+    std::vector<const GumboNode *> areas;
+    forEachElement(html.root(), [&](const GumboNode *node) {
+        if (isHtmlElement(node, GUMBO_TAG_MAP))
+            maps.push_back(node);
+        else if (isHtmlElement(node, GUMBO_TAG_IMG))
+            images.push_back(node);
+        else if (isHtmlElement(node, GUMBO_TAG_AREA))
+            areas.push_back(node);
+    });
+
+    MapPageReading reading;
+    for (const GumboNode *map : maps) {
+        PageMap pageMap;
+        forEachElement(map, [&](const GumboNode *node) {
+            if (isHtmlElement(node, GUMBO_TAG_AREA))
+                addArea(pageMap, node);
+        });
+        if (pageMap.regions.isEmpty() && pageMap.kept.isEmpty())
+            continue;
+        pageMap.name = attributeText(map, "name");
+        if (pageMap.name.isEmpty())
+            pageMap.name = attributeText(map, "id");
+        pageMap.pictureSource = pictureSource(map, images);
+        reading.maps.append(pageMap);
+    }
+    if (reading.maps.isEmpty() && bareAreas == BareAreas::MakeAMap && !areas.empty()) {
+        PageMap pageMap;
+        for (const GumboNode *area : areas)
+            addArea(pageMap, area);
+        reading.maps.append(pageMap);
+    }
+    if (reading.maps.isEmpty())
+        return failure(MapPageError::NoImageMap);
+    return reading;
+}
+
+// What the URL standard takes out of a URL before reading it: surrounding spaces and controls,
+// and tabs and line breaks anywhere.
+QString urlInput(const QString &source)
+{
+    qsizetype first = 0;
+    qsizetype last = source.size();
+    while (first < last && source.at(first).unicode() <= 0x20)
+        ++first;
+    while (last > first && source.at(last - 1).unicode() <= 0x20)
+        --last;
+    QString input = source.mid(first, last - first);
+    input.remove(QLatin1Char('\t'));
+    input.remove(QLatin1Char('\n'));
+    input.remove(QLatin1Char('\r'));
+    return input;
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+bool hasScheme(const QString &input)
+{
+    const qsizetype colon = input.indexOf(QLatin1Char(':'));
+    if (colon <= 0 || !isAsciiLetter(input.at(0)))
+        return false;
+    for (qsizetype i = 1; i < colon; ++i) {
+        const QChar c = input.at(i);
+        if (!isAsciiLetter(c) && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) &&
+            c != QLatin1Char('+') && c != QLatin1Char('-') && c != QLatin1Char('.')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+MapPageReading readMapPage(const QByteArray &page)
+{
+    if (!byteOrderMark(page) && isBinary(page))
+        return failure(MapPageError::NotAWebPage);
+    return readMaps(parsedPage(page), BareAreas::Ignored);
+}
+
+MapPageReading readMapCode(const QString &code)
+{
+    return readMaps(ParsedHtml(code.toUtf8()), BareAreas::MakeAMap);
+}
+
+QString picturePathFor(const QString &pageFile, const QString &pictureSource)
+{
+    QString input = urlInput(pictureSource);
+    if (input.isEmpty())
+        return {};
+    // A file: URL is one of the URL standard's special ones, in which a backslash separates
+    // path segments like a slash; QUrl keeps it as a character of the name.
+    const bool fileUrl =
+        !hasScheme(input) || input.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
+    if (fileUrl) {
+        for (qsizetype i = 0;
+             i < input.size() && input.at(i) != QLatin1Char('?') && input.at(i) != QLatin1Char('#');
+             ++i) {
+            if (input.at(i) == QLatin1Char('\\'))
+                input[i] = QLatin1Char('/');
+        }
+    }
+    const QUrl resolved = QUrl::fromLocalFile(pageFile).resolved(QUrl(input));
+    if (!resolved.isValid() || !resolved.isLocalFile())
+        return {};
+    return QDir::toNativeSeparators(resolved.toLocalFile());
+}
