@@ -386,7 +386,9 @@ const PageMap *frmMain::chooseMap(const QList<PageMap> &maps)
     QStringList items;
     for (const PageMap &map : maps) {
         const QString name = map.name.isEmpty() ? tr("(no name)") : map.name;
-        items << tr("%1 (%n region(s))", nullptr, int(map.regions.size())).arg(name);
+        items << (map.regions.size() == 1
+                      ? tr("%1 (1 region)").arg(name)
+                      : tr("%1 (%2 regions)").arg(name).arg(map.regions.size()));
     }
     const std::optional<int> chosen = m_services.chooseItem(
         this, tr("Open Map"), tr("The page holds several maps. Open:"), items);
@@ -424,9 +426,13 @@ void frmMain::reportUnusualAreas(const PageMap &map)
                      .arg(map.droppedRegions);
     const qsizetype others = map.kept.size() - map.droppedRegions;
     if (others > 0)
-        notes << tr("%n area(s) of other shapes (circle, polygon, default) cannot be edited here; "
-                    "they are kept as they are and written back when the map is saved.",
-                    nullptr, int(others));
+        notes << (others == 1 ? tr("An area of another shape (circle, polygon, default) "
+                                   "cannot be edited here; it is kept as it is and written back "
+                                   "when the map is saved.")
+                              : tr("%1 areas of other shapes (circle, polygon, default) cannot "
+                                   "be edited here; they are kept as they are and written back "
+                                   "when the map is saved.")
+                                    .arg(others));
     if (!notes.isEmpty())
         m_services.showInformation(this, QStringLiteral("Velmora"),
                                    notes.join(QLatin1String("\n\n")));
@@ -605,10 +611,10 @@ void frmMain::offerRecovery()
     if (!map)
         return;
     const QString question =
-        tr("Velmora ended before the map of \"%1\" with %n region(s) was saved. Bring the map "
-           "back?",
-           nullptr, int(map->regions.size()))
-            .arg(QDir::toNativeSeparators(map->picturePath));
+        tr("Velmora ended before the map of \"%1\" with %2 was saved. Bring the map back?")
+            .arg(QDir::toNativeSeparators(map->picturePath),
+                 map->regions.size() == 1 ? tr("1 region")
+                                          : tr("%1 regions").arg(map->regions.size()));
     if (!m_services.ask(this, QStringLiteral("Velmora"), question)) {
         m_recovery->discard();
         return;

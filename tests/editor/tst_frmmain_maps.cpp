@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/frmHTML.h"
+#include "editor/PictureSurface.h"
 #include "editor/frmMain.h"
 #include "model/MapDocument.h"
 #include "model/modGlobals.h"
@@ -169,9 +170,11 @@ void TestFrmMainMaps::saveThenOpenGivesTheSameMap()
     m_services->saveFileAnswers << page;
     QVERIFY(m_window->saveMap());
     QVERIFY(m_services->errors.isEmpty());
-    QVERIFY(
-        readFile(page).contains(QLatin1String("src=\"../pictures/piano%20terra%20%C3%A8.png\"")) ||
-        readFile(page).contains(QLatin1String("src=\"../pictures/piano%20terra%20è.png\"")));
+    // The picture by its path from the page, as a URL: a space is not allowed in one.
+    const QString written = readFile(page);
+    QVERIFY2(written.contains(QStringLiteral("src=\"../pictures/piano%20terra%20è.png\"")) ||
+                 written.contains(QStringLiteral("src=\"../pictures/piano%20terra%20%C3%A8.png\"")),
+             qPrintable(written));
 
     newWindow();
     QVERIFY(openMap(page));
