@@ -9,6 +9,7 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -62,13 +63,46 @@ bool isBinary(const QByteArray &bytes)
 
 // ---- Decoding ------------------------------------------------------------------------------
 
-// Gumbo's tree together with the UTF-8 text it points into.
+std::optional<std::string_view> attribute(const GumboNode *element, const char *name)
+{
+    const GumboAttribute *found = gumbo_get_attribute(&element->v.element.attributes, name);
+    if (!found)
+        return std::nullopt;
+    return std::string_view(found->value);
+}
+
+// Gumbo replaces the control characters of a page with U+FFFD, where the HTML standard and
+// browsers keep them: a NEL (U+0085) in an alt text would not come back from a saved page. So
+// they pass through the parser disguised as private-use characters of plane 16, and are
+// unmasked in every text taken from the tree; unless the page uses that plane itself.
+constexpr char32_t disguiseOffset = 0x100000;
+
+bool isReplacedControl(char16_t c)
+{
+    const bool whitespace = c == '\t' || c == '\n' || c == '\f' || c == '\r';
+    // A NUL is replaced by the standard too.
+    return (c >= 0x01 && c <= 0x1F && !whitespace) || (c >= 0x7F && c <= 0x9F);
+}
+
+bool isPlaneSixteenHighSurrogate(char16_t c)
+{
+    return c >= 0xDBC0 && c <= 0xDBFF;
+}
+
+// Gumbo's tree, together with the UTF-8 text it points into.
 class ParsedHtml
 {
 public:
-    explicit ParsedHtml(QByteArray utf8)
-        : m_utf8(std::move(utf8))
+    explicit ParsedHtml(const QString &text)
     {
+        const bool hasControls = std::any_of(
+            text.cbegin(), text.cend(), [](QChar c) { return isReplacedControl(c.unicode()); });
+        const bool usesPlaneSixteen = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+            return isPlaneSixteenHighSurrogate(c.unicode());
+        });
+        m_disguised = hasControls && !usesPlaneSixteen;
+        m_utf8 = (m_disguised ? disguised(text) : text).toUtf8();
+
         GumboOptions options = kGumboDefaultOptions;
         // The parse errors are not reported; recording them would only cost memory.
         options.max_errors = 0;
@@ -77,6 +111,20 @@ public:
     }
 
     const GumboNode *root() const { return m_output->document; }
+
+    // A piece of the parsed text or of the tree's strings, as the page had it.
+    QString text(std::string_view utf8) const
+    {
+        QString result = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        if (m_disguised)
+            unmask(result);
+        return result;
+    }
+
+    QString attributeText(const GumboNode *element, const char *name) const
+    {
+        return text(attribute(element, name).value_or(std::string_view()));
+    }
 
 private:
     struct Destroy
@@ -87,7 +135,42 @@ private:
         }
     };
 
+    static QString disguised(const QString &text)
+    {
+        QString result;
+        result.reserve(text.size());
+        for (const QChar c : text) {
+            if (isReplacedControl(c.unicode())) {
+                const char32_t mask = disguiseOffset + c.unicode();
+                result += QChar(QChar::highSurrogate(mask));
+                result += QChar(QChar::lowSurrogate(mask));
+            } else {
+                result += c;
+            }
+        }
+        return result;
+    }
+
+    static void unmask(QString &text)
+    {
+        qsizetype to = 0;
+        for (qsizetype from = 0; from < text.size(); ++from, ++to) {
+            QChar c = text.at(from);
+            if (c.isHighSurrogate() && from + 1 < text.size() &&
+                text.at(from + 1).isLowSurrogate()) {
+                const char32_t code = QChar::surrogateToUcs4(c, text.at(from + 1));
+                if (code >= disguiseOffset && isReplacedControl(char16_t(code - disguiseOffset))) {
+                    c = QChar(char16_t(code - disguiseOffset));
+                    ++from;
+                }
+            }
+            text[to] = c;
+        }
+        text.truncate(to);
+    }
+
     QByteArray m_utf8;
+    bool m_disguised = false;
     std::unique_ptr<GumboOutput, Destroy> m_output;
 };
 
@@ -118,20 +201,6 @@ template <typename Visit> void forEachElement(const GumboNode *start, Visit visi
         visit(node);
         pushChildren(node);
     }
-}
-
-std::optional<std::string_view> attribute(const GumboNode *element, const char *name)
-{
-    const GumboAttribute *found = gumbo_get_attribute(&element->v.element.attributes, name);
-    if (!found)
-        return std::nullopt;
-    return std::string_view(found->value);
-}
-
-QString attributeText(const GumboNode *element, const char *name)
-{
-    const std::string_view value = attribute(element, name).value_or(std::string_view());
-    return QString::fromUtf8(value.data(), qsizetype(value.size()));
 }
 
 bool isAsciiWhitespace(char c)
@@ -265,7 +334,7 @@ ParsedHtml parsedPage(const QByteArray &bytes)
 {
     if (const auto bom = byteOrderMark(bytes)) {
         QStringDecoder decoder(*bom);
-        return ParsedHtml(QString(decoder(bytes)).toUtf8());
+        return ParsedHtml(decoder(bytes));
     }
     QStringDecoder utf8Decoder(QStringConverter::Utf8);
     const QString asUtf8 = utf8Decoder(bytes);
@@ -273,13 +342,13 @@ ParsedHtml parsedPage(const QByteArray &bytes)
     // The page is parsed first in the encoding it looks like, which is all it takes unless its
     // META declares another: then it is parsed again, as a browser reloads it.
     const QByteArray guessed = validUtf8 ? QByteArray("UTF-8") : QByteArray("windows-1252");
-    ParsedHtml html(validUtf8 ? bytes : decodedAs(guessed, bytes).toUtf8());
+    ParsedHtml html(validUtf8 ? asUtf8 : decodedAs(guessed, bytes));
     const std::optional<QByteArray> declared = declaredEncoding(html);
     if (!declared || *declared == guessed)
         return html;
     if (*declared == "UTF-8")
-        return ParsedHtml(asUtf8.toUtf8());
-    return ParsedHtml(decodedAs(*declared, bytes).toUtf8());
+        return ParsedHtml(asUtf8);
+    return ParsedHtml(decodedAs(*declared, bytes));
 }
 
 // ---- Coordinates ---------------------------------------------------------------------------
@@ -451,13 +520,13 @@ QString areaShape(const GumboNode *area)
     return QStringLiteral("rect");
 }
 
-RegionCell textCell(const GumboNode *area, const char *name)
+RegionCell textCell(const ParsedHtml &html, const GumboNode *area, const char *name)
 {
-    const QString text = attributeText(area, name);
+    const QString text = html.attributeText(area, name);
     return text.isEmpty() ? RegionCell() : RegionCell::fromText(text);
 }
 
-std::optional<RegionTable::Row> regionRow(const GumboNode *area)
+std::optional<RegionTable::Row> regionRow(const ParsedHtml &html, const GumboNode *area)
 {
     std::optional<Corners> corners = rectangleCorners(attribute(area, "coords"));
     if (!corners)
@@ -477,18 +546,18 @@ std::optional<RegionTable::Row> regionRow(const GumboNode *area)
     row[RegionTable::Y1] = (*cells)[1];
     row[RegionTable::X2] = (*cells)[2];
     row[RegionTable::Y2] = (*cells)[3];
-    row[RegionTable::Url] = textCell(area, "href");
-    row[RegionTable::TargetFrame] = textCell(area, "target");
-    row[RegionTable::Alt] = textCell(area, "alt");
-    row[RegionTable::Title] = textCell(area, "title");
+    row[RegionTable::Url] = textCell(html, area, "href");
+    row[RegionTable::TargetFrame] = textCell(html, area, "target");
+    row[RegionTable::Alt] = textCell(html, area, "alt");
+    row[RegionTable::Title] = textCell(html, area, "title");
     return row;
 }
 
-void addArea(PageMap &map, const GumboNode *area)
+void addArea(const ParsedHtml &html, PageMap &map, const GumboNode *area)
 {
     const QString shape = areaShape(area);
     if (shape == QLatin1String("rect")) {
-        if (const std::optional<RegionTable::Row> row = regionRow(area)) {
+        if (const std::optional<RegionTable::Row> row = regionRow(html, area)) {
             if (map.regions.size() < RegionTable::MaxRegions)
                 map.regions.append(*row);
             else
@@ -516,7 +585,8 @@ std::optional<std::string_view> hashName(const GumboNode *img)
 // The SRC of the IMG that shows a map. Browsers now match the name exactly, while older ones
 // ignored ASCII case; an exact match wins, and a match in another case is the next best thing
 // for pages written for those browsers.
-QString pictureSource(const GumboNode *map, const std::vector<const GumboNode *> &images)
+QString pictureSource(const ParsedHtml &html, const GumboNode *map,
+                      const std::vector<const GumboNode *> &images)
 {
     std::vector<std::string_view> names;
     for (const char *key : {"name", "id"}) {
@@ -530,7 +600,7 @@ QString pictureSource(const GumboNode *map, const std::vector<const GumboNode *>
                 continue;
             for (std::string_view name : names) {
                 if (exact ? *wanted == name : equalsIgnoringAsciiCase(*wanted, name))
-                    return attributeText(img, "src");
+                    return html.attributeText(img, "src");
             }
         }
     }
@@ -565,20 +635,20 @@ MapPageReading readMaps(const ParsedHtml &html, BareAreas bareAreas)
         PageMap pageMap;
         forEachElement(map, [&](const GumboNode *node) {
             if (isHtmlElement(node, GUMBO_TAG_AREA))
-                addArea(pageMap, node);
+                addArea(html, pageMap, node);
         });
         if (pageMap.regions.isEmpty() && pageMap.kept.isEmpty())
             continue;
-        pageMap.name = attributeText(map, "name");
+        pageMap.name = html.attributeText(map, "name");
         if (pageMap.name.isEmpty())
-            pageMap.name = attributeText(map, "id");
-        pageMap.pictureSource = pictureSource(map, images);
+            pageMap.name = html.attributeText(map, "id");
+        pageMap.pictureSource = pictureSource(html, map, images);
         reading.maps.append(pageMap);
     }
     if (reading.maps.isEmpty() && bareAreas == BareAreas::MakeAMap && !areas.empty()) {
         PageMap pageMap;
         for (const GumboNode *area : areas)
-            addArea(pageMap, area);
+            addArea(html, pageMap, area);
         reading.maps.append(pageMap);
     }
     if (reading.maps.isEmpty())
@@ -635,7 +705,7 @@ MapPageReading readMapPage(const QByteArray &page)
 
 MapPageReading readMapCode(const QString &code)
 {
-    return readMaps(ParsedHtml(code.toUtf8()), BareAreas::MakeAMap);
+    return readMaps(ParsedHtml(code), BareAreas::MakeAMap);
 }
 
 QString picturePathFor(const QString &pageFile, const QString &pictureSource)

@@ -1,0 +1,912 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/ImageMapHtml.h"
+#include "model/MapPage.h"
+#include "model/modGlobals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Row = RegionTable::Row;
+
+Q_DECLARE_METATYPE(RegionTable::Row)
+Q_DECLARE_METATYPE(KeptArea)
+Q_DECLARE_METATYPE(RegionCell)
+
+namespace {
+
+QString describe(const RegionCell &cell)
+{
+    switch (cell.kind()) {
+    case RegionCell::Kind::Empty:
+        return QStringLiteral("Empty");
+    case RegionCell::Kind::Single:
+        return QLatin1String("Single ") + cell.toText();
+    case RegionCell::Kind::Int16:
+        return QLatin1String("Int16 ") + cell.toText();
+    case RegionCell::Kind::Text:
+        return QLatin1Char('"') + cell.toText() + QLatin1Char('"');
+    }
+    return {};
+}
+
+} // namespace
+
+namespace QTest {
+template <> char *toString(const RegionCell &cell)
+{
+    return qstrdup(describe(cell).toUtf8().constData());
+}
+
+template <> char *toString(const RegionTable::Row &row)
+{
+    QStringList cells;
+    for (int column = RegionTable::X1; column < RegionTable::ColumnCount; ++column)
+        cells << describe(row[std::size_t(column)]);
+    return qstrdup(cells.join(QLatin1String(", ")).toUtf8().constData());
+}
+
+template <> char *toString(const KeptArea &kept)
+{
+    return qstrdup(QStringLiteral("%1 after region %2: %3")
+                       .arg(kept.shape)
+                       .arg(kept.afterRegion)
+                       .arg(kept.markup)
+                       .toUtf8()
+                       .constData());
+}
+} // namespace QTest
+
+namespace {
+
+RegionCell single(float value)
+{
+    return RegionCell::fromSingle(value);
+}
+
+RegionCell int16(std::int16_t value)
+{
+    return RegionCell::fromInt16(value);
+}
+
+// A null text stands for an Empty cell, as for a text never given.
+RegionCell text(const QString &value)
+{
+    return value.isNull() ? RegionCell() : RegionCell::fromText(value);
+}
+
+Row rowOf(const QList<RegionCell> &corners, const QString &url = {}, const QString &target = {},
+          const QString &alt = {}, const QString &title = {})
+{
+    Row row;
+    row[RegionTable::X1] = corners.at(0);
+    row[RegionTable::Y1] = corners.at(1);
+    row[RegionTable::X2] = corners.at(2);
+    row[RegionTable::Y2] = corners.at(3);
+    row[RegionTable::Url] = text(url);
+    row[RegionTable::TargetFrame] = text(target);
+    row[RegionTable::Alt] = text(alt);
+    row[RegionTable::Title] = text(title);
+    return row;
+}
+
+// A region as the capture stores it: X1, X2 and Y2 Singles, Y1 an Int16.
+Row region(float x1, std::int16_t y1, float x2, float y2, const QString &url = {},
+           const QString &target = {}, const QString &alt = {}, const QString &title = {})
+{
+    return rowOf({single(x1), int16(y1), single(x2), single(y2)}, url, target, alt, title);
+}
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(QStringLiteral(VELMORA_MAPPAGES_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(file.fileName()));
+    return file.readAll();
+}
+
+const QString NotAWebPage = QStringLiteral("This file is not a web page.");
+const QString NoImageMap = QStringLiteral("This page holds no image map.");
+
+// The map of code that holds one, or an empty map after a failed QVERIFY.
+PageMap firstMap(const MapPageReading &reading)
+{
+    return reading.maps.value(0);
+}
+
+QByteArray encoded(QStringConverter::Encoding encoding, const QString &text)
+{
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder(text);
+}
+
+} // namespace
+
+class TestMapPage : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void readsFixtures_data();
+    void readsFixtures();
+    void refusals_data();
+    void refusals();
+    void encodings_data();
+    void encodings();
+    void readsCode_data();
+    void readsCode();
+    void coordinates_data();
+    void coordinates();
+    void clickedCorners_data();
+    void clickedCorners();
+    void shapes_data();
+    void shapes();
+    void pictureOfTheMap_data();
+    void pictureOfTheMap();
+    void regionsPastTheHundredthAreDropped();
+    void picturePath_data();
+    void picturePath();
+    void relativeSource_data();
+    void relativeSource();
+    void composedPage_data();
+    void composedPage();
+    void roundTrip_data();
+    void roundTrip();
+    void savedPageValidates();
+};
+
+void TestMapPage::readsFixtures_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("mapCount");
+    QTest::addColumn<int>("map");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pictureSource");
+    QTest::addColumn<QList<Row>>("regions");
+    QTest::addColumn<QList<KeptArea>>("kept");
+
+    QTest::newRow("old Get-HTML code in upper case, IMG inside MAP, CRLF")
+        << "getcode-upper.htm" << 1 << 0 << "floorplan"
+        << "floorplan.gif"
+        << QList<Row>{region(10, 20, 110, 80, "kitchen.htm", "_top"),
+                      region(300, 210, 150, 100, "hall.htm", "main", "Hall", "The hall")}
+        << QList<KeptArea>{};
+    QTest::newRow("HTML5 in lower case")
+        << "html5-lower.html" << 1 << 0 << "campus"
+        << "images/campus map.png"
+        << QList<Row>{region(0, 0, 200, 150, "library.html", {}, "Library"),
+                      region(200, 0, 400, 150, "https://example.org/gym", "_blank", "Gym",
+                             "Sports hall"),
+                      region(0, 150, 200, 300, "café.html", {}, "Café")}
+        << QList<KeptArea>{};
+    QTest::newRow("single quotes, no quotes, names in mixed case")
+        << "quoting.html" << 1 << 0 << "shop"
+        << "shop.jpg"
+        << QList<Row>{region(5, 5, 95, 45, "shoes.html", {}, "Shoes", "Men's shoes"),
+                      region(100, 5, 195, 45, "bags.html?size=large", "_self", "Bags 'n' belts"),
+                      region(5, 50, 95, 95, "sale.html", {}, "Sale")}
+        << QList<KeptArea>{};
+    QTest::newRow("character references")
+        << "entities.html" << 1 << 0 << "m"
+        << "plan&more.png"
+        << QList<Row>{region(0, 0, 10, 10, "a.php?x=1&y=2", {}, "Fish & chips"),
+                      region(10, 0, 20, 10, "café.htm", {}, "café été"),
+                      region(20, 0, 30, 10, "q.php?x=1¬", {}, "at the end"),
+                      region(30, 0, 40, 10, "q.php?x=1&not=2", {}, "before ="),
+                      region(40, 0, 50, 10, "q.php?x=1&notit=2", {}, "before a letter"),
+                      region(50, 0, 60, 10, "x", {}, "<b> \"q\" © 2024")}
+        << QList<KeptArea>{};
+    QTest::newRow("first of two maps")
+        << "two-maps.html" << 2 << 0 << "floor1"
+        << "floor1.png" << QList<Row>{region(1, 2, 3, 4, "room1.html", {}, "Room 1")}
+        << QList<KeptArea>{};
+    QTest::newRow("second of two maps, named by its id")
+        << "two-maps.html" << 2 << 1 << "floor2"
+        << "floor2.png"
+        << QList<Row>{region(5, 6, 7, 8, "room2.html", {}, "Room 2"),
+                      region(9, 10, 11, 12, "room3.html", {}, "Room 3")}
+        << QList<KeptArea>{};
+    QTest::newRow("circles, polygons and default among rectangles")
+        << "mixed-shapes.html" << 1 << 0 << "shapes"
+        << "shapes.png"
+        << QList<Row>{region(0, 0, 10, 10, "r1.html", {}, "R1"),
+                      region(20, 20, 30, 30, "r2.html", {}, "R2")}
+        << QList<KeptArea>{
+               {0,
+                "<area shape=\"circle\" coords=\"50,50,25\" href=\"circle.html\" alt=\"Circle\">",
+                "circle"},
+               {1,
+                "<area shape=\"poly\" coords=\"0,0,10,0,5,10\" href=\"tri.html\" alt=\"Triangle\">",
+                "poly"},
+               {1, "<AREA SHAPE=CIRC COORDS=\"1,1,1\" HREF=\"c2.html\">", "circle"},
+               {2,
+                "<area shape=\"rect\" coords=\"1,2,3\" href=\"broken.html\" alt=\"Three numbers\">",
+                "rect"},
+               {2,
+                "<area shape=\"polygon\"\n      coords=\"1,1,2,2,3,1\" href=\"p2.html\" alt=\"\">",
+                "poly"},
+               {2, "<area shape=\"default\" href=\"elsewhere.html\" alt=\"Anywhere else\">",
+                "default"}};
+    QTest::newRow("picture no longer there")
+        << "missing-picture.html" << 1 << 0 << "gone"
+        << "pictures/gone.png"
+        << QList<Row>{region(1, 1, 50, 50, "still-here.html", {}, "Still here")}
+        << QList<KeptArea>{};
+    QTest::newRow("windows-1252 named by a meta")
+        << "windows-1252.html" << 1 << 0 << "menü"
+        << "menü.gif" << QList<Row>{region(0, 0, 100, 20, "café.htm", {}, "Café “crème” € 2")}
+        << QList<KeptArea>{};
+}
+
+void TestMapPage::readsFixtures()
+{
+    QFETCH(QString, file);
+    QFETCH(int, mapCount);
+    QFETCH(int, map);
+    QFETCH(QString, name);
+    QFETCH(QString, pictureSource);
+    QFETCH(QList<Row>, regions);
+    QFETCH(QList<KeptArea>, kept);
+
+    const MapPageReading reading = readMapPage(fixture(file));
+    QCOMPARE(reading.error, QString());
+    QCOMPARE(reading.maps.size(), mapCount);
+    const PageMap &read = reading.maps.at(map);
+    QCOMPARE(read.name, name);
+    QCOMPARE(read.pictureSource, pictureSource);
+    QCOMPARE(read.regions, regions);
+    QCOMPARE(read.kept, kept);
+    QCOMPARE(read.droppedRegions, 0);
+}
+
+void TestMapPage::refusals_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("PNG picture named .html") << fixture("not-a-page.html") << NotAWebPage;
+    QTest::newRow("PDF file holding the text of a map")
+        << QByteArray("%PDF-1.4\n<map name=m><area coords=1,2,3,4></map>") << NotAWebPage;
+    QTest::newRow("NUL byte among map text")
+        << QByteArray("<map name=m>\0<area coords=1,2,3,4></map>", 40) << NotAWebPage;
+    QTest::newRow("page with an empty map only") << fixture("no-map.html") << NoImageMap;
+    QTest::newRow("empty file") << QByteArray() << NoImageMap;
+    QTest::newRow("AREA outside any MAP")
+        << QByteArray("<p><area coords=1,2,3,4 href=a.htm></p>") << NoImageMap;
+    QTest::newRow("map inside a template")
+        << QByteArray("<template><map name=m><area coords=1,2,3,4></map></template>") << NoImageMap;
+    QTest::newRow("DOS end-of-file mark is text")
+        << QByteArray("<map name=m><area coords=1,2,3,4></map>\r\n\x1A") << QString();
+    QTest::newRow("UTF-16 with its byte order mark is text")
+        << encoded(QStringConverter::Utf16LE, "<map name=m><area coords=1,2,3,4></map>")
+        << QString();
+}
+
+void TestMapPage::refusals()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, error);
+
+    const MapPageReading reading = readMapPage(page);
+    QCOMPARE(reading.error, error);
+    QCOMPARE(reading.ok(), error.isEmpty());
+    QCOMPARE(reading.maps.size(), error.isEmpty() ? 1 : 0);
+}
+
+void TestMapPage::encodings_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("alt");
+
+    const QByteArray map = "<map name=m><area coords=1,2,3,4 alt=\"";
+    const QByteArray end = "\"></map>";
+    QTest::newRow("UTF-8 without a declaration") << map + "caf\xC3\xA9" + end << "café";
+    QTest::newRow("windows-1252 without a declaration, being no UTF-8")
+        << map + "caf\xE9 \x80" + end << "café €";
+    QTest::newRow("UTF-8 byte order mark over a declared windows-1252")
+        << "\xEF\xBB\xBF<meta charset=windows-1252>" + map + "caf\xC3\xA9" + end << "café";
+    QTest::newRow("UTF-16LE byte order mark")
+        << encoded(QStringConverter::Utf16LE,
+                   "<map name=m><area coords=1,2,3,4 alt=\"日本\"></map>")
+        << "日本";
+    QTest::newRow("UTF-16BE byte order mark")
+        << encoded(QStringConverter::Utf16BE,
+                   "<map name=m><area coords=1,2,3,4 alt=\"日本\"></map>")
+        << "日本";
+    QTest::newRow("windows-1252 declared over bytes that are valid UTF-8")
+        << "<meta charset=\"windows-1252\">" + map + "caf\xC3\xA9" + end << "cafÃ©";
+    QTest::newRow("declared in http-equiv")
+        << "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">" + map +
+               "caf\xC3\xA9" + end
+        << "cafÃ©";
+    QTest::newRow("ISO-8859-1 declared is read as windows-1252")
+        << "<meta charset=iso-8859-1>" + map + "\x93q\x94" + end << "“q”";
+    QTest::newRow("ISO-8859-2 declared") << "<meta charset=iso-8859-2>" + map + "\xB1" + end << "ą";
+    QTest::newRow("UTF-8 declared over bytes that are not")
+        << "<meta charset=utf-8>" + map + "caf\xE9" + end << "caf\uFFFD";
+    QTest::newRow("UTF-16 declared in a meta is read as UTF-8")
+        << "<meta charset=utf-16>" + map + "caf\xC3\xA9" + end << "café";
+    QTest::newRow("unknown charset leaves the guess")
+        << "<meta charset=x-nonsense>" + map + "caf\xC3\xA9" + end << "café";
+}
+
+void TestMapPage::encodings()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, alt);
+
+    const MapPageReading reading = readMapPage(page);
+    QVERIFY2(reading.ok(), qPrintable(reading.error));
+    QCOMPARE(firstMap(reading).regions.value(0)[RegionTable::Alt], text(alt));
+}
+
+void TestMapPage::readsCode_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pictureSource");
+    QTest::addColumn<QList<Row>>("regions");
+    QTest::addColumn<QList<KeptArea>>("kept");
+
+    QTest::newRow("whole page")
+        << "<!DOCTYPE html><html><body><img src=p.png usemap=#m>"
+           "<map name=m><area coords=1,2,3,4 href=a.htm></map></body></html>"
+        << "m"
+        << "p.png" << QList<Row>{region(1, 2, 3, 4, "a.htm")} << QList<KeptArea>{};
+    QTest::newRow("MAP element alone")
+        << "<map name=\"m\">\n<area shape=\"rect\" coords=\"1,2,3,4\" href=\"a.htm\">\n</map>"
+        << "m" << QString() << QList<Row>{region(1, 2, 3, 4, "a.htm")} << QList<KeptArea>{};
+    QTest::newRow("AREA elements alone")
+        << "<area shape=\"rect\" coords=\"1,2,3,4\" href=\"a.htm\">\n"
+           "<area shape=\"circle\" coords=\"5,5,5\" href=\"c.htm\">\n"
+           "<AREA SHAPE=\"RECT\" COORDS=\"6,7,8,9\" HREF=\"b.htm\">\n"
+        << QString() << QString()
+        << QList<Row>{region(1, 2, 3, 4, "a.htm"), region(6, 7, 8, 9, "b.htm")}
+        << QList<KeptArea>{
+               {1, "<area shape=\"circle\" coords=\"5,5,5\" href=\"c.htm\">", "circle"}};
+
+    QTest::newRow("control characters kept, as browsers keep them")
+        << "<map name=m><area coords=1,2,3,4 alt='a\x01"
+           "b\x7F"
+           "c\u0085d\u009F'></map>"
+        << "m" << QString()
+        << QList<Row>{region(1, 2, 3, 4, {}, {},
+                             "a\x01"
+                             "b\x7F"
+                             "c\u0085d\u009F")}
+        << QList<KeptArea>{};
+    QTest::newRow("private-use characters of plane 16 beside a control")
+        << "<map name=m><area coords=1,2,3,4 alt='\U00100005\U00100085' title='a\x01"
+           "b'></map>"
+        << "m" << QString()
+        << QList<Row>{region(1, 2, 3, 4, {}, {}, "\U00100005\U00100085",
+                             "a\uFFFD"
+                             "b")}
+        << QList<KeptArea>{};
+
+    // The code window's own text, with its IMG inside the MAP.
+    modGlobals globals;
+    globals.RegionCount = 2;
+    globals.Regions.setRow(1, region(10, 20, 110, 80, "a.php?x=1&y=2", "_top"));
+    globals.Regions.setRow(2, region(300, 210, 150, 100, "b.htm", "main", "Say \"hi\"", "<Hall>"));
+    QTest::newRow("Get-HTML code")
+        << composeImageMapHtml("mappa1", "plan.gif", globals) << "mappa1"
+        << "plan.gif"
+        << QList<Row>{region(10, 20, 110, 80, "a.php?x=1&y=2", "_top"),
+                      region(300, 210, 150, 100, "b.htm", "main", "Say \"hi\"", "<Hall>")}
+        << QList<KeptArea>{};
+}
+
+void TestMapPage::readsCode()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QString, pictureSource);
+    QFETCH(QList<Row>, regions);
+    QFETCH(QList<KeptArea>, kept);
+
+    const MapPageReading reading = readMapCode(code);
+    QVERIFY2(reading.ok(), qPrintable(reading.error));
+    QCOMPARE(reading.maps.size(), 1);
+    QCOMPARE(reading.maps.at(0).name, name);
+    QCOMPARE(reading.maps.at(0).pictureSource, pictureSource);
+    QCOMPARE(reading.maps.at(0).regions, regions);
+    QCOMPARE(reading.maps.at(0).kept, kept);
+}
+
+void TestMapPage::coordinates_data()
+{
+    QTest::addColumn<QString>("coords");
+    // Empty where the area cannot be a region and is kept as it stands.
+    QTest::addColumn<QList<RegionCell>>("corners");
+
+    const QList<RegionCell> plain{single(10), int16(20), single(110), single(80)};
+    QTest::newRow("commas") << "10,20,110,80" << plain;
+    QTest::newRow("spaces, semicolons and runs of them") << " 10 ;20,, 110\t80 " << plain;
+    QTest::newRow("units after numbers, junk before them") << "x10px,y20px,+110,#80" << plain;
+    QTest::newRow("clicked lower-right first")
+        << "110,80,10,20" << QList<RegionCell>{single(110), int16(80), single(10), single(20)};
+    QTest::newRow("fractions and exponents")
+        << "10.5,2.5,1e2,.5"
+        << QList<RegionCell>{single(10.5f), single(2.5f), single(100), single(0.5f)};
+    QTest::newRow("negative numbers, signed exponents")
+        << "-5,-6,1E+1,2e-1" << QList<RegionCell>{single(-5), int16(-6), single(10), single(0.2f)};
+    QTest::newRow("first four of more")
+        << "1,2,3,4,5,6" << QList<RegionCell>{single(1), int16(2), single(3), single(4)};
+    QTest::newRow("unreadable numbers count as zero")
+        << "a,-,3,4" << QList<RegionCell>{single(0), int16(0), single(3), single(4)};
+    QTest::newRow("negative zero is zero")
+        << "-0,-0.0,1,1" << QList<RegionCell>{single(0), int16(0), single(1), single(1)};
+    QTest::newRow("Y1 past 16 bits")
+        << "1,40000,2,3" << QList<RegionCell>{single(1), single(40000), single(2), single(3)};
+    QTest::newRow("numbers past a double count as zero")
+        << "1e400,1,2,3" << QList<RegionCell>{single(0), int16(1), single(2), single(3)};
+    QTest::newRow("number past a float") << "1e39,1,2,3" << QList<RegionCell>{};
+    QTest::newRow("three numbers") << "1,2,3" << QList<RegionCell>{};
+    QTest::newRow("empty") << "" << QList<RegionCell>{};
+    QTest::newRow("missing") << QString() << QList<RegionCell>{};
+}
+
+void TestMapPage::coordinates()
+{
+    QFETCH(QString, coords);
+    QFETCH(QList<RegionCell>, corners);
+
+    const QString attribute = coords.isNull() ? QString() : "coords='" + coords + "'";
+    const QString area = "<area shape=rect " + attribute + " href=a.htm>";
+    const PageMap map = firstMap(readMapCode("<map name=m>" + area + "</map>"));
+    if (corners.isEmpty()) {
+        QCOMPARE(map.regions, QList<Row>{});
+        QCOMPARE(map.kept, (QList<KeptArea>{{0, area, "rect"}}));
+        return;
+    }
+    QCOMPARE(map.regions, QList<Row>{rowOf(corners, "a.htm")});
+    // Equal floats can still differ in sign: zero has to come back as "0", not "-0".
+    for (int column = RegionTable::X1; column <= RegionTable::Y2; ++column)
+        QCOMPARE(map.regions.at(0)[column].toText(), corners.at(column - 1).toText());
+}
+
+void TestMapPage::clickedCorners_data()
+{
+    QTest::addColumn<QString>("coords");
+    QTest::addColumn<QString>("dataCorners");
+    QTest::addColumn<Row>("region");
+
+    QTest::newRow("clicked lower-right first")
+        << "10,20,110,80"
+        << "110,80,10,20" << region(110, 80, 10, 20, "a.htm");
+    QTest::newRow("clicked lower-left first") << "10,20,110,80"
+                                              << "10,80,110,20" << region(10, 80, 110, 20, "a.htm");
+    QTest::newRow("spanning another rectangle, as after an edit by hand")
+        << "10,20,110,80"
+        << "110,80,10,0" << region(10, 20, 110, 80, "a.htm");
+    QTest::newRow("too few numbers") << "10,20,110,80"
+                                     << "110,80" << region(10, 20, 110, 80, "a.htm");
+}
+
+void TestMapPage::clickedCorners()
+{
+    QFETCH(QString, coords);
+    QFETCH(QString, dataCorners);
+    QFETCH(Row, region);
+
+    const MapPageReading reading =
+        readMapCode("<map name=m><area coords='" + coords + "' data-corners='" + dataCorners +
+                    "' href=a.htm></map>");
+    QCOMPARE(firstMap(reading).regions, QList<Row>{region});
+}
+
+void TestMapPage::shapes_data()
+{
+    QTest::addColumn<QString>("shape");
+    // The shape the area is kept as, or empty where it is read as a region.
+    QTest::addColumn<QString>("kept");
+
+    QTest::newRow("missing") << QString() << QString();
+    QTest::newRow("rect") << "rect" << QString();
+    QTest::newRow("RECT") << "RECT" << QString();
+    QTest::newRow("Rectangle") << "Rectangle" << QString();
+    QTest::newRow("unknown shape is a rectangle") << "oval" << QString();
+    QTest::newRow("circle after a space is unknown, so a rectangle") << " circle" << QString();
+    QTest::newRow("circle") << "circle"
+                            << "circle";
+    QTest::newRow("CIRC") << "CIRC"
+                          << "circle";
+    QTest::newRow("poly") << "poly"
+                          << "poly";
+    QTest::newRow("Polygon") << "Polygon"
+                             << "poly";
+    QTest::newRow("DEFAULT") << "DEFAULT"
+                             << "default";
+}
+
+void TestMapPage::shapes()
+{
+    QFETCH(QString, shape);
+    QFETCH(QString, kept);
+
+    const QString attribute = shape.isNull() ? QString() : "shape='" + shape + "'";
+    const QString area = "<area " + attribute + " coords='1,2,3,4' href=a.htm>";
+    const PageMap map = firstMap(readMapCode("<map name=m>" + area + "</map>"));
+    if (kept.isEmpty()) {
+        QCOMPARE(map.regions, QList<Row>{region(1, 2, 3, 4, "a.htm")});
+        QCOMPARE(map.kept, QList<KeptArea>{});
+    } else {
+        QCOMPARE(map.regions, QList<Row>{});
+        QCOMPARE(map.kept, (QList<KeptArea>{{0, area, kept}}));
+    }
+}
+
+void TestMapPage::pictureOfTheMap_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("pictureSource");
+
+    const QString map = "<map name=m><area coords=1,2,3,4></map>";
+    QTest::newRow("IMG after the map") << map + "<img src=a.png usemap=#m>"
+                                       << "a.png";
+    QTest::newRow("first of two IMGs")
+        << "<img src=a.png usemap=#m><img src=b.png usemap=#m>" + map << "a.png";
+    QTest::newRow("exact name before a name in another case")
+        << "<img src=a.png usemap=#M><img src=b.png usemap=#m>" + map << "b.png";
+    QTest::newRow("name in another case when none is exact")
+        << "<img src=a.png usemap=#M>" + map << "a.png";
+    QTest::newRow("usemap without #") << "<img src=a.png usemap=m>" + map << QString();
+    QTest::newRow("IMG for another map") << "<img src=a.png usemap=#n>" + map << QString();
+    QTest::newRow("map named by its id")
+        << "<img src=a.png usemap=#m><map id=m><area coords=1,2,3,4></map>"
+        << "a.png";
+    QTest::newRow("references decoded, percent-encoding kept")
+        << "<img src='my%20plan&amp;1.png' usemap=#m>" + map << "my%20plan&1.png";
+}
+
+void TestMapPage::pictureOfTheMap()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, pictureSource);
+
+    QCOMPARE(firstMap(readMapCode(code)).pictureSource, pictureSource);
+}
+
+void TestMapPage::regionsPastTheHundredthAreDropped()
+{
+    QString code = "<map name=big>\n";
+    for (int area = 1; area <= 105; ++area) {
+        code += QStringLiteral("<area shape=rect coords=%1,0,%2,10 href=r%3.htm>\n")
+                    .arg(area - 1)
+                    .arg(area + 9)
+                    .arg(area);
+        if (area == 102)
+            code += "<area shape=circle coords=5,5,5 href=c.htm>\n";
+    }
+    code += "</map>\n";
+
+    const MapPageReading reading = readMapCode(code);
+    QCOMPARE(reading.maps.size(), 1);
+    const PageMap &map = reading.maps.at(0);
+    QCOMPARE(map.regions.size(), 100);
+    QCOMPARE(map.regions.first(), region(0, 0, 10, 10, "r1.htm"));
+    QCOMPARE(map.regions.last(), region(99, 0, 109, 10, "r100.htm"));
+    QCOMPARE(map.droppedRegions, 5);
+    QCOMPARE(map.kept,
+             (QList<KeptArea>{{100, "<area shape=circle coords=5,5,5 href=c.htm>", "circle"}}));
+}
+
+void TestMapPage::picturePath_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("beside the page") << "plan.png"
+                                     << "/srv/site/maps/plan.png";
+    QTest::newRow("percent-encoded, in another folder") << "../pictures/my%20plan.png"
+                                                        << "/srv/site/pictures/my plan.png";
+    QTest::newRow("space written as it is") << "my plan.png"
+                                            << "/srv/site/maps/my plan.png";
+    QTest::newRow("percent sign without hex digits") << "100%.png"
+                                                     << "/srv/site/maps/100%.png";
+    QTest::newRow("backslash separates folders") << "sub\\plan.png"
+                                                 << "/srv/site/maps/sub/plan.png";
+    QTest::newRow("query and fragment left out") << "plan.png?v=2#top"
+                                                 << "/srv/site/maps/plan.png";
+    QTest::newRow("surrounding spaces and line breaks") << "  pl\nan.png\t"
+                                                        << "/srv/site/maps/plan.png";
+    QTest::newRow("absolute path") << "/pictures/plan.png"
+                                   << "/pictures/plan.png";
+    QTest::newRow("file URL") << "file:///tmp/plan%23.png"
+                              << "/tmp/plan#.png";
+    QTest::newRow("colon after ./") << "./c:plan.png"
+                                    << "/srv/site/maps/c:plan.png";
+    QTest::newRow("scheme c") << "c:plan.png" << QString();
+    QTest::newRow("http") << "http://example.org/plan.png" << QString();
+    QTest::newRow("https") << "https://example.org/plan.png" << QString();
+    QTest::newRow("data") << "data:image/png;base64,iVBORw0KGgo=" << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestMapPage::picturePath()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, path);
+
+    QCOMPARE(picturePathFor("/srv/site/maps/page.html", source), path);
+}
+
+void TestMapPage::relativeSource_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("source");
+
+    QTest::newRow("beside the page") << "/site/page.html"
+                                     << "/site/plan.png"
+                                     << "plan.png";
+    QTest::newRow("in a subfolder") << "/site/page.html"
+                                    << "/site/pictures/plan.png"
+                                    << "pictures/plan.png";
+    QTest::newRow("in a folder beside the page's") << "/site/maps/page.html"
+                                                   << "/site/pictures/plan.png"
+                                                   << "../pictures/plan.png";
+    QTest::newRow("space, #, % and ?") << "/site/page.html"
+                                       << "/site/my plan #2 100% ?.png"
+                                       << "my%20plan%20%232%20100%25%20%3F.png";
+    QTest::newRow("characters not allowed in URLs") << "/site/page.html"
+                                                    << "/site/a\\b[c]{d}^|`\"<>.png"
+                                                    << "a%5Cb%5Bc%5D%7Bd%7D%5E%7C%60%22%3C%3E.png";
+    QTest::newRow("characters allowed in URLs") << "/site/page.html"
+                                                << "/site/a&b'c(d)e+f,g;h=i@j~k!l$m*n.png"
+                                                << "a&b'c(d)e+f,g;h=i@j~k!l$m*n.png";
+    QTest::newRow("letters beyond ASCII stay") << "/site/page.html"
+                                               << "/site/été/日本.png"
+                                               << "été/日本.png";
+    QTest::newRow("C1 control encoded") << "/site/page.html"
+                                        << "/site/a\u0085b.png"
+                                        << "a%C2%85b.png";
+    QTest::newRow("colon in the first segment") << "/site/page.html"
+                                                << "/site/c:plan.png"
+                                                << "./c:plan.png";
+    QTest::newRow("colon further on") << "/site/page.html"
+                                      << "/site/pictures/c:plan.png"
+                                      << "pictures/c:plan.png";
+    QTest::newRow("page in a folder with space, # and %") << "/my site #1 100%/page.html"
+                                                          << "/my site #1 100%/plan.png"
+                                                          << "plan.png";
+    QTest::newRow("up out of a folder with space and #") << "/my site #1/maps/page.html"
+                                                         << "/my site #1/plan #2.png"
+                                                         << "../plan%20%232.png";
+}
+
+void TestMapPage::relativeSource()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, picture);
+    QFETCH(QString, source);
+
+    QCOMPARE(relativePictureSource(page, picture), source);
+    QCOMPARE(picturePathFor(page, source), picture);
+}
+
+void TestMapPage::composedPage_data()
+{
+    QTest::addColumn<QString>("mapName");
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<QList<Row>>("regions");
+    QTest::addColumn<QList<KeptArea>>("kept");
+    QTest::addColumn<QString>("page");
+
+    QTest::newRow("regions in both corner orders and a kept circle")
+        << "plan" << QSize(640, 480)
+        << QList<Row>{region(10, 20, 110, 80, "a.htm", "_top", "Alt", "Title"),
+                      region(300, 210, 150, 100, "b&c.htm")}
+        << QList<KeptArea>{{1, "<area shape=\"circle\" coords=\"5,5,5\" href=\"c.htm\" alt=\"C\">",
+                            "circle"}}
+        << "<!DOCTYPE html>\n"
+           "<html>\n"
+           "<head>\n"
+           "<meta charset=\"utf-8\">\n"
+           "<meta name=\"generator\" content=\"Velmora\">\n"
+           "<title>plan</title>\n"
+           "</head>\n"
+           "<body>\n"
+           "<img src=\"pictures/my%20plan.png\" usemap=\"#plan\" alt=\"plan\" width=\"640\" "
+           "height=\"480\">\n"
+           "<map name=\"plan\">\n"
+           "<area shape=\"rect\" coords=\"10,20,110,80\" href=\"a.htm\" target=\"_top\" "
+           "alt=\"Alt\" title=\"Title\">\n"
+           "<area shape=\"circle\" coords=\"5,5,5\" href=\"c.htm\" alt=\"C\">\n"
+           "<area shape=\"rect\" coords=\"150,100,300,210\" data-corners=\"300,210,150,100\" "
+           "href=\"b&amp;c.htm\" alt=\"\">\n"
+           "</map>\n"
+           "</body>\n"
+           "</html>\n";
+    QTest::newRow("no picture size, kept areas first and after deleted regions")
+        << "a\"b<c" << QSize()
+        << QList<Row>{rowOf({single(1), int16(2), single(3.5f), single(4)}, "x\r\ny", "_self",
+                            "&not")}
+        << QList<KeptArea>{{0, "<area shape=default href=x alt=\"\">", "default"},
+                           {5,
+                            "<area shape=\"poly\"\r\n coords=\"1,1,2,2,3,1\" href=\"p.htm\" "
+                            "alt=\"\">",
+                            "poly"}}
+        << "<!DOCTYPE html>\n"
+           "<html>\n"
+           "<head>\n"
+           "<meta charset=\"utf-8\">\n"
+           "<meta name=\"generator\" content=\"Velmora\">\n"
+           "<title>a&quot;b&lt;c</title>\n"
+           "</head>\n"
+           "<body>\n"
+           "<img src=\"pictures/my%20plan.png\" usemap=\"#a&quot;b&lt;c\" alt=\"a&quot;b&lt;c\">\n"
+           "<map name=\"a&quot;b&lt;c\">\n"
+           "<area shape=default href=x alt=\"\">\n"
+           "<area shape=\"rect\" coords=\"1,2,3.5,4\" href=\"x&#13;\ny\" target=\"_self\" "
+           "alt=\"&amp;not\">\n"
+           "<area shape=\"poly\"\n coords=\"1,1,2,2,3,1\" href=\"p.htm\" alt=\"\">\n"
+           "</map>\n"
+           "</body>\n"
+           "</html>\n";
+}
+
+void TestMapPage::composedPage()
+{
+    QFETCH(QString, mapName);
+    QFETCH(QSize, pictureSize);
+    QFETCH(QList<Row>, regions);
+    QFETCH(QList<KeptArea>, kept);
+    QFETCH(QString, page);
+
+    RegionTable table;
+    for (int row = 1; row <= regions.size(); ++row)
+        table.setRow(row, regions.at(row - 1));
+    const QByteArray composed =
+        composeMapPage({mapName, "/site/pictures/my plan.png", "/site/page.html", pictureSize,
+                        &table, int(regions.size()), kept});
+    QCOMPARE(QString::fromUtf8(composed), page);
+}
+
+void TestMapPage::roundTrip_data()
+{
+    QTest::addColumn<QString>("mapName");
+    QTest::addColumn<QList<Row>>("regions");
+    QTest::addColumn<QList<KeptArea>>("kept");
+    QTest::addColumn<QString>("pageFile");
+    QTest::addColumn<QString>("picturePath");
+
+    const QString page = "/home/ann/site/page.html";
+    const QString picture = "/home/ann/site/plan.png";
+    QTest::newRow("every attribute")
+        << "plan" << QList<Row>{region(10, 20, 110, 80, "page.htm", "_top", "Alt text", "A title")}
+        << QList<KeptArea>{} << page << picture;
+    QTest::newRow("no texts at all")
+        << "plan" << QList<Row>{region(1, 2, 3, 4)} << QList<KeptArea>{} << page << picture;
+    QTest::newRow("corners clicked in every order")
+        << "plan"
+        << QList<Row>{region(110, 80, 10, 20, "a.htm"), region(110, 20, 10, 80, "b.htm"),
+                      region(10, 80, 110, 20, "c.htm"), region(5, 5, 5, 5, "d.htm")}
+        << QList<KeptArea>{} << page << picture;
+    QTest::newRow("fractions, and a Y1 that is no whole number")
+        << "plan"
+        << QList<Row>{rowOf({single(10.5f), single(2.25f), single(0.1f), single(1e-3f)}, "a.htm")}
+        << QList<KeptArea>{} << page << picture;
+    QTest::newRow("characters that could end a value")
+        << "say \"plan\" & <go>"
+        << QList<Row>{region(1, 2, 3, 4, "a.php?q=\"x\"&y=<1>", "\"t\"", "<b>&amp;</b>",
+                             "'single' \"double\" > <")}
+        << QList<KeptArea>{} << page << picture;
+    QTest::newRow("references written literally in a URL")
+        << "plan"
+        << QList<Row>{region(1, 2, 3, 4, "q.php?x=1&not&copy=2&amp;", {}, "&eacute; &#233;")}
+        << QList<KeptArea>{} << page << picture;
+    QTest::newRow("line breaks and tabs")
+        << "plan"
+        << QList<Row>{region(1, 2, 3, 4, "a\tb.htm", "t\r", "one\r\ntwo\rthree\nfour\tfive", "\r")}
+        << QList<KeptArea>{} << page << picture;
+    QTest::newRow("beyond ASCII") << "plan-é"
+                                  << QList<Row>{region(1, 2, 3, 4, "über/日本.htm", "frame-é",
+                                                       "é 日本 \u200F", "x\u0085y")}
+                                  << QList<KeptArea>{} << page << picture;
+    QTest::newRow("spaces around texts")
+        << "plan" << QList<Row>{region(1, 2, 3, 4, " a.htm ", " t ", "  two spaces  ", " ")}
+        << QList<KeptArea>{} << page << picture;
+    QTest::newRow("page and picture in folders with spaces, # and %")
+        << "plan" << QList<Row>{region(1, 2, 3, 4, "a.htm")} << QList<KeptArea>{}
+        << "/home/ann/my site #1/maps/page.html"
+        << "/home/ann/my site #1/pictures/100% plan#2.png";
+    QTest::newRow("kept areas at the start, in the middle and at the end")
+        << "plan" << QList<Row>{region(1, 2, 3, 4, "a.htm"), region(5, 6, 7, 8, "b.htm")}
+        << QList<KeptArea>{{0, "<area shape=\"circle\" coords=\"5,5,5\" href=\"c.htm\" alt=\"\">",
+                            "circle"},
+                           {1, "<AREA SHAPE=POLY COORDS=\"1,1,2,2,3,1\" HREF=\"p.htm\">", "poly"},
+                           {1, "<area shape=rect coords=\"1,2\" href=\"r.htm\">", "rect"},
+                           {2, "<area shape=\"default\" href=\"d.htm\" alt=\"\">", "default"}}
+        << page << picture;
+
+    QList<Row> hundred;
+    for (int row = 1; row <= 100; ++row)
+        hundred << region(row, std::int16_t(row), row + 10, row + 20,
+                          QStringLiteral("r%1.htm").arg(row));
+    QTest::newRow("100 regions") << "plan" << hundred << QList<KeptArea>{} << page << picture;
+}
+
+void TestMapPage::roundTrip()
+{
+    QFETCH(QString, mapName);
+    QFETCH(QList<Row>, regions);
+    QFETCH(QList<KeptArea>, kept);
+    QFETCH(QString, pageFile);
+    QFETCH(QString, picturePath);
+
+    RegionTable table;
+    for (int row = 1; row <= regions.size(); ++row)
+        table.setRow(row, regions.at(row - 1));
+    const QByteArray page = composeMapPage(
+        {mapName, picturePath, pageFile, QSize(800, 600), &table, int(regions.size()), kept});
+
+    const MapPageReading reading = readMapPage(page);
+    QVERIFY2(reading.ok(), qPrintable(reading.error));
+    QCOMPARE(reading.maps.size(), 1);
+    const PageMap &map = reading.maps.at(0);
+    QCOMPARE(map.name, mapName);
+    QCOMPARE(map.regions, regions);
+    QCOMPARE(map.kept, kept);
+    QCOMPARE(map.droppedRegions, 0);
+    QCOMPARE(picturePathFor(pageFile, map.pictureSource), picturePath);
+}
+
+void TestMapPage::savedPageValidates()
+{
+    const QString jar = qEnvironmentVariable("VELMORA_VNU_JAR");
+    if (jar.isEmpty())
+        QSKIP("The Nu HTML Checker runs in the test tst_mappage_vnu, which names its jar");
+    QVERIFY2(QFileInfo::exists(jar),
+             qPrintable(QStringLiteral("No Nu HTML Checker at \"%1\": scripts/install-deps.sh "
+                                       "installs it")
+                            .arg(jar)));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString site = dir.filePath("my site #1");
+    QVERIFY(QDir().mkpath(site + "/pictures"));
+    const QString pageFile = site + "/page.html";
+
+    // Every value the checker could find fault with, short of those HTML cannot hold validly:
+    // a carriage return, C1 controls, fractions and empty rectangles.
+    RegionTable table;
+    table.setRow(1, region(10, 20, 110, 80, "q.php?a=1&not=2&copy", "_blank", "Café \"Ü\" & <b>",
+                           "R&D © 2024 \u200F"));
+    table.setRow(2, region(300, 210, 150, 100, "#top", {}, {}, "Tab\there"));
+    table.setRow(3, region(5, 5, 9, 9, "mailto:ann@example.org", "frame-é", "  ", "'quoted'"));
+    const QList<KeptArea> kept{
+        {1, "<area shape=\"circle\" coords=\"50,50,20\" href=\"circle.htm\" alt=\"A circle\">",
+         "circle"}};
+    const QByteArray page = composeMapPage({"plan-é", site + "/pictures/café plan #2.png", pageFile,
+                                            QSize(640, 480), &table, 3, kept});
+    QFile file(pageFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(page), page.size());
+    file.close();
+
+    const QString java = qEnvironmentVariable("VELMORA_JAVA", "java");
+    QProcess checker;
+    checker.setProcessChannelMode(QProcess::MergedChannels);
+    checker.start(java, {"-jar", jar, "--errors-only", "--format", "gnu", pageFile});
+    QVERIFY2(checker.waitForStarted(-1), qPrintable(java + ": " + checker.errorString()));
+    QVERIFY(checker.waitForFinished(-1));
+    const QString output = QString::fromUtf8(checker.readAll());
+    const bool valid = checker.exitStatus() == QProcess::NormalExit && checker.exitCode() == 0 &&
+                       output.trimmed().isEmpty();
+    // Qt Test cuts a failure message short; the page and the findings are shown whole.
+    if (!valid) {
+        qWarning().noquote() << "The saved page:\n"
+                             << QString::fromUtf8(page) << "\nThe checker's findings:\n"
+                             << output;
+    }
+    QVERIFY2(valid, "The Nu HTML Checker found fault with the saved page, shown above");
+}
+
+QTEST_GUILESS_MAIN(TestMapPage)
+#include "tst_mappage.moc"
