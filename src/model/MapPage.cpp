@@ -558,11 +558,12 @@ void addArea(const ParsedHtml &html, PageMap &map, const GumboNode *area)
     const QString shape = areaShape(area);
     if (shape == QLatin1String("rect")) {
         if (const std::optional<RegionTable::Row> row = regionRow(html, area)) {
-            if (map.regions.size() < RegionTable::MaxRegions)
+            if (map.regions.size() < RegionTable::MaxRegions) {
                 map.regions.append(*row);
-            else
-                ++map.droppedRegions;
-            return;
+                return;
+            }
+            // The table is full; kept as it stands, the rectangle is still saved back.
+            ++map.droppedRegions;
         }
     }
     const GumboStringPiece &tag = area->v.element.original_tag;

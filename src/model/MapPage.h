@@ -36,7 +36,8 @@ struct PageMap
     // where the area has no such attribute or an empty one. At most RegionTable::MaxRegions.
     QList<RegionTable::Row> regions;
     QList<KeptArea> kept;
-    // RECT areas after the hundredth, which the table cannot hold.
+    // RECT areas after the hundredth, which the table cannot hold: they are among the kept
+    // areas, so that saving the map loses none of them.
     int droppedRegions = 0;
 };
 

@@ -147,7 +147,7 @@ private Q_SLOTS:
     void shapes();
     void pictureOfTheMap_data();
     void pictureOfTheMap();
-    void regionsPastTheHundredthAreDropped();
+    void regionsPastTheHundredthAreKeptAsTheyStand();
     void picturePath_data();
     void picturePath();
     void relativeSource_data();
@@ -572,7 +572,7 @@ void TestMapPage::pictureOfTheMap()
     QCOMPARE(firstMap(readMapCode(code)).pictureSource, pictureSource);
 }
 
-void TestMapPage::regionsPastTheHundredthAreDropped()
+void TestMapPage::regionsPastTheHundredthAreKeptAsTheyStand()
 {
     QString code = "<map name=big>\n";
     for (int area = 1; area <= 105; ++area) {
@@ -592,8 +592,14 @@ void TestMapPage::regionsPastTheHundredthAreDropped()
     QCOMPARE(map.regions.first(), region(0, 0, 10, 10, "r1.htm"));
     QCOMPARE(map.regions.last(), region(99, 0, 109, 10, "r100.htm"));
     QCOMPARE(map.droppedRegions, 5);
-    QCOMPARE(map.kept,
-             (QList<KeptArea>{{100, "<area shape=circle coords=5,5,5 href=c.htm>", "circle"}}));
+    // Kept in their order, the circle between them, so that saving loses none.
+    QCOMPARE(map.kept, (QList<KeptArea>{
+                           {100, "<area shape=rect coords=100,0,110,10 href=r101.htm>", "rect"},
+                           {100, "<area shape=rect coords=101,0,111,10 href=r102.htm>", "rect"},
+                           {100, "<area shape=circle coords=5,5,5 href=c.htm>", "circle"},
+                           {100, "<area shape=rect coords=102,0,112,10 href=r103.htm>", "rect"},
+                           {100, "<area shape=rect coords=103,0,113,10 href=r104.htm>", "rect"},
+                           {100, "<area shape=rect coords=104,0,114,10 href=r105.htm>", "rect"}}));
 }
 
 void TestMapPage::picturePath_data()
