@@ -21,8 +21,6 @@
 
 namespace {
 
-// ---- Telling a web page from other files --------------------------------------------------
-
 bool startsWith(const QByteArray &bytes, std::string_view prefix)
 {
     return bytes.startsWith(QByteArrayView(prefix.data(), qsizetype(prefix.size())));
@@ -60,8 +58,6 @@ bool isBinary(const QByteArray &bytes)
     constexpr qsizetype sniffedLength = 8192;
     return bytes.left(sniffedLength).contains('\0');
 }
-
-// ---- Decoding ------------------------------------------------------------------------------
 
 std::optional<std::string_view> attribute(const GumboNode *element, const char *name)
 {
@@ -309,12 +305,12 @@ std::optional<QByteArray> declaredEncoding(const ParsedHtml &html)
                                                "x-cp1252",
                                                "x-user-defined"};
     static const QByteArrayList utf8 = {
-        "unicode-1-1-utf-8", "unicode11utf8", "unicode20utf8",   "utf-8",   "utf8",
-        "x-unicode20utf8",   "csunicode",     "iso-10646-ucs-2", "ucs-2",   "unicode",
-        "unicodefeff",       "utf-16",        "utf-16be",        "utf-16le"};
+        "unicode-1-1-utf-8", "unicode11utf8", "unicode20utf8", "utf-8", "utf8", "x-unicode20utf8"};
+    static const QByteArrayList utf16 = {"csunicode",   "iso-10646-ucs-2", "ucs-2",    "unicode",
+                                         "unicodefeff", "utf-16",          "utf-16be", "utf-16le"};
     if (windows1252.contains(name))
         return QByteArray("windows-1252");
-    if (utf8.contains(name))
+    if (utf8.contains(name) || utf16.contains(name))
         return QByteArray("UTF-8");
     if (!QStringDecoder(name.constData()).isValid())
         return std::nullopt;
@@ -350,8 +346,6 @@ ParsedHtml parsedPage(const QByteArray &bytes)
         return ParsedHtml(asUtf8);
     return ParsedHtml(decodedAs(*declared, bytes));
 }
-
-// ---- Coordinates ---------------------------------------------------------------------------
 
 struct Coordinate
 {
@@ -503,8 +497,6 @@ std::optional<std::array<RegionCell, 4>> cornerCells(const Corners &corners)
     }
     return cells;
 }
-
-// ---- Maps ----------------------------------------------------------------------------------
 
 // The shape a browser gives an AREA: the keywords of the shape attribute in any ASCII case, and
 // the rectangle for a missing or unknown value.
