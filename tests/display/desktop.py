@@ -15,7 +15,7 @@ import time
 from PIL import ImageGrab
 
 PR_SET_CHILD_SUBREAPER = 36
-TOOLS = ["Xvfb", "openbox", "dbus-daemon", "xdotool", "xclip", "xprop", "xwininfo"]
+TOOLS = ["Xvfb", "openbox", "dbus-daemon", "xdotool", "xclip", "xprop", "xwininfo", "gio"]
 
 
 class SetupError(Exception):
@@ -88,10 +88,10 @@ class Desktop:
         self.close()
         return False
 
-    def _spawn(self, args, env, pass_fds=()):
+    def _spawn(self, args, env, pass_fds=(), cwd=None):
         log = open(os.path.join(self._workdir, os.path.basename(args[0]) + ".log"), "ab")
         process = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL, stdout=log,
-                                   stderr=subprocess.STDOUT, pass_fds=pass_fds,
+                                   stderr=subprocess.STDOUT, pass_fds=pass_fds, cwd=cwd,
                                    start_new_session=True)
         log.close()
         self._processes.append(process)
@@ -182,11 +182,11 @@ class Desktop:
             except subprocess.TimeoutExpired:
                 continue
 
-    def start_program(self, args, extra_env):
+    def start_program(self, args, extra_env, cwd=None):
         """Starts a program on this desktop; it is ended with the desktop or by end_program."""
         env = dict(self.env)
         env.update(extra_env)
-        return self._spawn(args, env)
+        return self._spawn(args, env, cwd=cwd)
 
     def end_program(self, process):
         self._end(process)
@@ -202,9 +202,10 @@ class Desktop:
 
     # The person's tools.
 
-    def run(self, args, check=True):
-        result = subprocess.run(args, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
-                                text=True, timeout=20)
+    def run(self, args, check=True, extra_env=None):
+        result = subprocess.run(args, env={**self.env, **(extra_env or {})},
+                                stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                timeout=20)
         if check and result.returncode != 0:
             raise RuntimeError(f"{' '.join(args)} failed: {result.stderr.strip()}")
         return result.stdout
@@ -229,6 +230,14 @@ class Desktop:
         result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
         return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else ""
+
+    def windows_named(self, pattern):
+        """Visible windows whose title matches the regular expression, of any program."""
+        return [int(w) for w in self.run(["xdotool", "search", "--all", "--onlyvisible",
+                                          "--name", pattern], check=False).split()]
+
+    def title(self, window):
+        return self.run(["xdotool", "getwindowname", str(window)], check=False).strip()
 
     def windows_of(self, pid, name=None):
         args = ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid)]
