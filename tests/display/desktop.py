@@ -14,8 +14,16 @@ import time
 
 from PIL import ImageGrab
 
+PR_SET_PDEATHSIG = 1
 PR_SET_CHILD_SUBREAPER = 36
 TOOLS = ["Xvfb", "openbox", "dbus-daemon", "xdotool", "xclip", "xprop", "xwininfo", "gio"]
+
+
+def _end_with_the_suite():
+    """Run in each started process before it runs its program. A suite killed outright, or
+    stopped again while it cleans up, never gets to end what it started: the kernel does it then,
+    so that no X server or bus outlives the run."""
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM, 0, 0, 0)
 
 
 class SetupError(Exception):
@@ -92,7 +100,7 @@ class Desktop:
         log = open(os.path.join(self._workdir, os.path.basename(args[0]) + ".log"), "ab")
         process = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL, stdout=log,
                                    stderr=subprocess.STDOUT, pass_fds=pass_fds, cwd=cwd,
-                                   start_new_session=True)
+                                   start_new_session=True, preexec_fn=_end_with_the_suite)
         log.close()
         self._processes.append(process)
         return process
