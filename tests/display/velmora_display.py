@@ -8,7 +8,8 @@ scale 1, starts it from a shell, through its desktop entry, and after it was kil
     velmora_display.py PROGRAM [--scales 1,1.25,1.5,2]
 
 Needs Xvfb, Openbox, dbus, at-spi2-core, xdotool, xclip, x11-utils, python3-pil,
-python3-pyatspi and gio (libglib2.0-bin) (scripts/install-deps.sh). Starts its own display and buses and ends them.
+python3-pyatspi and gio from libglib2.0-bin (scripts/install-deps.sh). Starts its own display
+and buses and ends them.
 Exits 0 when every check passed, 1 when one failed, 2 when the desktop could not be set up."""
 
 import argparse
