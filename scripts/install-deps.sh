@@ -14,6 +14,9 @@ packages=(
     # tests/display drives the real program on a virtual display and reads it back
     xvfb openbox xdotool xclip x11-utils dbus-daemon at-spi2-core
     python3 python3-pil python3-pyatspi
+    # ... and opens files through the desktop entry as a desktop's Open With does (gio), and
+    # the desktop entry is validated
+    libglib2.0-bin desktop-file-utils
     # tst_mappage_vnu checks saved map pages with the Nu HTML Checker, a Java program
     default-jre-headless
 )

@@ -14,8 +14,16 @@ import time
 
 from PIL import ImageGrab
 
+PR_SET_PDEATHSIG = 1
 PR_SET_CHILD_SUBREAPER = 36
-TOOLS = ["Xvfb", "openbox", "dbus-daemon", "xdotool", "xclip", "xprop", "xwininfo"]
+TOOLS = ["Xvfb", "openbox", "dbus-daemon", "xdotool", "xclip", "xprop", "xwininfo", "gio"]
+
+
+def _end_with_the_suite():
+    """Run in each started process before it runs its program. A suite killed outright, or
+    stopped again while it cleans up, never gets to end what it started: the kernel does it then,
+    so that no X server or bus outlives the run."""
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM, 0, 0, 0)
 
 
 class SetupError(Exception):
@@ -88,11 +96,11 @@ class Desktop:
         self.close()
         return False
 
-    def _spawn(self, args, env, pass_fds=()):
+    def _spawn(self, args, env, pass_fds=(), cwd=None):
         log = open(os.path.join(self._workdir, os.path.basename(args[0]) + ".log"), "ab")
         process = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL, stdout=log,
-                                   stderr=subprocess.STDOUT, pass_fds=pass_fds,
-                                   start_new_session=True)
+                                   stderr=subprocess.STDOUT, pass_fds=pass_fds, cwd=cwd,
+                                   start_new_session=True, preexec_fn=_end_with_the_suite)
         log.close()
         self._processes.append(process)
         return process
@@ -182,11 +190,11 @@ class Desktop:
             except subprocess.TimeoutExpired:
                 continue
 
-    def start_program(self, args, extra_env):
+    def start_program(self, args, extra_env, cwd=None):
         """Starts a program on this desktop; it is ended with the desktop or by end_program."""
         env = dict(self.env)
         env.update(extra_env)
-        return self._spawn(args, env)
+        return self._spawn(args, env, cwd=cwd)
 
     def end_program(self, process):
         self._end(process)
@@ -202,9 +210,10 @@ class Desktop:
 
     # The person's tools.
 
-    def run(self, args, check=True):
-        result = subprocess.run(args, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
-                                text=True, timeout=20)
+    def run(self, args, check=True, extra_env=None):
+        result = subprocess.run(args, env={**self.env, **(extra_env or {})},
+                                stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                timeout=20)
         if check and result.returncode != 0:
             raise RuntimeError(f"{' '.join(args)} failed: {result.stderr.strip()}")
         return result.stdout
@@ -229,6 +238,14 @@ class Desktop:
         result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
         return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else ""
+
+    def windows_named(self, pattern):
+        """Visible windows whose title matches the regular expression, of any program."""
+        return [int(w) for w in self.run(["xdotool", "search", "--all", "--onlyvisible",
+                                          "--name", pattern], check=False).split()]
+
+    def title(self, window):
+        return self.run(["xdotool", "getwindowname", str(window)], check=False).strip()
 
     def windows_of(self, pid, name=None):
         args = ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid)]

@@ -2,17 +2,20 @@
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the real program on a virtual X display the way a person does, at several scale
-factors, and checks what the screen, the clipboard and a screen reader then show.
+factors, and checks what the screen, the clipboard and a screen reader then show. Then, at
+scale 1, starts it from a shell, through its desktop entry, and after it was killed.
 
     velmora_display.py PROGRAM [--scales 1,1.25,1.5,2]
 
-Needs Xvfb, Openbox, dbus, at-spi2-core, xdotool, xclip, x11-utils, python3-pil and
-python3-pyatspi (scripts/install-deps.sh). Starts its own display and buses and ends them.
+Needs Xvfb, Openbox, dbus, at-spi2-core, xdotool, xclip, x11-utils, python3-pil,
+python3-pyatspi and gio from libglib2.0-bin (scripts/install-deps.sh). Starts its own display
+and buses and ends them.
 Exits 0 when every check passed, 1 when one failed, 2 when the desktop could not be set up."""
 
 import argparse
 import os
 import re
+import shutil
 import signal
 import sys
 import tempfile
@@ -22,7 +25,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from desktop import Desktop, SetupError, wait_until  # noqa: E402
-from picturemap import PictureOnScreen, frame_of, make_picture, picture_pixel_of  # noqa: E402
+from picturemap import (HEIGHT, WIDTH, PictureOnScreen, frame_of, make_picture,  # noqa: E402
+                        picture_pixel_of)
 
 # Every check gives up waiting long before this; it only keeps a wedged run from using up
 # CI's time.
@@ -105,17 +109,15 @@ def describe_place(block, where):
 class Program:
     """One run of the program at one scale factor, with the helpers a person's hands need."""
 
-    def __init__(self, desktop, program, scale):
+    def __init__(self, desktop, command, scale, extra_env=None, cwd=None):
         import accessibility as a11y
         self.a11y = a11y
         self.desktop = desktop
         self.scale = scale
-        self.process = desktop.start_program([program], {
-            "QT_QPA_PLATFORM": "xcb",
-            "QT_SCALE_FACTOR": str(scale),
-            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-            "QT_ACCESSIBILITY": "1",
-        })
+        self.process = desktop.start_program(command, {
+            **program_env(scale),
+            **(extra_env or {}),
+        }, cwd=cwd)
         self.pid = self.process.pid
         self.main_window = wait_until("the main window", lambda: self.window(MAIN_TITLE),
                                       timeout=30)
@@ -149,13 +151,7 @@ class Program:
                    timeout=timeout)
 
     def focus(self, window):
-        """Makes sure keys go to window, as a person who looked at the screen would."""
-        def active():
-            if self.desktop.active_window() == window:
-                return True
-            self.desktop.activate(window)
-            return False
-        wait_until("keyboard focus on the new window", active, interval=0.2)
+        focus(self.desktop, window)
 
     def device_centre(self, accessible):
         x, y, w, h = self.a11y.extents(accessible)
@@ -171,6 +167,27 @@ class Program:
         wait_until(f"the menu '{entry.name}' to open", lambda: self.a11y.showing(entry[0]))
         self.desktop.keys(*(["Down"] * items_down), "Return")
 
+    def copy_code(self, html_window, code_window):
+        """Presses the code window's button; gives the code the window shows and the code
+        that reached the clipboard."""
+        a11y = self.a11y
+        button = wait_until("the HTML window's button", lambda: a11y.button(code_window))
+        left, top, width, height = self.desktop.geometry(html_window)
+        inside = lambda place: left <= place[0] < left + width and top <= place[1] < top + height
+        # After a change of size the button reaches its new place a moment after the window.
+        button_centre = wait_until("the button within the window", lambda: (
+            lambda place: place if inside(place) else None)(self.device_centre(button)))
+        shown_code = next((a11y.text_of(a) for a in a11y.walk(code_window) if a11y.text_of(a)),
+                          None)
+        # Code copied by an earlier program must not pass for this one's.
+        before = self.desktop.clipboard()
+        self.desktop.click_at(*button_centre)
+        code = wait_until("the HTML code on the clipboard",
+                          lambda: (lambda text: text if "</MAP>" in text and text != before
+                                   else None)(self.desktop.clipboard()))
+        self.wait_gone(HTML_TITLE)
+        return shown_code, code
+
     def load_picture(self, path):
         self.menu("File", 1)
         dialog = self.wait_window("Open")
@@ -180,11 +197,51 @@ class Program:
         self.wait_gone("Open")
 
 
+def program_env(scale):
+    return {
+        "QT_QPA_PLATFORM": "xcb",
+        "QT_SCALE_FACTOR": str(scale),
+        "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+        "QT_ACCESSIBILITY": "1",
+    }
+
+
+def focus(desktop, window):
+    """Makes sure keys go to window, as a person who looked at the screen would."""
+    def active():
+        if desktop.active_window() == window:
+            return True
+        desktop.activate(window)
+        return False
+    wait_until("keyboard focus on the new window", active, interval=0.2)
+
+
 def wait_for_picture(desktop):
     def shown():
         seen = PictureOnScreen(desktop.screenshot())
         return seen if seen.complete() else None
     return wait_until("the picture to be shown whole", shown, timeout=15)
+
+
+def wait_for_outlined_picture(desktop, outlines):
+    """The picture of a map with regions: each picture pixel shown as itself, but those of the
+    regions' outlines, which a blink grey covers."""
+    everything = {(x, y) for x in range(WIDTH) for y in range(HEIGHT)}
+    outlined = set().union(*outlines)
+    seen = {}
+
+    def shown():
+        seen["hidden"] = everything - set(PictureOnScreen(desktop.screenshot()).blocks)
+        return seen["hidden"] == outlined
+    try:
+        wait_until("the picture with its regions outlined", shown, timeout=15)
+    except TimeoutError:
+        hidden = seen["hidden"]
+        raise TimeoutError(
+            f"the picture should show every pixel but the outlines "
+            f"{ScaleRun.span(outlined)}; hidden are {len(hidden)} pixels in "
+            f"{ScaleRun.span(hidden)}, of them {len(hidden - outlined)} off the outlines and "
+            f"{len(outlined - hidden)} outline pixels uncovered") from None
 
 
 class ScaleRun:
@@ -203,7 +260,7 @@ class ScaleRun:
         self.main_checked = False
 
     def run(self):
-        self.program = Program(self.desktop, self.program_path, self.scale)
+        self.program = Program(self.desktop, [self.program_path], self.scale)
         try:
             self.program.load_picture(self.picture_path)
             self.clean = wait_for_picture(self.desktop)
@@ -392,19 +449,7 @@ class ScaleRun:
         else:
             code_window = wait_until("the HTML window on the accessibility bus",
                                      lambda: a11y.window(self.program.app, HTML_TITLE))
-        button = wait_until("the HTML window's button", lambda: a11y.button(code_window))
-        left, top, width, height = self.desktop.geometry(html_window)
-        inside = lambda place: left <= place[0] < left + width and top <= place[1] < top + height
-        # After a change of size the button reaches its new place a moment after the window.
-        button_centre = wait_until("the button within the window", lambda: (
-            lambda place: place if inside(place) else None)(self.program.device_centre(button)))
-        shown_code = next((a11y.text_of(a) for a in a11y.walk(code_window) if a11y.text_of(a)),
-                          None)
-        self.desktop.click_at(*button_centre)
-        code = wait_until("the HTML code on the clipboard",
-                          lambda: (lambda text: text if "</MAP>" in text else None)(
-                              self.desktop.clipboard()))
-        self.program.wait_gone(HTML_TITLE)
+        shown_code, code = self.program.copy_code(html_window, code_window)
         if self.check_windows and shown_code != code.replace("\r\n", "\n"):
             self.report.fail(f"accessibility, {HTML_TITLE}",
                              f"the code text exposes {shown_code!r}, the clipboard got {code!r}")
@@ -503,6 +548,279 @@ class ScaleRun:
                    self.desktop.geometry(window) == maximised_geometry, timeout=5)
 
 
+class DesktopPass:
+    """Ways into the program that a person's desktop has besides its own menus: a shell, the
+    desktop entry with Open With, and a start after the program was killed with its map
+    unsaved. Once, at scale 1, in data and settings folders of its own, so that the copy kept
+    for recovery and the default applications are this pass's alone."""
+
+    # Picture pixels of the corners clicked, upper-left first as the page writes them.
+    MARKED = ((30, 40), (90, 70))
+    # The region of the page that Open With opens, well apart from MARKED's outline.
+    PAGE_AREA = ((120, 20), (200, 130))
+
+    def __init__(self, desktop, program_path, picture_path, report):
+        self.desktop = desktop
+        self.picture_path = picture_path
+        self.folder = os.path.dirname(picture_path)
+        self.report = report
+        self.where = "from a shell"
+        home = tempfile.mkdtemp(prefix="xdg-", dir=self.folder)
+        self.data_home = os.path.join(home, "data")
+        self.recovery_folder = os.path.join(self.data_home, "Velmora")
+        commands = os.path.join(home, "bin")
+        os.makedirs(os.path.join(self.data_home, "applications"))
+        os.mkdir(commands)
+        # Installed programs are found by name on PATH: the desktop entry's Exec says velmora.
+        os.symlink(program_path, os.path.join(commands, "velmora"))
+        self.env = {
+            **program_env(1),
+            "XDG_DATA_HOME": self.data_home,
+            "XDG_CONFIG_HOME": os.path.join(home, "config"),
+            "PATH": commands + os.pathsep + desktop.env.get("PATH", os.defpath),
+        }
+        self.entry = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
+                                  os.pardir, "data", "velmora.desktop")
+
+    def run(self):
+        for where, step in (("from a shell and recovery after a kill", self.shell_and_recovery),
+                            ("Open With through the desktop entry", self.open_with)):
+            self.where = where
+            failures = len(self.report.failures)
+            try:
+                step()
+            except Exception as error:  # a crashed program fails in many ways
+                self.report.fail(self.where,
+                                 f"could not go on: {type(error).__name__}: {error}")
+                log = self.desktop.log_of("sh").strip()
+                if log:
+                    print("program output:\n" + log[-2000:], flush=True)
+            finally:
+                # One left running by a step that failed is that failure's consequence.
+                self.end_leftovers(blame=len(self.report.failures) == failures)
+
+    def fail(self, message):
+        self.report.fail(self.where, message)
+
+    # From a shell, and back after a kill.
+
+    def start(self, *arguments):
+        """velmora as typed in a terminal in the picture's folder: found on PATH, with a file
+        name relative to the working folder."""
+        # exec keeps the shell's process id, by which the program's windows are found.
+        return Program(self.desktop, ["/bin/sh", "-c", 'exec velmora "$@"', "sh", *arguments],
+                       1, self.env, cwd=self.folder)
+
+    def kill(self, program):
+        os.kill(program.pid, signal.SIGKILL)
+        program.process.wait(10)
+        program.close()
+
+    def recovery_copies(self):
+        try:
+            return sorted(name for name in os.listdir(self.recovery_folder)
+                          if re.fullmatch(r"recovery-.*\.json", name))
+        except FileNotFoundError:
+            return []
+
+    def shell_and_recovery(self):
+        self.where = "from a shell"
+        program = self.start(os.path.basename(self.picture_path))
+        try:
+            clean = wait_for_picture(self.desktop)
+            self.where = "recovery after a kill"
+            marked = self.mark_region(program, clean)
+            # The copy is written after the settings close; killing before it exists would
+            # test nothing.
+            wait_until(f"a recovery copy in {self.recovery_folder}", self.recovery_copies)
+        finally:
+            self.kill(program)
+
+        program = self.start()
+        try:
+            question = wait_until("a question box titled 'Velmora' after a start without a "
+                                  "file", lambda: program.window("Velmora"), timeout=10)
+            # The program names the picture by the folder it was started in, links resolved.
+            picture = os.path.realpath(self.picture_path)
+            wanted = (f'Velmora ended before the map of "{picture}" with 1 region was '
+                      f'saved. Bring the map back?')
+            box = wait_until("the question box on the accessibility bus",
+                             lambda: program.a11y.window(program.app, "Velmora"))
+            heard = set().union(*(program.a11y.spoken(label)
+                                  for label in program.a11y.labels(box)))
+            if wanted not in heard:
+                self.fail(f"the question box says {sorted(heard)!r}, expected {wanted!r}")
+            program.focus(question)
+            self.desktop.keys("Return")
+            program.wait_gone("Velmora")
+            wait_for_outlined_picture(self.desktop, [frame_of(*marked)])
+            self.check_copied_code(program, marked)
+
+            saved = os.path.join(self.folder, "recovered.html")
+            self.save_map(program, saved)
+        finally:
+            self.kill(program)
+
+        program = self.start()
+        try:
+            try:
+                wait_until("a question box", lambda: program.window("Velmora"), timeout=3)
+                self.fail("after Save Map and a kill, a start without a file still asks to "
+                          "bring the map back")
+            except TimeoutError:
+                pass
+        finally:
+            program.close()
+        try:
+            with open(saved, encoding="utf-8") as page:
+                text = page.read()
+        except OSError as error:
+            self.fail(f"Save Map wrote no page: {error}")
+            return
+        stored = [numbers(c) for c in re.findall(r'coords="([^"]*)"', text, re.IGNORECASE)]
+        if stored != [list(self.MARKED[0] + self.MARKED[1])]:
+            self.fail(f"the saved page should hold one area with the marked corners "
+                      f"{self.MARKED}; it holds {stored}: {text!r}")
+
+    def mark_region(self, program, clean):
+        """Marks MARKED with New Region's shortcut and two clicks; gives the picture pixels the
+        screen showed under the clicks, which must be what the program keeps."""
+        program.focus(program.main_window)
+        self.desktop.keys("ctrl+r")
+        corners = []
+        for pixel in self.MARKED:
+            position = place_in_block(clean.block(pixel), "centre")
+            corners.append(clean.pixel_under(position))
+            self.desktop.click_at(*position)
+        settings = program.wait_window(SETTINGS_TITLE)
+        program.focus(settings)
+        # Tab from the URL to the target frame to OK!, which Space presses.
+        self.desktop.keys("Tab", "Tab", "space")
+        program.wait_gone(SETTINGS_TITLE)
+        return tuple(corners)
+
+    def check_copied_code(self, program, marked):
+        program.focus(program.main_window)
+        self.desktop.keys("ctrl+g")
+        program.focus(program.wait_window(PROMPT_TITLE))
+        self.desktop.keys("Return")
+        html_window = program.wait_window(HTML_TITLE)
+        code_window = wait_until("the HTML window on the accessibility bus",
+                                 lambda: program.a11y.window(program.app, HTML_TITLE))
+        _, code = program.copy_code(html_window, code_window)
+        stored = [numbers(c) for c in re.findall(r'COORDS="([^"]*)"', code)]
+        if stored != [list(marked[0] + marked[1])]:
+            self.fail(f"the brought back map's code should hold one area with the marked "
+                      f"corners {marked}; it is {code!r}")
+
+    def save_map(self, program, path):
+        program.focus(program.main_window)
+        self.desktop.keys("ctrl+s")
+        program.focus(program.wait_window(PROMPT_TITLE))
+        self.desktop.keys("Return")
+        program.focus(program.wait_window("Save Map As"))
+        # The box holds the proposed name: the typed path replaces it.
+        self.desktop.keys("ctrl+a")
+        self.desktop.type_text(path)
+        self.desktop.keys("Return")
+        program.wait_gone("Save Map As")
+        wanted = f"{MAIN_TITLE} - {os.path.basename(path)}"
+        try:
+            wait_until(f"the caption {wanted!r}", lambda: program.window(wanted), timeout=5)
+        except TimeoutError:
+            self.fail(f"after Save Map the caption is {self.desktop.title(program.main_window)!r}"
+                      f", expected {wanted!r}")
+
+    # Open With.
+
+    def open_with(self):
+        shutil.copyfile(self.entry, os.path.join(self.data_home, "applications",
+                                                 "velmora.desktop"))
+        for kind in ("image/png", "text/html"):
+            self.desktop.run(["gio", "mime", kind, "velmora.desktop"], extra_env=self.env)
+
+        window = self.gio_open(self.picture_path, MAIN_TITLE)
+        try:
+            wait_for_picture(self.desktop)
+        finally:
+            self.end_cleanly(window)
+
+        (left, top), (right, bottom) = self.PAGE_AREA
+        page = os.path.join(self.folder, "page.html")
+        with open(page, "w", encoding="utf-8") as out:
+            out.write(f'<!DOCTYPE html>\n<title>Plan</title>\n'
+                      f'<img src="{os.path.basename(self.picture_path)}" usemap="#m">\n'
+                      f'<map name="m"><area shape="rect" coords="{left},{top},{right},{bottom}" '
+                      f'href="a.htm" target="_top" alt="A"></map>\n')
+        window = self.gio_open(page, f"{MAIN_TITLE} - page.html")
+        try:
+            wait_for_outlined_picture(self.desktop, [frame_of(*self.PAGE_AREA)])
+        finally:
+            self.end_cleanly(window)
+
+    def gio_open(self, path, title):
+        opener = self.desktop.start_program(["gio", "open", path], self.env)
+        try:
+            status = opener.wait(20)
+        finally:
+            self.desktop.end_program(opener)
+        if status != 0:
+            raise RuntimeError(f"gio open {path} exited with {status}: "
+                               f"{self.desktop.log_of('gio').strip()}")
+        try:
+            return wait_until(f"the window {title!r}", lambda: next(
+                iter(self.desktop.windows_named("^" + re.escape(title) + "$")), None), timeout=30)
+        except TimeoutError:
+            captions = [self.desktop.title(w) for w in self.desktop.windows_named("Velmora")]
+            raise TimeoutError(f"after gio open {os.path.basename(path)} no window is titled "
+                               f"{title!r}; program windows: {captions!r}") from None
+
+    # Programs that the desktop, not the suite, started.
+
+    def end_cleanly(self, window):
+        """Ends the program of the window with its own Exit, as a person would."""
+        pid = (self.desktop.cardinals(window, "_NET_WM_PID") or [None])[0]
+        if pid is None:
+            raise RuntimeError(f"the window {window:#x} names no _NET_WM_PID")
+        focus(self.desktop, window)
+        self.desktop.keys("ctrl+q")
+        try:
+            wait_until(f"velmora (process {pid}) to end after Exit", lambda: ended(pid))
+        except TimeoutError as error:
+            self.fail(str(error))
+            stop(pid)
+
+    def end_leftovers(self, blame):
+        for window in self.desktop.windows_named("^Velmora"):
+            for pid in self.desktop.cardinals(window, "_NET_WM_PID"):
+                if blame:
+                    self.fail(f"velmora (process {pid}) still runs, window "
+                              f"{self.desktop.title(window)!r}")
+                stop(pid)
+
+
+def ended(pid):
+    """Whether the process is gone. The desktop's processes end up as this suite's children
+    (it is their subreaper) and are collected here, so that none lingers as a zombie."""
+    try:
+        done, _ = os.waitpid(pid, os.WNOHANG)
+        return done == pid
+    except ChildProcessError:
+        try:
+            with open(f"/proc/{pid}/stat") as stat:
+                return stat.read().rpartition(")")[2].split()[0] == "Z"
+        except FileNotFoundError:
+            return True
+
+
+def stop(pid):
+    try:
+        os.kill(pid, signal.SIGKILL)
+    except ProcessLookupError:
+        return
+    wait_until(f"process {pid} to end after SIGKILL", lambda: ended(pid))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program")
@@ -540,6 +858,8 @@ def main():
                         log = desktop.log_of(os.path.basename(program)).strip()
                         if log:
                             print("program output:\n" + log[-2000:], flush=True)
+                # Once, at the scale every desktop starts with.
+                DesktopPass(desktop, program, picture, report).run()
         except SetupError as error:
             print(f"velmora_display: {error}", file=sys.stderr)
             return 2
