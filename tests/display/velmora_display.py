@@ -654,10 +654,18 @@ class DesktopPass:
             self.desktop.keys("Return")
             program.wait_gone("Velmora")
             wait_for_outlined_picture(self.desktop, [frame_of(*marked)])
-            self.check_copied_code(program, marked)
 
+            # Saving alone settles the map: its recovery copy goes at once, before the code
+            # is copied out, which would settle it too.
             saved = os.path.join(self.folder, "recovered.html")
             self.save_map(program, saved)
+            try:
+                wait_until("the recovery copy to go after Save Map",
+                           lambda: not self.recovery_copies(), timeout=5)
+            except TimeoutError:
+                self.fail(f"after Save Map the recovery copy is still there: "
+                          f"{self.recovery_copies()}")
+            self.check_copied_code(program, marked)
         finally:
             self.kill(program)
 
