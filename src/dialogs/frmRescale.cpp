@@ -97,13 +97,13 @@ frmRescale::frmRescale(const MapExportContents &contents, SystemServices &servic
     setTabOrder(m_code, m_copy);
     setTabOrder(m_copy, m_close);
 
-    connect(m_width, &QSpinBox::valueChanged, this, &frmRescale::update);
+    connect(m_width, &QSpinBox::valueChanged, this, &frmRescale::refresh);
     connect(m_unitBox, &QComboBox::currentIndexChanged, this, &frmRescale::unitChanged);
     connect(m_copy, &QPushButton::clicked, this, &frmRescale::copyCode);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 
     resize(640, 420);
-    update();
+    refresh();
     m_width->setFocus();
     m_width->selectAll();
 }
@@ -138,10 +138,10 @@ void frmRescale::unitChanged()
         m_width->setRange(1, MaxWidth);
         m_width->setValue(width);
     }
-    update();
+    refresh();
 }
 
-void frmRescale::update()
+void frmRescale::refresh()
 {
     const int width = m_unit == Percent ? widthForPercent(m_contents.pictureSize, m_width->value())
                                         : m_width->value();

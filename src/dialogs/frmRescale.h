@@ -34,7 +34,7 @@ public Q_SLOTS:
 
 private:
     void unitChanged();
-    void update();
+    void refresh();
 
     MapExportContents m_contents;
     SystemServices &m_services;
