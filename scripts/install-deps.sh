@@ -19,6 +19,8 @@ packages=(
     libglib2.0-bin desktop-file-utils
     # tst_mappage_vnu checks saved map pages with the Nu HTML Checker, a Java program
     default-jre-headless
+    # tst_exports_browser opens the exports in a real browser, headless, to see where links lie
+    chromium
 )
 # A Node.js from outside Debian (NodeSource's) brings its own npm and conflicts with Debian's.
 if ! command -v npm >/dev/null; then

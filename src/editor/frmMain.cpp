@@ -12,6 +12,7 @@
 #include "RubberBandTracker.h"
 #include "dialogs/RegionPropertiesDialog.h"
 #include "dialogs/frmHTML.h"
+#include "dialogs/frmRescale.h"
 #include "dialogs/frmSettings.h"
 #include "model/ImageMapHtml.h"
 #include "model/MapPage.h"
@@ -108,6 +109,7 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     connect(&m_capture, &RegionCapture::stateChanged, this, &frmMain::updateEditActions);
     connect(m_document, &MapDocument::savedStateChanged, this, &frmMain::updateCaption);
     connect(m_document, &MapDocument::pictureChanged, this, &frmMain::updateFileActions);
+    connect(m_document, &MapDocument::regionsChanged, this, &frmMain::updateFileActions);
     updateEditActions();
     updateFileActions();
 
@@ -152,6 +154,17 @@ void frmMain::createMenus()
     m_recentMaps->menuAction()->setObjectName(QStringLiteral("mnuRecentMapsItem"));
     connect(m_recentMaps, &QMenu::aboutToShow, this, &frmMain::fillRecentMapsMenu);
     fillRecentMapsMenu();
+    m_export = file->addMenu(tr("&Export"));
+    m_export->setObjectName(QStringLiteral("mnuExport"));
+    m_export->menuAction()->setObjectName(QStringLiteral("mnuExportItem"));
+    connect(addItem(m_export, "mnuCopyHtml5Snippet", tr("&Copy HTML5 Snippet")),
+            &QAction::triggered, this, &frmMain::copyHtml5Snippet);
+    connect(addItem(m_export, "mnuSaveHtml5Snippet", tr("&Save HTML5 Snippet\u2026")),
+            &QAction::triggered, this, &frmMain::saveHtml5Snippet);
+    connect(addItem(m_export, "mnuSaveSvgMap", tr("Save S&VG Map\u2026")), &QAction::triggered,
+            this, &frmMain::saveSvgMap);
+    connect(addItem(m_export, "mnuRescaledCopy", tr("&Rescaled Copy\u2026")), &QAction::triggered,
+            this, &frmMain::rescaledCopy);
     file->addSeparator()->setObjectName(QStringLiteral("mnuLine"));
     connect(addItem(file, "mnuExit", QStringLiteral("Exit   (Fine)"),
                     {QKeySequence(Qt::CTRL | Qt::Key_Q)}),
@@ -505,6 +518,109 @@ bool frmMain::writeMapPage(const QString &fileName, const QString &mapName)
     return true;
 }
 
+QString frmMain::exportMapName()
+{
+    if (!m_document->mapName().isEmpty())
+        return m_document->mapName();
+    const QString name = m_services.inputPrompt(this, QStringLiteral("Image map name"),
+                                                mapNamePrompt(), QStringLiteral("mappa1"));
+    if (!isFilledIn(name)) {
+        m_services.beep();
+        return {};
+    }
+    return name;
+}
+
+MapExportContents frmMain::exportContents(const QString &mapName,
+                                          const QString &pictureSource) const
+{
+    return {mapName, pictureSource, surface()->picture().size(), &m_globals.Regions,
+            m_globals.RegionCount};
+}
+
+std::optional<QString> frmMain::chooseExportFile(const QString &title, const QString &suffix)
+{
+    const QFileInfo picture(m_globals.ImagePath);
+    const QString proposed = picture.absolutePath() + QLatin1Char('/') +
+                             picture.completeBaseName() + suffix + QLatin1String(".html");
+    return m_services.chooseExportFile(this, title, QDir::toNativeSeparators(proposed));
+}
+
+bool frmMain::writeExport(const QString &fileName, const QByteArray &bytes)
+{
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    // As the map page is saved: whole or not at all, the flush checked before the commit.
+    QSaveFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::WriteOnly) ||
+        file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
+        const QString why =
+            QFileInfo(path).isDir() ? tr("A folder has that name.") : file.errorString();
+        m_services.showError(this, QStringLiteral("Velmora"),
+                             tr("The map could not be exported as \"%1\"; nothing was changed "
+                                "there.\n\n%2")
+                                 .arg(QDir::toNativeSeparators(path), why));
+        return false;
+    }
+    return true;
+}
+
+void frmMain::copyHtml5Snippet()
+{
+    if (m_globals.ImagePath.isEmpty() || m_globals.RegionCount == 0)
+        return;
+    const QString name = exportMapName();
+    if (name.isEmpty())
+        return;
+    m_services.clearClipboard();
+    m_services.setClipboardText(
+        composeHtml5Snippet(exportContents(name, pictureUrlFor(fileTitle()))));
+}
+
+void frmMain::saveHtml5Snippet()
+{
+    if (m_globals.ImagePath.isEmpty() || m_globals.RegionCount == 0)
+        return;
+    const QString name = exportMapName();
+    if (name.isEmpty())
+        return;
+    const std::optional<QString> chosen =
+        chooseExportFile(tr("Save HTML5 Snippet"), QStringLiteral("-snippet"));
+    if (!chosen)
+        return;
+    // A snippet is pasted into a page beside the picture, so it names the picture alone.
+    writeExport(*chosen,
+                composeHtml5Snippet(exportContents(name, pictureUrlFor(fileTitle()))).toUtf8());
+}
+
+void frmMain::saveSvgMap()
+{
+    if (m_globals.ImagePath.isEmpty() || m_globals.RegionCount == 0)
+        return;
+    const QString name = exportMapName();
+    if (name.isEmpty())
+        return;
+    const std::optional<QString> chosen =
+        chooseExportFile(tr("Save SVG Map"), QStringLiteral("-svgmap"));
+    if (!chosen)
+        return;
+    // A whole page, which finds the picture from wherever it is saved.
+    const QString page = QFileInfo(*chosen).absoluteFilePath();
+    const QString source =
+        relativePictureSource(page, QFileInfo(m_globals.ImagePath).absoluteFilePath());
+    writeExport(page, composeSvgMapPage(exportContents(name, source)));
+}
+
+void frmMain::rescaledCopy()
+{
+    if (m_globals.ImagePath.isEmpty() || m_globals.RegionCount == 0)
+        return;
+    const QString name = exportMapName();
+    if (name.isEmpty())
+        return;
+    frmRescale window(exportContents(name, pictureUrlFor(fileTitle())), m_services, this);
+    window.exec();
+}
+
 void frmMain::pasteMap()
 {
     if (m_globals.ImagePath.isEmpty())
@@ -583,6 +699,8 @@ void frmMain::updateFileActions()
     m_saveMap->setEnabled(hasPicture);
     m_saveMapAs->setEnabled(hasPicture);
     m_pasteMap->setEnabled(hasPicture);
+    // An export of no regions would be a picture without a map.
+    m_export->setEnabled(hasPicture && m_globals.RegionCount > 0);
 }
 
 void frmMain::keepRecoveryCopy()

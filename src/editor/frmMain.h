@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/MapDocument.h"
+#include "model/MapExport.h"
 #include "model/RegionCapture.h"
 
 #include <QMainWindow>
@@ -69,6 +70,10 @@ public Q_SLOTS:
     bool saveMap();
     bool saveMapAs();
     void pasteMap();
+    void copyHtml5Snippet();
+    void saveHtml5Snippet();
+    void saveSvgMap();
+    void rescaledCopy();
     void newRegion();
     void getHtml();
     void enlargeViewport();
@@ -108,6 +113,13 @@ private:
     QString pictureOfMap(const QString &pageFile, const PageMap &map);
     void reportUnusualAreas(const PageMap &map);
     bool writeMapPage(const QString &fileName, const QString &mapName);
+    // The map's name for an export: the one it was saved under, else one the user gives.
+    // Empty when the user gives none.
+    QString exportMapName();
+    MapExportContents exportContents(const QString &mapName, const QString &pictureSource) const;
+    // Where an export is written, proposed beside the picture with `suffix` after its name.
+    std::optional<QString> chooseExportFile(const QString &title, const QString &suffix);
+    bool writeExport(const QString &fileName, const QByteArray &bytes);
     void rememberRecentMap(const QString &fileName);
     void fillRecentMapsMenu();
     void updateCaption();
@@ -140,6 +152,7 @@ private:
     std::unique_ptr<RecoveryStore> m_recovery;
 
     QMenu *m_recentMaps = nullptr;
+    QMenu *m_export = nullptr;
     QAction *m_saveMap = nullptr;
     QAction *m_saveMapAs = nullptr;
     QAction *m_pasteMap = nullptr;

@@ -4,6 +4,7 @@
 
 #include "modGlobals.h"
 
+#include <QList>
 #include <QStringBuilder>
 
 #include <algorithm>
@@ -16,6 +17,25 @@ QString attributeValue(const QString &text)
 {
     QString escaped = text;
     return escaped.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+}
+
+// The picture's file name as the IMG's source. A browser reads the source as a URL, where "%"
+// starts an escape, "#" a fragment and "?" a query, and where it drops control characters: those
+// are percent-encoded so that the link finds the file. Everything else stays as it is, spaces and
+// non-ASCII letters included, which browsers take as they stand.
+QString pictureSource(const QString &fileTitle)
+{
+    QString source;
+    source.reserve(fileTitle.size());
+    for (const char32_t c : fileTitle.toUcs4()) {
+        const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+        if (control || c == '%' || c == '#' || c == '?') {
+            source += QString::fromLatin1(QString::fromUcs4(&c, 1).toUtf8().toPercentEncoding());
+            continue;
+        }
+        source += QString::fromUcs4(&c, 1);
+    }
+    return source;
 }
 
 // An attribute written only when it has a value, so that a map without alt texts and titles
@@ -64,7 +84,7 @@ QString composeImageMapHtml(const QString &mapName, const QString &fileTitle,
     QString html = QLatin1String("<MAP NAME=\"") % name % QLatin1String("\">") % crlf;
     for (int row = 1; row <= globals.RegionCount; ++row)
         html += areaLine(globals.Regions, row);
-    html += QLatin1String("<IMG SRC=\"") % attributeValue(fileTitle) %
+    html += QLatin1String("<IMG SRC=\"") % attributeValue(pictureSource(fileTitle)) %
             QLatin1String("\" USEMAP=\"#") % name % QLatin1String("\" BORDER=\"0\">") % crlf %
             QLatin1String("</MAP>") % crlf;
     return html;

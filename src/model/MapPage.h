@@ -98,3 +98,7 @@ QByteArray composeMapPage(const MapPageContents &contents);
 // The picture's path relative to the page's folder as a URL path ("../pictures/my%20plan.png"),
 // or a file: URL when the two are on different drives.
 QString relativePictureSource(const QString &pageFile, const QString &picturePath);
+
+// A path written as a URL path: every code point that cannot stand as itself in a path segment
+// percent-encoded as UTF-8 ("my plan #2.png" as "my%20plan%20%232.png"); slashes stay.
+QString urlPath(const QString &path);

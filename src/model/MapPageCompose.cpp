@@ -105,6 +105,8 @@ bool keptInPath(char32_t c)
     return c >= 0xA0 && !nonCharacter && !(c >= 0xD800 && c <= 0xDFFF);
 }
 
+} // namespace
+
 QString urlPath(const QString &path)
 {
     QString encoded;
@@ -117,8 +119,6 @@ QString urlPath(const QString &path)
     }
     return encoded;
 }
-
-} // namespace
 
 QString relativePictureSource(const QString &pageFile, const QString &picturePath)
 {

@@ -52,6 +52,15 @@ std::optional<QString> QtSystemServices::chooseSaveFile(QWidget *parent,
     return QDir::toNativeSeparators(path);
 }
 
+std::optional<QString> QtSystemServices::chooseExportFile(QWidget *parent, const QString &title,
+                                                          const QString &proposedPath)
+{
+    const QString path = QFileDialog::getSaveFileName(parent, title, proposedPath, MapFilter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(path);
+}
+
 std::optional<int> QtSystemServices::chooseItem(QWidget *parent, const QString &title,
                                                 const QString &label, const QStringList &items)
 {

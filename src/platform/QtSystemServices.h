@@ -12,6 +12,8 @@ public:
     std::optional<ChosenFile> chooseOpenFile(QWidget *parent, const QString &startFolder) override;
     std::optional<ChosenFile> chooseMapFile(QWidget *parent, const QString &startFolder) override;
     std::optional<QString> chooseSaveFile(QWidget *parent, const QString &proposedPath) override;
+    std::optional<QString> chooseExportFile(QWidget *parent, const QString &title,
+                                            const QString &proposedPath) override;
     std::optional<int> chooseItem(QWidget *parent, const QString &title, const QString &label,
                                   const QStringList &items) override;
     bool ask(QWidget *parent, const QString &title, const QString &question) override;

@@ -37,6 +37,10 @@ public:
     // Lets the user choose where to save a map page, proposing the given path. Nothing when
     // the dialog is cancelled; the dialog itself asks before an existing file is replaced.
     virtual std::optional<QString> chooseSaveFile(QWidget *parent, const QString &proposedPath) = 0;
+    // The same for a file the map is exported to, under the command's title, offering web pages
+    // first.
+    virtual std::optional<QString> chooseExportFile(QWidget *parent, const QString &title,
+                                                    const QString &proposedPath) = 0;
     // Lets the user pick one of several items; nothing when cancelled.
     virtual std::optional<int> chooseItem(QWidget *parent, const QString &title,
                                           const QString &label, const QStringList &items) = 0;

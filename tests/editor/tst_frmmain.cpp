@@ -102,12 +102,17 @@ void TestFrmMain::menus_data()
     QTest::addColumn<QStringList>("captions");
 
     QTest::newRow("File") << "mnuFile"
-                          << "File"
-                          << QStringList{"mnuNewImageMap", "mnuOpenMap",        "mnuSaveMap",
-                                         "mnuSaveMapAs",   "mnuRecentMapsItem", "mnuLine",
-                                         "mnuExit"}
-                          << QStringList{"Load (Carica immagine)", "Open Map\u2026", "Save Map",
-                                         "Save Map As\u2026",      "Recent Maps",    "",
+                          << "File" << QStringList{"mnuNewImageMap",    "mnuOpenMap",
+                                                   "mnuSaveMap",        "mnuSaveMapAs",
+                                                   "mnuRecentMapsItem", "mnuExportItem",
+                                                   "mnuLine",           "mnuExit"}
+                          << QStringList{"Load (Carica immagine)",
+                                         "Open Map\u2026",
+                                         "Save Map",
+                                         "Save Map As\u2026",
+                                         "Recent Maps",
+                                         "&Export",
+                                         "",
                                          "Exit   (Fine)"};
     QTest::newRow("View") << "mnuView"
                           << "&View" << QStringList{"mnuRegionList"} << QStringList{"Region List"};

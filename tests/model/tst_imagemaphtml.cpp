@@ -55,6 +55,8 @@ private Q_SLOTS:
     void compose_data();
     void compose();
     void staleRowsBeyondCountAreLeftOut();
+    void pictureSourceFindsTheFile_data();
+    void pictureSourceFindsTheFile();
     void proposal_data();
     void proposal();
 };
@@ -182,6 +184,54 @@ void TestImageMapHtml::staleRowsBeyondCountAreLeftOut()
     QVERIFY(html.contains("one"));
     QVERIFY(!html.contains("two"));
     QCOMPARE(html.count("\r\n"), 4);
+}
+
+void TestImageMapHtml::pictureSourceFindsTheFile_data()
+{
+    QTest::addColumn<QString>("fileTitle");
+    QTest::addColumn<QString>("source");
+
+    QTest::newRow("hash would start a fragment") << "plan #2.png"
+                                                 << "plan %232.png";
+    QTest::newRow("question mark would start a query") << "why?.gif"
+                                                       << "why%3F.gif";
+    QTest::newRow("percent would start an escape") << "100%25.png"
+                                                   << "100%2525.png";
+    QTest::newRow("all three together") << "a%#?b.jpg"
+                                        << "a%25%23%3Fb.jpg";
+    QTest::newRow("tab, a control character") << "a\tb.png"
+                                              << "a%09b.png";
+    QTest::newRow("line feed and escape") << "a\n\x1b.png"
+                                          << "a%0A%1B.png";
+    QTest::newRow("delete") << "a\x7f.png"
+                            << "a%7F.png";
+    QTest::newRow("C1 control as its two UTF-8 bytes") << "a\u0085.png"
+                                                       << "a%C2%85.png";
+    QTest::newRow("plain name unchanged") << "pic.gif"
+                                          << "pic.gif";
+    QTest::newRow("spaces stay literal") << "my plan 2.png"
+                                         << "my plan 2.png";
+    QTest::newRow("non-ASCII stays literal") << "caf\u00e9 \u65e5\u672c.png"
+                                             << "caf\u00e9 \u65e5\u672c.png";
+    QTest::newRow("emoji outside the BMP stays literal") << "\U0001F600.png"
+                                                         << "\U0001F600.png";
+    QTest::newRow("other punctuation unchanged") << "a&b;c=d+e'f(g)!~@$,[].png"
+                                                 << "a&b;c=d+e'f(g)!~@$,[].png";
+    QTest::newRow("quote keeps its own escape") << "x\"y.gif"
+                                                << "x&quot;y.gif";
+    QTest::newRow("quote beside a hash") << "\"#\".gif"
+                                         << "&quot;%23&quot;.gif";
+}
+
+void TestImageMapHtml::pictureSourceFindsTheFile()
+{
+    QFETCH(QString, fileTitle);
+    QFETCH(QString, source);
+
+    const QString html = composeImageMapHtml("m", fileTitle, mapOf({{1, 1, 2, 2, "u", "t"}}));
+    const QStringList lines = html.split("\r\n");
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.at(2), "<IMG SRC=\"" + source + "\" USEMAP=\"#m\" BORDER=\"0\">");
 }
 
 void TestImageMapHtml::proposal_data()

@@ -46,6 +46,14 @@ public:
         return saveFileAnswers.takeFirst();
     }
 
+    // Answered from the same queue as the map's own save dialog.
+    std::optional<QString> chooseExportFile(QWidget *, const QString &title,
+                                            const QString &proposedPath) override
+    {
+        exportDialogTitles << title;
+        return chooseSaveFile(nullptr, proposedPath);
+    }
+
     std::optional<int> chooseItem(QWidget *, const QString &, const QString &,
                                   const QStringList &items) override
     {
@@ -124,6 +132,7 @@ public:
     QStringList openDialogFolders;
     QStringList mapDialogFolders;
     QStringList proposedSavePaths;
+    QStringList exportDialogTitles;
     QList<QStringList> itemChoices;
     QStringList questions;
     QStringList information;

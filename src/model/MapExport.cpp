@@ -1,0 +1,265 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "MapExport.h"
+
+#include "MapPage.h"
+
+#include <QStringBuilder>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString attribute(const char *name, const QString &value)
+{
+    return QLatin1Char(' ') % QLatin1String(name) % QLatin1String("=\"") % escapedHtml(value) %
+           QLatin1Char('"');
+}
+
+QString number(qint64 value)
+{
+    return QString::number(value);
+}
+
+// The regions an export writes: at most the table's, whatever the count says.
+int regionCountOf(const MapExportContents &contents)
+{
+    return contents.regions ? std::clamp(contents.regionCount, 0, RegionTable::MaxRegions) : 0;
+}
+
+QString text(const MapExportContents &contents, int row, RegionTable::Column column)
+{
+    return (*contents.regions)(row, column).toText();
+}
+
+float single(const MapExportContents &contents, int row, RegionTable::Column column)
+{
+    return (*contents.regions)(row, column).toSingle();
+}
+
+// The corners as they stand in the table, fractions of a pasted map included, upper-left first.
+QString tableCoords(const MapExportContents &contents, int row)
+{
+    const bool xReversed =
+        single(contents, row, RegionTable::X2) < single(contents, row, RegionTable::X1);
+    const bool yReversed =
+        single(contents, row, RegionTable::Y2) < single(contents, row, RegionTable::Y1);
+    const auto at = [&](RegionTable::Column column) { return text(contents, row, column); };
+    return at(xReversed ? RegionTable::X2 : RegionTable::X1) % QLatin1Char(',') %
+           at(yReversed ? RegionTable::Y2 : RegionTable::Y1) % QLatin1Char(',') %
+           at(xReversed ? RegionTable::X1 : RegionTable::X2) % QLatin1Char(',') %
+           at(yReversed ? RegionTable::Y1 : RegionTable::Y2);
+}
+
+// The lower and upper end of a division rounded towards minus and plus infinity, for spans that
+// may start left of the picture in a pasted map.
+qint64 floorDivide(qint64 a, qint64 b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
+
+qint64 ceilDivide(qint64 a, qint64 b)
+{
+    return -floorDivide(-a, b);
+}
+
+QString areaLine(const MapExportContents &contents, int row, QSize shown)
+{
+    QString coords;
+    if (shown.isValid() && shown != contents.pictureSize) {
+        const QRect span =
+            rescaledSpan((*contents.regions).corners(row), contents.pictureSize, shown);
+        coords = number(span.left()) % QLatin1Char(',') % number(span.top()) % QLatin1Char(',') %
+                 number(span.right()) % QLatin1Char(',') % number(span.bottom());
+    } else {
+        coords = tableCoords(contents, row);
+    }
+    QString line = QLatin1String("<area") % attribute("shape", QStringLiteral("rect")) %
+                   attribute("coords", coords) %
+                   attribute("href", text(contents, row, RegionTable::Url));
+    // An empty target is no valid browsing context name; without one the link opens in place.
+    if (const QString target = text(contents, row, RegionTable::TargetFrame); !target.isEmpty())
+        line += attribute("target", target);
+    line += attribute("alt", text(contents, row, RegionTable::Alt));
+    if (const QString title = text(contents, row, RegionTable::Title); !title.isEmpty())
+        line += attribute("title", title);
+    return line % QLatin1String(">\n");
+}
+
+QString pageStart(const QString &title, const QString &style = {})
+{
+    QString start = QLatin1String("<!DOCTYPE html>\n"
+                                  "<html>\n"
+                                  "<head>\n"
+                                  "<meta charset=\"utf-8\">\n"
+                                  "<meta name=\"viewport\" content=\"width=device-width\">\n"
+                                  "<meta name=\"generator\" content=\"Velmora\">\n"
+                                  "<title>") %
+                    escapedHtml(title) % QLatin1String("</title>\n");
+    if (!style.isEmpty())
+        start += QLatin1String("<style>\n") % style % QLatin1String("</style>\n");
+    return start % QLatin1String("</head>\n<body>\n");
+}
+
+const QLatin1String pageEnd("</body>\n</html>\n");
+
+// What a region's link says to someone who cannot see the picture, and what its tooltip shows.
+QString regionLabel(const MapExportContents &contents, int row)
+{
+    for (const auto column : {RegionTable::Alt, RegionTable::Title, RegionTable::Url}) {
+        if (const QString label = text(contents, row, column); !label.isEmpty())
+            return label;
+    }
+    return {};
+}
+
+} // namespace
+
+QString escapedHtml(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&':
+            result += QLatin1String("&amp;");
+            break;
+        case '"':
+            result += QLatin1String("&quot;");
+            break;
+        case '<':
+            result += QLatin1String("&lt;");
+            break;
+        case '>':
+            result += QLatin1String("&gt;");
+            break;
+        case '\r':
+            result += QLatin1String("&#13;");
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}
+
+QString pictureUrlFor(const QString &fileName)
+{
+    QString url = urlPath(fileName);
+    // "c:plan.png" would read as a URL of the scheme "c".
+    if (url.contains(QLatin1Char(':')))
+        url.prepend(QLatin1String("./"));
+    return url;
+}
+
+RescaledSize rescaledSize(QSize picture, int width)
+{
+    if (picture.isEmpty() || width <= 0)
+        return {QSize(), false};
+    const qint64 scaled = qint64(picture.height()) * width;
+    // Halves round up, as a person working it out would round them.
+    const qint64 height =
+        std::max<qint64>(1, (2 * scaled + picture.width()) / (2 * picture.width()));
+    return {QSize(width, int(height)), scaled % picture.width() == 0};
+}
+
+int widthForPercent(QSize picture, double percent)
+{
+    return std::max(1, int(std::lround(picture.width() * percent / 100.0)));
+}
+
+QRect rescaledSpan(QRect span, QSize picture, QSize shown)
+{
+    if (picture.isEmpty() || shown.isEmpty())
+        return span;
+    // In whole numbers, so that an edge that lands exactly on a pixel boundary is not pushed
+    // over it by a rounding error.
+    const qint64 left = floorDivide(qint64(span.left()) * shown.width(), picture.width());
+    const qint64 top = floorDivide(qint64(span.top()) * shown.height(), picture.height());
+    const qint64 right =
+        ceilDivide((qint64(span.right()) + 1) * shown.width(), picture.width()) - 1;
+    const qint64 bottom =
+        ceilDivide((qint64(span.bottom()) + 1) * shown.height(), picture.height()) - 1;
+    const auto onPicture = [](qint64 value, int size) {
+        return int(std::clamp<qint64>(value, 0, size - 1));
+    };
+    return QRect(QPoint(onPicture(left, shown.width()), onPicture(top, shown.height())),
+                 QPoint(onPicture(right, shown.width()), onPicture(bottom, shown.height())));
+}
+
+QString composeHtml5Snippet(const MapExportContents &contents, QSize shown)
+{
+    const QSize size = shown.isValid() ? shown : contents.pictureSize;
+    QString html = QLatin1String("<img") % attribute("src", contents.pictureSource);
+    if (size.isValid()) {
+        html +=
+            attribute("width", number(size.width())) % attribute("height", number(size.height()));
+    }
+    html += attribute("alt", contents.mapName) %
+            attribute("usemap", QLatin1Char('#') % contents.mapName) % QLatin1String(">\n<map") %
+            attribute("name", contents.mapName) % QLatin1String(">\n");
+    const int count = regionCountOf(contents);
+    for (int row = 1; row <= count; ++row)
+        html += areaLine(contents, row, shown);
+    return html % QLatin1String("</map>\n");
+}
+
+QByteArray composeHtml5Page(const MapExportContents &contents)
+{
+    return (pageStart(contents.mapName) % composeHtml5Snippet(contents) % pageEnd).toUtf8();
+}
+
+QString composeSvgMap(const MapExportContents &contents)
+{
+    const QString width = number(contents.pictureSize.width());
+    const QString height = number(contents.pictureSize.height());
+    // The width and height attributes give the picture's size where no style applies; the style
+    // lets it fill its container, and the view box keeps every region on its place at any size.
+    QString svg = QLatin1String("<svg class=\"velmora-map\"") %
+                  attribute("viewBox", QLatin1String("0 0 ") % width % QLatin1Char(' ') % height) %
+                  attribute("width", width) % attribute("height", height) %
+                  attribute("style", QStringLiteral("width: 100%; height: auto")) %
+                  attribute("role", QStringLiteral("group")) %
+                  attribute("aria-label", contents.mapName) % QLatin1String(">\n");
+    // The rectangles are invisible but take the clicks; a focused link, reached with Tab, shows
+    // its region, and only to the keyboard where the browser tells the two apart.
+    svg += QLatin1String("<style>\n"
+                         ".velmora-map a rect { fill: transparent; pointer-events: all; }\n"
+                         ".velmora-map a:focus { outline: none; }\n"
+                         ".velmora-map a:focus rect { stroke: #1a56db; stroke-width: 3px; "
+                         "vector-effect: non-scaling-stroke; }\n"
+                         ".velmora-map a:focus:not(:focus-visible) rect { stroke: none; }\n"
+                         "</style>\n");
+    svg += QLatin1String("<image") % attribute("href", contents.pictureSource) %
+           attribute("width", width) % attribute("height", height) % QLatin1String("/>\n");
+    const int count = regionCountOf(contents);
+    for (int row = 1; row <= count; ++row) {
+        const float x1 = single(contents, row, RegionTable::X1);
+        const float y1 = single(contents, row, RegionTable::Y1);
+        const float x2 = single(contents, row, RegionTable::X2);
+        const float y2 = single(contents, row, RegionTable::Y2);
+        svg += QLatin1String("<a") % attribute("href", text(contents, row, RegionTable::Url));
+        if (const QString target = text(contents, row, RegionTable::TargetFrame); !target.isEmpty())
+            svg += attribute("target", target);
+        // Both corner pixels belong to the region, so the rectangle reaches one pixel past the
+        // larger coordinate.
+        svg += QLatin1String("><title>") % escapedHtml(regionLabel(contents, row)) %
+               QLatin1String("</title><rect") % attribute("x", singleToText(std::min(x1, x2))) %
+               attribute("y", singleToText(std::min(y1, y2))) %
+               attribute("width", singleToText(std::abs(x2 - x1) + 1)) %
+               attribute("height", singleToText(std::abs(y2 - y1) + 1)) % QLatin1String("/></a>\n");
+    }
+    return svg % QLatin1String("</svg>\n");
+}
+
+QByteArray composeSvgMapPage(const MapExportContents &contents)
+{
+    // At most the picture's own size on a wide window, smaller with a narrow one.
+    const QString style = QLatin1String(".velmora-map-frame { max-width: ") %
+                          number(contents.pictureSize.width()) % QLatin1String("px; }\n");
+    return (pageStart(contents.mapName, style) %
+            QLatin1String("<div class=\"velmora-map-frame\">\n") % composeSvgMap(contents) %
+            QLatin1String("</div>\n") % pageEnd)
+        .toUtf8();
+}

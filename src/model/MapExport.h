@@ -1,0 +1,76 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "RegionTable.h"
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+// The map as the exports write it: lower-case HTML5 with every attribute value escaped in full,
+// unlike the Get HTML text, which keeps its own older form.
+struct MapExportContents
+{
+    QString mapName;
+    // The picture as the output names it: already a URL ("plan%20%232.png"), see
+    // pictureUrlFor().
+    QString pictureSource;
+    QSize pictureSize;
+    const RegionTable *regions = nullptr;
+    int regionCount = 0;
+};
+
+// Escapes a text for an attribute value in double quotes, or for the text of an element:
+// "&", the double quote, "<" and ">" as character references, and a carriage return as &#13;
+// since the parser would read a literal one as a line feed.
+QString escapedHtml(const QString &text);
+
+// A picture's file name as a relative URL that finds the file beside the page: every character
+// that a URL path segment cannot hold as itself percent-encoded as UTF-8 (the space, "%", "#",
+// "?", controls, ...), and "./" before a name whose colon would make it read as a scheme.
+QString pictureUrlFor(const QString &fileName);
+
+// The size a picture takes at the given width with its aspect ratio kept: the height rounded to
+// the nearest pixel. `exact` tells whether no rounding was needed.
+struct RescaledSize
+{
+    QSize size;
+    bool exact = true;
+};
+RescaledSize rescaledSize(QSize picture, int width);
+// The width that `percent` per cent of a picture's width gives, rounded to the nearest pixel and
+// at least 1.
+int widthForPercent(QSize picture, double percent);
+
+// A region's corner pixels on the picture shown at `shown` instead of `picture`. A region whose
+// corner pixels are x1 and x2 covers [x1, x2 + 1) of the picture; scaled, that span starts on the
+// pixel its left edge falls in (floor) and ends on the last pixel its right edge reaches into
+// (ceil, less one), so the scaled region covers at least what the original covered, never less.
+// Each axis scales by its own factor, the shown size over the picture's, as the browser stretches
+// the picture. The result stays on the shown picture.
+QRect rescaledSpan(QRect span, QSize picture, QSize shown);
+
+// An IMG that uses a MAP, for pasting into a page's body, lines ending in LF:
+//   <img src="..." width="W" height="H" alt="name" usemap="#name">
+//   <map name="name">
+//   <area shape="rect" coords="left,top,right,bottom" href="..." [target="..."] alt="..."
+//   [title="..."]>
+//   </map>
+// Corners come upper-left first. The IMG's alt is the map name. An area with no alt text gets
+// an empty one, which is what HTML asks of an area with a link that is described elsewhere.
+// With a valid `shown` size other than the picture's, the IMG takes that size and the
+// coordinates are rescaled by rescaledSpan().
+QString composeHtml5Snippet(const MapExportContents &contents, QSize shown = {});
+
+// The same IMG and MAP as a whole HTML5 page in UTF-8, as the snippet would sit in one.
+QByteArray composeHtml5Page(const MapExportContents &contents);
+
+// An inline SVG that scales with its container and keeps every region on its place:
+// the picture as an <image>, and for each region an <a> with its link and target, holding a
+// <title> (the alt text, else the title, else the link) and a transparent <rect> that takes the
+// clicks. The rect covers the region's pixels, both corners included. Lines end in LF.
+QString composeSvgMap(const MapExportContents &contents);
+
+// A whole HTML5 page in UTF-8 holding composeSvgMap(), which is what Save SVG Map writes.
+QByteArray composeSvgMapPage(const MapExportContents &contents);

@@ -1,0 +1,196 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// The exports as a browser uses them: each page is opened in headless Chromium at the picture's
+// size and at half of it, and a script asks the browser which link lies under the middle of each
+// region. Chromium's document.elementFromPoint() answers with the AREA itself over an image map,
+// and with the <rect> inside the <a> over the SVG map, so the browser's own hit testing decides.
+#include "model/MapExport.h"
+#include "model/MapPage.h"
+#include "model/modGlobals.h"
+#include "support/PictureFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+enum class Page { Html5, RescaledHtml5, Svg };
+
+constexpr QSize PictureSize(400, 300);
+
+// Asks, once the page and its picture are in, what lies under the middle of each region, given
+// in picture pixels and carried over to the picture as it is shown. One line per region:
+// "tag|href|target|name" for a link (its alt for an area, its title for an SVG link), else the
+// tag of what was hit and three empty fields. The first line tells how wide the picture shows.
+const char *const Probe = R"(<pre id="velmora-results"></pre>
+<script>
+window.addEventListener('load', () => {
+  const shown = document.querySelector('img, svg.velmora-map');
+  const box = shown.getBoundingClientRect();
+  const lines = ['shown ' + Math.round(box.width) + 'x' + Math.round(box.height) +
+                 (shown.tagName === 'IMG' ? ' loaded ' + shown.naturalWidth : '')];
+  for (const [x, y] of [[70, 60], [320, 230], [190, 145]]) {
+    const hit = document.elementFromPoint(box.left + x * box.width / 400,
+                                          box.top + y * box.height / 300);
+    const link = hit && hit.closest('area, a');
+    if (!link) {
+      lines.push((hit ? hit.tagName.toLowerCase() : 'nothing') + '|||');
+      continue;
+    }
+    const name = link.tagName === 'AREA' ? link.getAttribute('alt')
+                                         : link.querySelector('title').textContent;
+    lines.push([link.tagName.toLowerCase(), link.getAttribute('href'),
+                link.getAttribute('target'), name].join('|'));
+  }
+  document.getElementById('velmora-results').textContent = lines.join('\n');
+});
+</script>
+)";
+
+QString decoded(QString text)
+{
+    text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&nbsp;", " ");
+    return text.replace("&amp;", "&");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Page)
+
+class TestExportsBrowser : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void regionsLinkWhereTheyShow_data();
+    void regionsLinkWhereTheyShow();
+};
+
+void TestExportsBrowser::regionsLinkWhereTheyShow_data()
+{
+    QTest::addColumn<Page>("page");
+    QTest::addColumn<bool>("half");
+    QTest::addColumn<QStringList>("results");
+
+    const QString one = "area|one.htm|_top|Say \"hi\" <&> \u200f";
+    const QString two = "area|two.htm?a=1&b=2|frame2|";
+    const QString three = "area|#three|_blank|Third";
+    QTest::newRow("HTML5 map at the picture's size")
+        << Page::Html5 << false << QStringList{"shown 400x300 loaded 400", one, two, three};
+    // A browser takes an area's coordinates in CSS pixels of the image as laid out, whatever size
+    // it is shown at: the plain map stays where the full-size picture had its regions. The middle
+    // of the second region, at (160, 115) on the halved picture, lies in no area; that of the
+    // third, at (95, 72.5), lies in the first region's full-size area.
+    QTest::newRow("HTML5 map with the picture halved by a style")
+        << Page::Html5 << true << QStringList{"shown 200x150 loaded 400", one, "img|||", one};
+    QTest::newRow("rescaled HTML5 map at half size")
+        << Page::RescaledHtml5 << true << QStringList{"shown 200x150 loaded 400", one, two, three};
+    const QString svgOne = "a|one.htm|_top|Say \"hi\" <&> \u200f";
+    const QString svgTwo = "a|two.htm?a=1&b=2|frame2|two.htm?a=1&b=2";
+    const QString svgThree = "a|#three|_blank|Third";
+    QTest::newRow("SVG map at the picture's size")
+        << Page::Svg << false << QStringList{"shown 400x300", svgOne, svgTwo, svgThree};
+    QTest::newRow("SVG map in a frame half as wide")
+        << Page::Svg << true << QStringList{"shown 200x150", svgOne, svgTwo, svgThree};
+}
+
+void TestExportsBrowser::regionsLinkWhereTheyShow()
+{
+    QFETCH(Page, page);
+    QFETCH(bool, half);
+    QFETCH(QStringList, results);
+
+    const QString chromium = qEnvironmentVariable("VELMORA_CHROMIUM");
+    QVERIFY2(!chromium.isEmpty() && QFileInfo(chromium).isExecutable(),
+             "No Chromium: scripts/install-deps.sh installs it");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // A picture name that only finds its file when written as a URL.
+    const QString site = dir.filePath("site \u00fc");
+    QVERIFY(QDir().mkpath(site));
+    const QString picture = site + "/plan #1?.png";
+    QVERIFY(PictureFiles::writePicture(
+        picture, PictureFiles::gradient(PictureSize.width(), PictureSize.height())));
+    const QString pageFile = site + "/page.html";
+
+    // The second region was marked lower-right corner first.
+    modGlobals globals;
+    const auto mark = [&](float x1, std::int16_t y1, float x2, float y2, const QString &url,
+                          const QString &target, const QString &alt) {
+        const int row = ++globals.RegionCount;
+        RegionTable &t = globals.Regions;
+        t(row, RegionTable::X1) = RegionCell::fromSingle(x1);
+        t(row, RegionTable::Y1) = RegionCell::fromInt16(y1);
+        t(row, RegionTable::X2) = RegionCell::fromSingle(x2);
+        t(row, RegionTable::Y2) = RegionCell::fromSingle(y2);
+        t(row, RegionTable::Url) = RegionCell::fromText(url);
+        t(row, RegionTable::TargetFrame) = RegionCell::fromText(target);
+        t(row, RegionTable::Alt) = RegionCell::fromText(alt);
+    };
+    mark(20, 20, 119, 99, "one.htm", "_top", "Say \"hi\" <&> \u200f");
+    mark(379, 279, 260, 180, "two.htm?a=1&b=2", "frame2", "");
+    mark(150, 120, 229, 169, "#three", "_blank", "Third");
+
+    MapExportContents contents{"plan", {}, PictureSize, &globals.Regions, globals.RegionCount};
+    QByteArray html;
+    QByteArray style;
+    switch (page) {
+    case Page::Html5:
+        contents.pictureSource = pictureUrlFor(QFileInfo(picture).fileName());
+        html = composeHtml5Page(contents);
+        if (half)
+            style = "img { width: 200px; height: auto; }";
+        break;
+    case Page::RescaledHtml5:
+        contents.pictureSource = pictureUrlFor(QFileInfo(picture).fileName());
+        html = ("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>plan</title>\n"
+                "</head>\n<body>\n" +
+                composeHtml5Snippet(contents, PictureSize / 2) + "</body>\n</html>\n")
+                   .toUtf8();
+        break;
+    case Page::Svg:
+        contents.pictureSource = relativePictureSource(pageFile, picture);
+        html = composeSvgMapPage(contents);
+        if (half)
+            style = ".velmora-map-frame { width: 200px; }";
+        break;
+    }
+    // The probe, and the style that shows the page at half size, go in as a page's author
+    // would add them; the export itself stays as written.
+    QVERIFY(html.contains("</body>"));
+    html.replace("</body>", Probe + QByteArray("</body>"));
+    if (!style.isEmpty())
+        html.replace("</head>", "<style>" + style + "</style>\n</head>");
+    QVERIFY(PictureFiles::writeBytes(pageFile, html));
+
+    QProcess browser;
+    browser.setProgram(chromium);
+    // A profile of its own, so that no other Chromium's state is read or changed; the virtual
+    // time budget lets the page load and the probe run before the DOM is printed, without
+    // waiting in real time.
+    browser.setArguments({"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                          "--user-data-dir=" + dir.filePath("profile"), "--window-size=800,600",
+                          "--virtual-time-budget=5000", "--dump-dom",
+                          QUrl::fromLocalFile(pageFile).toString(QUrl::FullyEncoded)});
+    browser.start();
+    QVERIFY2(browser.waitForStarted(-1), qPrintable(chromium + ": " + browser.errorString()));
+    QVERIFY(browser.waitForFinished(-1));
+    const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
+    const QRegularExpressionMatch found =
+        QRegularExpression(R"(<pre id="velmora-results">([^<]*)</pre>)").match(dom);
+    if (!found.hasMatch() || found.captured(1).isEmpty()) {
+        qWarning().noquote() << "Chromium's output:\n"
+                             << dom << QString::fromUtf8(browser.readAllStandardError());
+    }
+    QVERIFY2(found.hasMatch(), "No results in the page Chromium printed, shown above");
+    QCOMPARE(decoded(found.captured(1)).split('\n'), results);
+}
+
+QTEST_MAIN(TestExportsBrowser)
+#include "tst_exports_browser.moc"

@@ -1,0 +1,540 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/ImageMapHtml.h"
+#include "model/MapExport.h"
+#include "model/MapPage.h"
+#include "model/modGlobals.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gumbo.h>
+
+namespace {
+
+struct Region
+{
+    float x1;
+    std::int16_t y1;
+    float x2;
+    float y2;
+    QString url;
+    QString target = {};
+    QString alt = {};
+    QString title = {};
+};
+
+void fill(modGlobals &globals, const QList<Region> &regions)
+{
+    for (const Region &region : regions) {
+        const int row = ++globals.RegionCount;
+        RegionTable &t = globals.Regions;
+        t(row, RegionTable::X1) = RegionCell::fromSingle(region.x1);
+        t(row, RegionTable::Y1) = RegionCell::fromInt16(region.y1);
+        t(row, RegionTable::X2) = RegionCell::fromSingle(region.x2);
+        t(row, RegionTable::Y2) = RegionCell::fromSingle(region.y2);
+        t(row, RegionTable::Url) = RegionCell::fromText(region.url);
+        t(row, RegionTable::TargetFrame) = RegionCell::fromText(region.target);
+        if (!region.alt.isNull())
+            t(row, RegionTable::Alt) = RegionCell::fromText(region.alt);
+        if (!region.title.isNull())
+            t(row, RegionTable::Title) = RegionCell::fromText(region.title);
+    }
+}
+
+// Values that try every way out of an attribute or an element's text.
+QString awkward(int n)
+{
+    static const QStringList values{
+        "\" onclick=\"alert(1)",
+        "a<b>c</title></a></svg><script>x()</script>",
+        "R&D &amp; &copy &#34; &lt;",
+        "Caf\u00e9 \u05e9\u05dc\u05d5\u05dd \u200f\u202e end",
+        "two\nlines\r\nand a CR\rhere",
+        "'single' `back` =equals",
+        QString(3000, QLatin1Char('w')) + "\"<&>",
+    };
+    return values.at(n % values.size());
+}
+
+// What a browser's parser makes of the elements an export writes, one line per element in
+// document order: its name, then each attribute as name=value in the order written, and for a
+// title its text.
+void walk(const GumboNode *node, QStringList &lines)
+{
+    if (node->type != GUMBO_NODE_ELEMENT)
+        return;
+    const GumboElement &element = node->v.element;
+    QString name = element.tag == GUMBO_TAG_UNKNOWN
+                       ? [&] {
+                             GumboStringPiece piece = element.original_tag;
+                             gumbo_tag_from_original_text(&piece);
+                             return QString::fromUtf8(piece.data, int(piece.length)).toLower();
+                         }()
+                       : QString::fromUtf8(gumbo_normalized_tagname(element.tag));
+    static const QStringList wanted{"img", "map", "area", "a", "image", "rect", "title"};
+    if (wanted.contains(name)) {
+        QString line = name;
+        for (unsigned i = 0; i < element.attributes.length; ++i) {
+            const auto *attribute = static_cast<const GumboAttribute *>(element.attributes.data[i]);
+            line += QLatin1Char(' ') + QString::fromUtf8(attribute->name) + QLatin1Char('=') +
+                    QString::fromUtf8(attribute->value);
+        }
+        if (name == QLatin1String("title")) {
+            QString text;
+            for (unsigned i = 0; i < element.children.length; ++i) {
+                const auto *child = static_cast<const GumboNode *>(element.children.data[i]);
+                if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE)
+                    text += QString::fromUtf8(child->v.text.text);
+            }
+            line += QLatin1String(" text=") + text;
+        }
+        lines << line;
+    }
+    for (unsigned i = 0; i < element.children.length; ++i)
+        walk(static_cast<const GumboNode *>(element.children.data[i]), lines);
+}
+
+QStringList parsed(const QString &html)
+{
+    const QByteArray bytes = html.toUtf8();
+    GumboOutput *output =
+        gumbo_parse_with_options(&kGumboDefaultOptions, bytes.constData(), size_t(bytes.size()));
+    QStringList lines;
+    walk(output->root, lines);
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    return lines;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Region>)
+
+class TestMapExport : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void escaping_data();
+    void escaping();
+    void pictureUrl_data();
+    void pictureUrl();
+    void sizeForWidth_data();
+    void sizeForWidth();
+    void percent_data();
+    void percent();
+    void spanRoundsOutward_data();
+    void spanRoundsOutward();
+    void snippet_data();
+    void snippet();
+    void svgMap();
+    void svgPageScalesWithItsFrame();
+    void valuesReadBackExactly_data();
+    void valuesReadBackExactly();
+    void getHtmlValuesStayInTheirAttributes();
+    void exportsValidate();
+};
+
+void TestMapExport::escaping_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("escaped");
+    QTest::newRow("plain") << "Kitchen"
+                           << "Kitchen";
+    QTest::newRow("the four markup characters") << "a&b\"c<d>e"
+                                                << "a&amp;b&quot;c&lt;d&gt;e";
+    QTest::newRow("a reference is escaped, not kept") << "&amp;"
+                                                      << "&amp;amp;";
+    QTest::newRow("single quote stays") << "it's"
+                                        << "it's";
+    QTest::newRow("carriage return as a reference, line feed as is") << "a\rb\nc"
+                                                                     << "a&#13;b\nc";
+    QTest::newRow("right-to-left mark stays") << "a\u200fb"
+                                              << "a\u200fb";
+}
+
+void TestMapExport::escaping()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, escaped);
+    QCOMPARE(escapedHtml(text), escaped);
+}
+
+void TestMapExport::pictureUrl_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("plain") << "plan.png"
+                           << "plan.png";
+    QTest::newRow("space") << "my plan.png"
+                           << "my%20plan.png";
+    QTest::newRow("hash") << "plan #2.png"
+                          << "plan%20%232.png";
+    QTest::newRow("question mark") << "why?.gif"
+                                   << "why%3F.gif";
+    QTest::newRow("percent") << "100%.png"
+                             << "100%25.png";
+    QTest::newRow("quote and angle brackets") << "a\"b<c>.png"
+                                              << "a%22b%3Cc%3E.png";
+    QTest::newRow("tab") << "a\tb.png"
+                         << "a%09b.png";
+    QTest::newRow("non-ASCII stays") << "caf\u00e9.png"
+                                     << "caf\u00e9.png";
+    QTest::newRow("colon would make a scheme") << "c:plan.png"
+                                               << "./c:plan.png";
+    QTest::newRow("sub-delimiters stay") << "a&b=c+d.png"
+                                         << "a&b=c+d.png";
+}
+
+void TestMapExport::pictureUrl()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, url);
+    QCOMPARE(pictureUrlFor(fileName), url);
+}
+
+void TestMapExport::sizeForWidth_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("exact");
+    QTest::newRow("half") << QSize(200, 150) << 100 << QSize(100, 75) << true;
+    QTest::newRow("double") << QSize(200, 150) << 400 << QSize(400, 300) << true;
+    QTest::newRow("same") << QSize(200, 150) << 200 << QSize(200, 150) << true;
+    QTest::newRow("75.75 rounds up") << QSize(200, 150) << 101 << QSize(101, 76) << false;
+    QTest::newRow("112.5, a half, rounds up") << QSize(200, 150) << 150 << QSize(150, 113) << false;
+    QTest::newRow("33.67 rounds up") << QSize(300, 101) << 100 << QSize(100, 34) << false;
+    QTest::newRow("at least one pixel high") << QSize(300, 1) << 100 << QSize(100, 1) << false;
+}
+
+void TestMapExport::sizeForWidth()
+{
+    QFETCH(QSize, picture);
+    QFETCH(int, width);
+    QFETCH(QSize, size);
+    QFETCH(bool, exact);
+    const RescaledSize rescaled = rescaledSize(picture, width);
+    QCOMPARE(rescaled.size, size);
+    QCOMPARE(rescaled.exact, exact);
+}
+
+void TestMapExport::percent_data()
+{
+    QTest::addColumn<int>("pictureWidth");
+    QTest::addColumn<double>("percent");
+    QTest::addColumn<int>("width");
+    QTest::newRow("half") << 200 << 50.0 << 100;
+    QTest::newRow("half of an odd width rounds up") << 201 << 50.0 << 101;
+    QTest::newRow("a third") << 200 << 33.0 << 66;
+    QTest::newRow("double") << 200 << 200.0 << 400;
+    QTest::newRow("never below a pixel") << 200 << 0.1 << 1;
+}
+
+void TestMapExport::percent()
+{
+    QFETCH(int, pictureWidth);
+    QFETCH(double, percent);
+    QFETCH(int, width);
+    QCOMPARE(widthForPercent(QSize(pictureWidth, 10), percent), width);
+}
+
+void TestMapExport::spanRoundsOutward_data()
+{
+    QTest::addColumn<QRect>("span");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QRect>("rescaled");
+
+    // Pixels 10..110 cover [10, 111): halved, [5, 55.5), so pixels 5..55.
+    QTest::newRow("half") << QRect(QPoint(10, 20), QPoint(110, 80)) << QSize(200, 150)
+                          << QSize(100, 75) << QRect(QPoint(5, 10), QPoint(55, 40));
+    QTest::newRow("double") << QRect(QPoint(10, 20), QPoint(110, 80)) << QSize(200, 150)
+                            << QSize(400, 300) << QRect(QPoint(20, 40), QPoint(221, 161));
+    QTest::newRow("a pixel at a third stays a pixel")
+        << QRect(QPoint(2, 2), QPoint(2, 2)) << QSize(300, 300) << QSize(100, 100)
+        << QRect(QPoint(0, 0), QPoint(0, 0));
+    QTest::newRow("a pixel at a third on the next boundary")
+        << QRect(QPoint(3, 3), QPoint(3, 3)) << QSize(300, 300) << QSize(100, 100)
+        << QRect(QPoint(1, 1), QPoint(1, 1));
+    QTest::newRow("two pixels at a third straddle two")
+        << QRect(QPoint(2, 2), QPoint(3, 3)) << QSize(300, 300) << QSize(100, 100)
+        << QRect(QPoint(0, 0), QPoint(1, 1));
+    // 101 / 200 across and 76 / 150 down: [199, 200) becomes [100.495, 101), [75.49, 76).
+    QTest::newRow("last pixel, each axis its own factor")
+        << QRect(QPoint(199, 149), QPoint(199, 149)) << QSize(200, 150) << QSize(101, 76)
+        << QRect(QPoint(100, 75), QPoint(100, 75));
+    QTest::newRow("a pasted span left of the picture stays on it")
+        << QRect(QPoint(-4, -4), QPoint(9, 9)) << QSize(200, 150) << QSize(100, 75)
+        << QRect(QPoint(0, 0), QPoint(4, 4));
+    QTest::newRow("a pasted span past the picture stays on it")
+        << QRect(QPoint(190, 140), QPoint(260, 190)) << QSize(200, 150) << QSize(100, 75)
+        << QRect(QPoint(95, 70), QPoint(99, 74));
+}
+
+void TestMapExport::spanRoundsOutward()
+{
+    QFETCH(QRect, span);
+    QFETCH(QSize, picture);
+    QFETCH(QSize, shown);
+    QFETCH(QRect, rescaled);
+    QCOMPARE(rescaledSpan(span, picture, shown), rescaled);
+}
+
+void TestMapExport::snippet_data()
+{
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("at the picture's size")
+        << QSize()
+        << QStringList{
+               "<img src=\"plan%20%232.png\" width=\"200\" height=\"150\" alt=\"a&amp;b\" "
+               "usemap=\"#a&amp;b\">",
+               "<map name=\"a&amp;b\">",
+               "<area shape=\"rect\" coords=\"10,20,110,80\" href=\"a.htm\" target=\"_top\" "
+               "alt=\"Kitchen\">",
+               "<area shape=\"rect\" coords=\"120,100,150,140\" href=\"b.htm?x=1&amp;y=2\" "
+               "alt=\"\" "
+               "title=\"Hall &quot;big&quot;\">",
+               "</map>"};
+    // The second region covers [120, 151) x [100, 141): halved, [60, 75.5) x [50, 70.5).
+    QTest::newRow("at half size")
+        << QSize(100, 75)
+        << QStringList{
+               "<img src=\"plan%20%232.png\" width=\"100\" height=\"75\" alt=\"a&amp;b\" "
+               "usemap=\"#a&amp;b\">",
+               "<map name=\"a&amp;b\">",
+               "<area shape=\"rect\" coords=\"5,10,55,40\" href=\"a.htm\" target=\"_top\" "
+               "alt=\"Kitchen\">",
+               "<area shape=\"rect\" coords=\"60,50,75,70\" href=\"b.htm?x=1&amp;y=2\" alt=\"\" "
+               "title=\"Hall &quot;big&quot;\">",
+               "</map>"};
+}
+
+void TestMapExport::snippet()
+{
+    QFETCH(QSize, shown);
+    QFETCH(QStringList, lines);
+    modGlobals globals;
+    fill(globals, {{10, 20, 110, 80, "a.htm", "_top", "Kitchen"},
+                   {150, 140, 120, 100, "b.htm?x=1&y=2", "", {}, "Hall \"big\""}});
+    const MapExportContents contents{"a&b", pictureUrlFor("plan #2.png"), QSize(200, 150),
+                                     &globals.Regions, globals.RegionCount};
+    QCOMPARE(composeHtml5Snippet(contents, shown), lines.join('\n') + '\n');
+}
+
+void TestMapExport::svgMap()
+{
+    modGlobals globals;
+    fill(globals, {{10, 20, 110, 80, "a.htm", "_top", "Kitchen", "Big kitchen"},
+                   {150, 140, 120, 100, "b.htm", "", {}, "Hall"},
+                   {0, 0, 4, 4, "c&d.htm"}});
+    const MapExportContents contents{"plan", "pics/plan.png", QSize(200, 150), &globals.Regions,
+                                     globals.RegionCount};
+    const QStringList lines{
+        "<svg class=\"velmora-map\" viewBox=\"0 0 200 150\" width=\"200\" height=\"150\" "
+        "style=\"width: 100%; height: auto\" role=\"group\" aria-label=\"plan\">",
+        "<style>", ".velmora-map a rect { fill: transparent; pointer-events: all; }",
+        ".velmora-map a:focus { outline: none; }",
+        ".velmora-map a:focus rect { stroke: #1a56db; stroke-width: 3px; "
+        "vector-effect: non-scaling-stroke; }",
+        ".velmora-map a:focus:not(:focus-visible) rect { stroke: none; }", "</style>",
+        "<image href=\"pics/plan.png\" width=\"200\" height=\"150\"/>",
+        // The alt text names the link; without one the title, without that the link itself.
+        "<a href=\"a.htm\" target=\"_top\"><title>Kitchen</title>"
+        "<rect x=\"10\" y=\"20\" width=\"101\" height=\"61\"/></a>",
+        "<a href=\"b.htm\"><title>Hall</title>"
+        "<rect x=\"120\" y=\"100\" width=\"31\" height=\"41\"/></a>",
+        "<a href=\"c&amp;d.htm\"><title>c&amp;d.htm</title>"
+        "<rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/></a>",
+        "</svg>"};
+    QCOMPARE(composeSvgMap(contents), lines.join('\n') + '\n');
+}
+
+void TestMapExport::svgPageScalesWithItsFrame()
+{
+    modGlobals globals;
+    fill(globals, {{1, 1, 2, 2, "a.htm"}});
+    const QString page = QString::fromUtf8(composeSvgMapPage(
+        {"plan", "plan.png", QSize(640, 480), &globals.Regions, globals.RegionCount}));
+    QVERIFY(page.startsWith("<!DOCTYPE html>\n"));
+    QVERIFY(page.contains(".velmora-map-frame { max-width: 640px; }\n"));
+    QVERIFY(page.contains("<div class=\"velmora-map-frame\">\n<svg class=\"velmora-map\" "
+                          "viewBox=\"0 0 640 480\""));
+    QVERIFY(!page.contains("<script"));
+}
+
+void TestMapExport::valuesReadBackExactly_data()
+{
+    QTest::addColumn<int>("output");
+    QTest::newRow("HTML5 snippet") << 0;
+    QTest::newRow("HTML5 snippet rescaled") << 1;
+    QTest::newRow("HTML5 page") << 2;
+    QTest::newRow("SVG map page") << 3;
+}
+
+void TestMapExport::valuesReadBackExactly()
+{
+    QFETCH(int, output);
+    modGlobals globals;
+    QList<Region> regions;
+    for (int i = 0; i < 7; ++i) {
+        regions << Region{float(10 * i), std::int16_t(5 * i), float(10 * i + 8), float(5 * i + 4),
+                          awkward(i),    awkward(i + 1),      awkward(i + 2),    awkward(i + 3)};
+    }
+    fill(globals, regions);
+    const QString name = awkward(4);
+    const QString source = pictureUrlFor("plan \"#2\" <&>.png");
+    const MapExportContents contents{name, source, QSize(200, 150), &globals.Regions,
+                                     globals.RegionCount};
+
+    QString html;
+    switch (output) {
+    case 0:
+        html = composeHtml5Snippet(contents);
+        break;
+    case 1:
+        html = composeHtml5Snippet(contents, QSize(100, 75));
+        break;
+    case 2:
+        html = QString::fromUtf8(composeHtml5Page(contents));
+        break;
+    default:
+        html = QString::fromUtf8(composeSvgMapPage(contents));
+    }
+
+    // Written out here from the values, not from the code, in the order the exports write them.
+    QStringList expected;
+    if (output < 3) {
+        if (output == 2)
+            expected << "title text=" + name;
+        const QString size = output == 1 ? "width=100 height=75" : "width=200 height=150";
+        expected << "img src=" + source + " " + size + " alt=" + name + " usemap=#" + name
+                 << "map name=" + name;
+        for (int i = 0; i < 7; ++i) {
+            // At half size, [10i, 10i + 9) across becomes [5i, 5i + 4.5), pixels 5i to 5i + 4;
+            // [5i, 5i + 5) down becomes [2.5i, 2.5i + 2.5), from floor(2.5i) to
+            // ceil(2.5i + 2.5) - 1.
+            const QString coords =
+                output == 1
+                    ? QString("%1,%2,%3,%4")
+                          .arg(5 * i)
+                          .arg(5 * i / 2)
+                          .arg(5 * i + 4)
+                          .arg((5 * i + 6) / 2 - 1)
+                    : QString("%1,%2,%3,%4").arg(10 * i).arg(5 * i).arg(10 * i + 8).arg(5 * i + 4);
+            expected << "area shape=rect coords=" + coords + " href=" + awkward(i) +
+                            " target=" + awkward(i + 1) + " alt=" + awkward(i + 2) +
+                            " title=" + awkward(i + 3);
+        }
+    } else {
+        expected << "title text=" + name << "image href=" + source + " width=200 height=150";
+        for (int i = 0; i < 7; ++i) {
+            expected << "a href=" + awkward(i) + " target=" + awkward(i + 1)
+                     << "title text=" + awkward(i + 2)
+                     << QString("rect x=%1 y=%2 width=9 height=5").arg(10 * i).arg(5 * i);
+        }
+    }
+    const QStringList found = parsed(html);
+    QCOMPARE(found.size(), expected.size());
+    for (int i = 0; i < found.size(); ++i)
+        QCOMPARE(found.at(i), expected.at(i));
+}
+
+void TestMapExport::getHtmlValuesStayInTheirAttributes()
+{
+    // Get HTML escapes only the double quote: an ampersand that starts a reference and a carriage
+    // return are the two things it leaves for the browser to read its own way, so none is here.
+    modGlobals globals;
+    QList<Region> regions;
+    const QStringList values{"\" onclick=\"alert(1)",
+                             "a<b>c</map><script>x()</script>",
+                             "R & D",
+                             "Caf\u00e9 \u05e9\u05dc\u05d5\u05dd \u200f\u202e end",
+                             "two\nlines",
+                             QString(3000, QLatin1Char('w')) + "\"<>"};
+    for (int i = 0; i < values.size(); ++i) {
+        regions << Region{float(i),
+                          std::int16_t(i),
+                          float(i + 1),
+                          float(i + 1),
+                          values.at(i),
+                          values.at((i + 1) % values.size()),
+                          values.at((i + 2) % values.size()),
+                          values.at((i + 3) % values.size())};
+    }
+    fill(globals, regions);
+    const QString html = composeImageMapHtml(values.at(0), "pic \"1\".gif", globals);
+
+    QStringList expected{"map name=" + values.at(0)};
+    for (int i = 0; i < values.size(); ++i) {
+        expected << QString("area shape=RECT coords=%1,%1,%2,%2").arg(i).arg(i + 1) +
+                        " href=" + values.at(i) + " target=" + values.at((i + 1) % values.size()) +
+                        " alt=" + values.at((i + 2) % values.size()) +
+                        " title=" + values.at((i + 3) % values.size());
+    }
+    expected << "img src=pic \"1\".gif usemap=#" + values.at(0) + " border=0";
+    QCOMPARE(parsed(html), expected);
+}
+
+void TestMapExport::exportsValidate()
+{
+    const QString jar = qEnvironmentVariable("VELMORA_VNU_JAR");
+    if (jar.isEmpty())
+        QSKIP("The Nu HTML Checker runs in the test tst_mapexport_vnu, which names its jar");
+    QVERIFY2(QFileInfo::exists(jar),
+             qPrintable(QStringLiteral("No Nu HTML Checker at \"%1\": scripts/install-deps.sh "
+                                       "installs it")
+                            .arg(jar)));
+
+    // Every value the checker could find fault with, short of those HTML cannot hold validly:
+    // a carriage return and C1 controls; and a map name without spaces, which HTML forbids there.
+    modGlobals globals;
+    fill(globals,
+         {{10, 20, 110, 80, "q.php?a=1&not=2&copy", "_blank", "Caf\u00e9 \"\u00dc\" & <b>",
+           "R&D \u00a9 2024 \u200f"},
+          {300, 210, 150, 100, "#top", "", {}, "Tab\there"},
+          {5, 5, 9, 9, "mailto:ann@example.org", "frame-\u00e9", "  ", "'quoted' </title>"},
+          {20, 20, 40, 40, "x.htm", "main", QString(2000, QLatin1Char('l')) + "\u200f<&>\"",
+           "line\nbreak"}});
+    const MapExportContents contents{"plan-\u00e9&\"<>", pictureUrlFor("caf\u00e9 plan #2?%.png"),
+                                     QSize(640, 480), &globals.Regions, globals.RegionCount};
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QList<std::pair<QString, QByteArray>> pages{
+        {"snippet.html", composeHtml5Page(contents)},
+        {"rescaled.html", ("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+                           "<title>Rescaled</title>\n</head>\n<body>\n" +
+                           composeHtml5Snippet(contents, QSize(333, 250)) + "</body>\n</html>\n")
+                              .toUtf8()},
+        {"svgmap.html", composeSvgMapPage(contents)}};
+    QStringList files;
+    for (const auto &[name, bytes] : pages) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        files << file.fileName();
+    }
+
+    const QString java = qEnvironmentVariable("VELMORA_JAVA", "java");
+    QProcess checker;
+    checker.setProcessChannelMode(QProcess::MergedChannels);
+    checker.start(java, QStringList{"-jar", jar, "--errors-only", "--format", "gnu"} + files);
+    QVERIFY2(checker.waitForStarted(-1), qPrintable(java + ": " + checker.errorString()));
+    QVERIFY(checker.waitForFinished(-1));
+    const QString output = QString::fromUtf8(checker.readAll());
+    const bool valid = checker.exitStatus() == QProcess::NormalExit && checker.exitCode() == 0 &&
+                       output.trimmed().isEmpty();
+    if (!valid) {
+        for (const auto &[name, bytes] : pages)
+            qWarning().noquote() << name << ":\n" << QString::fromUtf8(bytes);
+        qWarning().noquote() << "The checker's findings:\n" << output;
+    }
+    QVERIFY2(valid, "The Nu HTML Checker found fault with an export, shown above");
+}
+
+QTEST_GUILESS_MAIN(TestMapExport)
+#include "tst_mapexport.moc"
