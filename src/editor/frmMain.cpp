@@ -574,6 +574,9 @@ void frmMain::copyHtml5Snippet()
     m_services.clearClipboard();
     m_services.setClipboardText(
         composeHtml5Snippet(exportContents(name, pictureUrlFor(fileTitle()))));
+    // The whole map is on the clipboard, as after Get HTML: no recovery copy is needed.
+    m_document->markCopied();
+    keepRecoveryCopy();
 }
 
 void frmMain::saveHtml5Snippet()

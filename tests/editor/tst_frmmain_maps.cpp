@@ -507,6 +507,10 @@ void TestFrmMainMaps::recoveryCopyIsOfferedAfterAnUnsavedClose_data()
     QTest::newRow("marked, saved, closed") << QStringList{"mark", "save"} << false;
     QTest::newRow("marked, saved, changed, closed") << QStringList{"mark", "save", "mark"} << true;
     QTest::newRow("marked, copied, closed") << QStringList{"mark", "copy"} << false;
+    QTest::newRow("marked, copied as an HTML5 snippet, closed")
+        << QStringList{"mark", "snippet"} << false;
+    QTest::newRow("marked, snippet copied, changed, closed")
+        << QStringList{"mark", "snippet", "mark"} << true;
     QTest::newRow("a picture only") << QStringList{} << false;
     QTest::newRow("a map opened") << QStringList{"open"} << false;
     QTest::newRow("a map opened, changed") << QStringList{"open", "mark"} << true;
@@ -528,6 +532,10 @@ void TestFrmMainMaps::recoveryCopyIsOfferedAfterAnUnsavedClose()
             QVERIFY(PictureFiles::writeBytes(
                 page, "<img src=plan.png usemap=#m><map name=m><area coords=1,1,5,5 href=a.htm>"));
             QVERIFY(openMap(page));
+        } else if (step == QLatin1String("snippet")) {
+            m_services->promptAnswers << QStringLiteral("plan");
+            action("mnuCopyHtml5Snippet")->trigger();
+            QVERIFY(m_services->clipboard.contains(QLatin1String("<map name=\"plan\">")));
         } else if (step == QLatin1String("save")) {
             m_services->promptAnswers << QStringLiteral("plan");
             m_services->saveFileAnswers << m_dir.filePath(QStringLiteral("plan.html"));
