@@ -32,7 +32,9 @@ ProblemsView::ProblemsView(MapDocument &document, std::function<QSize()> picture
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setTabKeyNavigation(false);
-    m_view->setWordWrap(false);
+    // The messages are sentences: wrapped, they are read whole in a panel of any width.
+    m_view->setWordWrap(true);
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_view->verticalHeader()->hide();
     m_view->horizontalHeader()->setAccessibleName(tr("Columns"));
     m_view->horizontalScrollBar()->setAccessibleName(tr("Scroll problems horizontally"));
