@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RegionListPanel.h"
 
+#include "ProblemsView.h"
 #include "model/MapDocument.h"
+#include "model/ProblemListModel.h"
 #include "model/RegionListModel.h"
 #include "model/RegionTable.h"
 
@@ -11,8 +13,13 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -31,7 +38,8 @@ public:
 
 } // namespace
 
-RegionListPanel::RegionListPanel(MapDocument &document, QWidget *parent)
+RegionListPanel::RegionListPanel(MapDocument &document, std::function<QSize()> pictureSize,
+                                 QWidget *parent)
     : QDockWidget(tr("Region List"), parent)
     , m_document(document)
     , m_model(new RegionListModel(document, this))
@@ -44,7 +52,17 @@ RegionListPanel::RegionListPanel(MapDocument &document, QWidget *parent)
     m_sorted->setSortRole(RegionListModel::SortRole);
     m_sorted->setSortCaseSensitivity(Qt::CaseInsensitive);
 
-    auto *contents = new QWidget(this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabRegionList"));
+    m_tabs->setAccessibleName(tr("Region list and problems"));
+    // Flush with the dock, as the list was before it had a neighbour.
+    m_tabs->setDocumentMode(true);
+    // A screen reader meets the tab widget's own parts as well.
+    m_tabs->tabBar()->setAccessibleName(tr("Region list tabs"));
+    if (auto *pages = m_tabs->findChild<QStackedWidget *>())
+        pages->setAccessibleName(tr("Region list pages"));
+
+    auto *contents = new QWidget(m_tabs);
     contents->setObjectName(QStringLiteral("regionListContents"));
     auto *layout = new QVBoxLayout(contents);
 
@@ -76,7 +94,16 @@ RegionListPanel::RegionListPanel(MapDocument &document, QWidget *parent)
     m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_view->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_view);
-    setWidget(contents);
+    m_tabs->addTab(contents, tr("Regions"));
+
+    m_problems = new ProblemsView(m_document, std::move(pictureSize), m_tabs);
+    m_tabs->addTab(m_problems, problemsTabText(0));
+    const ProblemListModel *problems = m_problems->model();
+    connect(problems, &QAbstractItemModel::rowsInserted, this, &RegionListPanel::updateProblemsTab);
+    connect(problems, &QAbstractItemModel::rowsRemoved, this, &RegionListPanel::updateProblemsTab);
+    connect(m_problems, &ProblemsView::regionPicked, this, &RegionListPanel::regionPicked);
+    updateProblemsTab();
+    setWidget(m_tabs);
 
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RegionListPanel::followView);
@@ -87,10 +114,12 @@ RegionListPanel::RegionListPanel(MapDocument &document, QWidget *parent)
     // After the model's own connection, so that the rows are already there to select.
     connect(&m_document, &MapDocument::regionsChanged, this, &RegionListPanel::refresh);
     connect(&m_document, &MapDocument::selectionChanged, this, &RegionListPanel::showSelection);
-    // Shown from the menu, the list takes the keys at once.
+    // Shown from the menu, the list, or the problems if that is the tab left open, takes the
+    // keys at once.
     connect(toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
         if (shown)
-            m_view->setFocus(Qt::OtherFocusReason);
+            (m_tabs->currentWidget() == m_problems ? m_problems->view() : m_view)
+                ->setFocus(Qt::OtherFocusReason);
     });
     refresh();
 }
@@ -98,6 +127,28 @@ RegionListPanel::RegionListPanel(MapDocument &document, QWidget *parent)
 QString RegionListPanel::countText(int count)
 {
     return tr("%1 of %2 regions").arg(count).arg(RegionTable::MaxRegions);
+}
+
+QString RegionListPanel::problemsTabText(int count)
+{
+    return tr("Problems (%1)").arg(count);
+}
+
+void RegionListPanel::showProblems()
+{
+    show();
+    raise();
+    m_tabs->setCurrentWidget(m_problems);
+    m_problems->view()->setFocus(Qt::ShortcutFocusReason);
+}
+
+void RegionListPanel::updateProblemsTab()
+{
+    const int count = m_problems->model()->rowCount();
+    const int tab = m_tabs->indexOf(m_problems);
+    m_tabs->setTabText(tab, problemsTabText(count));
+    m_tabs->setTabToolTip(tab, count == 1 ? tr("The map check finds 1 problem")
+                                          : tr("The map check finds %1 problems").arg(count));
 }
 
 void RegionListPanel::refresh()

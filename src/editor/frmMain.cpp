@@ -216,6 +216,9 @@ void frmMain::createEditMenu()
     edit->addSeparator();
     m_cancelMarking =
         addItem(edit, "mnuCancelMarking", tr("Cancel Marking"), {QKeySequence(Qt::Key_Escape)});
+    edit->addSeparator();
+    connect(addItem(edit, "mnuCheckMap", tr("Check Map"), {QKeySequence(Qt::Key_F7)}),
+            &QAction::triggered, this, &frmMain::checkMap);
 
     connect(m_undo, &QAction::triggered, this, &frmMain::undo);
     connect(m_redo, &QAction::triggered, this, &frmMain::redo);
@@ -231,7 +234,8 @@ void frmMain::createEditMenu()
 
 void frmMain::createViewMenu()
 {
-    m_regionList = new RegionListPanel(*m_document, this);
+    m_regionList = new RegionListPanel(
+        *m_document, [this] { return surface()->picture().size(); }, this);
     addDockWidget(Qt::RightDockWidgetArea, m_regionList);
     // Hidden until asked for, so that the window first looks and lays out as it always has.
     m_regionList->hide();
@@ -850,6 +854,11 @@ void frmMain::cancelMarking()
         return;
     m_capture.cancel();
     m_readout->setText(QString());
+}
+
+void frmMain::checkMap()
+{
+    m_regionList->showProblems();
 }
 
 void frmMain::getHtml()

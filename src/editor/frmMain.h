@@ -86,6 +86,8 @@ public Q_SLOTS:
     void deleteRegion();
     void moveRegionUp();
     void moveRegionDown();
+    // Shows what the map check finds, in the Problems tab of the region list.
+    void checkMap();
     // Drops the region being marked: nothing is stored and capture waits for New Region.
     void cancelMarking();
 

@@ -8,6 +8,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -17,6 +18,29 @@ RegionCell textCell(const QString &text)
 {
     // A text never given stays empty, as the table has it for a region never edited.
     return text.isEmpty() ? RegionCell() : RegionCell::fromText(text);
+}
+
+// Swaps the coordinates of the axes on which the first corner comes after the second. The
+// values move as they are, not rounded, in the kinds the capture stores: Y1 an Int16 where it
+// is a 16-bit whole number, as a page reading leaves it, and the others Singles.
+void putInOrder(RegionTable::Row &cells, const ClickedCorners &corners)
+{
+    const auto single = [&](RegionTable::Column column) {
+        return RegionCell::fromSingle(cells[column].toSingle());
+    };
+    if (corners.first.x() > corners.second.x()) {
+        const RegionCell x1 = single(RegionTable::X1);
+        cells[RegionTable::X1] = single(RegionTable::X2);
+        cells[RegionTable::X2] = x1;
+    }
+    if (corners.first.y() > corners.second.y()) {
+        const RegionCell y1 = single(RegionTable::Y1);
+        const float y2 = cells[RegionTable::Y2].toSingle();
+        const bool whole16 = std::trunc(y2) == y2 && y2 >= -32768.0f && y2 <= 32767.0f;
+        cells[RegionTable::Y1] =
+            whole16 ? RegionCell::fromInt16(std::int16_t(y2)) : RegionCell::fromSingle(y2);
+        cells[RegionTable::Y2] = y1;
+    }
 }
 
 } // namespace
@@ -218,13 +242,15 @@ int MapDocument::pasteRegions(const QList<RegionTable::Row> &regions, const QLis
 
 void MapDocument::markSaved(const QString &file, const QString &name)
 {
-    const bool fileChanged = file != m_facts.file;
+    // The name counts too: a map opened without one is given one when saved, maybe to the same
+    // file.
+    const bool renamed = file != m_facts.file || name != m_facts.name;
     m_facts.file = file;
     m_facts.name = name;
     m_settledIndex = m_undoStack->index();
     // Reports a change of its own.
     m_undoStack->setClean();
-    if (fileChanged)
+    if (renamed)
         Q_EMIT savedStateChanged();
 }
 
@@ -312,6 +338,43 @@ void MapDocument::moveRegionUp(int row)
 void MapDocument::moveRegionDown(int row)
 {
     swapRegions(tr("Move Region %1 Down").arg(row), row, row + 1);
+}
+
+void MapDocument::putCornersInOrder(int row)
+{
+    if (!isRegion(row))
+        return;
+    const ClickedCorners corners = this->corners(row);
+    editRow(tr("Put Corners of Region %1 in Order").arg(row), row,
+            [&](RegionTable::Row &cells) { putInOrder(cells, corners); });
+}
+
+void MapDocument::putAllCornersInOrder()
+{
+    int first = 0;
+    int last = 0;
+    for (int row = 1; row <= regionCount(); ++row) {
+        if (corners(row).inOrder())
+            continue;
+        first = first == 0 ? row : first;
+        last = row;
+    }
+    if (first == 0)
+        return;
+    State before = stateOf(first, last);
+    State after = before;
+    for (int row = first; row <= last; ++row)
+        putInOrder(after.rows[row], corners(row));
+    push(tr("Put Corners in Order"), std::move(before), std::move(after), m_selected);
+}
+
+bool MapDocument::anyCornersOutOfOrder() const
+{
+    for (int row = 1; row <= regionCount(); ++row) {
+        if (!corners(row).inOrder())
+            return true;
+    }
+    return false;
 }
 
 void MapDocument::swapRegions(const QString &text, int row, int other)

@@ -110,6 +110,12 @@ public:
     // Earlier regions win where regions overlap, as in browsers.
     void moveRegionUp(int row);
     void moveRegionDown(int row);
+    // Swaps a region's corner coordinates where the first corner is not the upper left, so that
+    // it is, and the rectangle stays where it was. No step when they are in order already.
+    void putCornersInOrder(int row);
+    // The same for every region at once, in one step.
+    void putAllCornersInOrder();
+    bool anyCornersOutOfOrder() const;
 
     // Undo and redo, also of a Load, which shows the other picture first and does nothing
     // when that picture can no longer be read.
@@ -120,7 +126,7 @@ Q_SIGNALS:
     void regionsChanged();
     void pictureChanged();
     void selectionChanged(int row);
-    // The map file, or whether the map has changed since it was saved there.
+    // The map file or name, or whether the map has changed since it was saved there.
     void savedStateChanged();
 
 private:

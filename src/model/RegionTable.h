@@ -16,6 +16,8 @@ struct ClickedCorners
     QPoint second;
 
     QRect span() const { return pixelSpan(first, second); }
+    // The first corner is the upper left, as the HTML standard wants of a rectangle's COORDS.
+    bool inOrder() const { return first.x() <= second.x() && first.y() <= second.y(); }
     bool operator==(const ClickedCorners &) const = default;
 };
 

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void readoutAndInstructionAreReadAsShown();
     void everyWindowNamesItsControls();
     void regionListIsReadAsATable();
+    void problemsAreReadAsATable();
 
 private:
     void markFirstCorner();
@@ -204,6 +205,37 @@ void TestAccessibility::regionListIsReadAsATable()
     m_window->document().selectRegion(1);
     QCOMPARE(cells->selectedRowCount(), 1);
     QCOMPARE(cells->selectedRows(), QList<int>{0});
+}
+
+void TestAccessibility::problemsAreReadAsATable()
+{
+    markFirstCorner();
+    whenModal<frmSettings>([](frmSettings *settings) {
+        QVERIFY(settings);
+        settings->findChild<QLineEdit *>(QStringLiteral("txtURL"))->setText("hall.htm");
+        settings->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    QTest::mouseClick(m_window->surface(), Qt::LeftButton, {}, QPoint(110, 80));
+    m_window->findChild<QAction *>(QStringLiteral("mnuCheckMap"))->trigger();
+    checkControls(m_window.get());
+
+    auto *view = m_window->findChild<QTableView *>(QStringLiteral("lstProblems"));
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(view);
+    QCOMPARE(table->role(), QAccessible::Table);
+    QCOMPARE(table->text(QAccessible::Name), QString("Problems"));
+    QAccessibleTableInterface *cells = table->tableInterface();
+    QVERIFY(cells);
+    QCOMPARE(cells->rowCount(), 1);
+    QStringList columns;
+    QStringList row;
+    for (int column = 0; column < cells->columnCount(); ++column) {
+        columns << cells->columnDescription(column);
+        row << cells->cellAt(0, column)->text(QAccessible::Name);
+    }
+    QCOMPARE(columns, (QStringList{"Severity", "Region", "Problem"}));
+    QCOMPARE(row, (QStringList{"Error", "1",
+                               "No alt text: the HTML standard requires one for a link, and "
+                               "screen readers have nothing else to read out."}));
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -174,6 +174,10 @@ void TestFrmMainEdit::menuItemsAndKeys_data()
                                     << "mnuEdit"
                                     << "Cancel Marking"
                                     << "Esc";
+    QTest::newRow("Check Map") << "mnuCheckMap"
+                               << "mnuEdit"
+                               << "Check Map"
+                               << "F7";
     QTest::newRow("New Region") << "mnuNewRegion"
                                 << "mnuTools"
                                 << "New Region        (Inserisce nuova area)"

@@ -1,0 +1,505 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "MapCheck.h"
+
+#include "MapDocument.h"
+#include "RegionTable.h"
+#include "modGlobals.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegion>
+#include <QStringList>
+
+#include <gumbo.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using Severity = MapProblem::Severity;
+using Kind = MapProblem::Kind;
+
+bool isAsciiWhitespace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\f') || c == QLatin1Char('\r');
+}
+
+bool isControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u <= 0x1F || (u >= 0x7F && u <= 0x9F);
+}
+
+bool isAsciiAlphanumeric(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+bool isHexDigit(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+// Browsers strip ASCII whitespace around a link before they read it, and so does the HTML
+// standard before it judges it.
+QString trimAsciiWhitespace(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && isAsciiWhitespace(text.at(first)))
+        ++first;
+    while (last > first && isAsciiWhitespace(text.at(last - 1)))
+        --last;
+    return text.mid(first, last - first);
+}
+
+// "region 3", "regions 1 and 2", "regions 1, 2 and 5".
+QString regionList(const QList<int> &regions)
+{
+    if (regions.size() == 1)
+        return QObject::tr("region %1").arg(regions.first());
+    QStringList numbers;
+    for (int region : regions.first(regions.size() - 1))
+        numbers << QString::number(region);
+    return QObject::tr("regions %1 and %2")
+        .arg(numbers.join(QLatin1String(", ")))
+        .arg(regions.last());
+}
+
+struct GumboDestroy
+{
+    void operator()(GumboOutput *output) const
+    {
+        gumbo_destroy_output(&kGumboDefaultOptions, output);
+    }
+};
+
+const GumboNode *findLink(const GumboNode *node)
+{
+    if (node->type != GUMBO_NODE_ELEMENT)
+        return nullptr;
+    if (node->v.element.tag == GUMBO_TAG_A)
+        return node;
+    const GumboVector &children = node->v.element.children;
+    for (unsigned i = 0; i < children.length; ++i) {
+        if (const GumboNode *found = findLink(static_cast<const GumboNode *>(children.data[i])))
+            return found;
+    }
+    return nullptr;
+}
+
+// The attribute value a browser reads from `value` written between double quotes. The value
+// holds no quote, so it cannot end the attribute early.
+QString parsedAttribute(const QString &value)
+{
+    const QByteArray html = "<a href=\"" + value.toUtf8() + "\">";
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;
+    const std::unique_ptr<GumboOutput, GumboDestroy> output(
+        gumbo_parse_with_options(&options, html.constData(), std::size_t(html.size())));
+    const GumboNode *link = findLink(output->root);
+    const GumboAttribute *href =
+        link ? gumbo_get_attribute(&link->v.element.attributes, "href") : nullptr;
+    return href ? QString::fromUtf8(href->value) : value;
+}
+
+// The characters a browser looks at to decide what an ampersand starts; the first character
+// past them ends any reference, and parses as the closing quote would.
+bool mayContinueReference(QChar c)
+{
+    return isAsciiAlphanumeric(c) || c == QLatin1Char('#') || c == QLatin1Char(';') ||
+           c == QLatin1Char('=');
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+class Checker
+{
+public:
+    Checker(const RegionTable &regions, QSize pictureSize)
+        : m_regions(regions)
+        , m_picture(pictureSize)
+    {}
+
+    QList<MapProblem> problems;
+
+    void checkName(const QString &name);
+    void checkRegion(int row);
+
+private:
+    void add(int region, Severity severity, Kind kind, const QString &message)
+    {
+        problems.append({region, severity, kind, message});
+    }
+    QString text(int row, RegionTable::Column column) const
+    {
+        return m_regions(row, column).toText();
+    }
+    bool hasAlt(int row) const
+    {
+        return !trimAsciiWhitespace(text(row, RegionTable::Alt)).isEmpty();
+    }
+
+    void checkCorners(int row);
+    void checkCover(int row);
+    void checkLink(int row, const QString &url);
+    void checkReferences(int region, const QString &field, const QString &value);
+    void checkControls(int region, const QString &field, const QString &value, bool spacesToo);
+    void checkTarget(int row, const QString &target);
+    void checkSameLink(int row);
+
+    const RegionTable &m_regions;
+    QSize m_picture;
+};
+
+void Checker::checkName(const QString &name)
+{
+    if (name.isEmpty()) {
+        add(0, Severity::Error, Kind::MapNameEmpty,
+            QObject::tr("The map has no name, so the picture's USEMAP cannot point to it."));
+        return;
+    }
+    if (std::any_of(name.cbegin(), name.cend(), isAsciiWhitespace))
+        add(0, Severity::Warning, Kind::MapNameSpace,
+            QObject::tr("The map name %1 holds a space or line break, which the HTML standard "
+                        "does not allow.")
+                .arg(quoted(name)));
+    if (name.startsWith(QLatin1Char('#')))
+        add(0, Severity::Warning, Kind::MapNameHash,
+            QObject::tr("The map name %1 starts with #; USEMAP adds its own, so the name "
+                        "needs none.")
+                .arg(quoted(name)));
+    checkReferences(0, QObject::tr("the map name"), name);
+    // Whitespace in the name is reported above, with the rule that forbids it.
+    checkControls(0, QObject::tr("The map name"), name, false);
+}
+
+void Checker::checkRegion(int row)
+{
+    if (!hasAlt(row))
+        add(row, Severity::Error, Kind::AltMissing,
+            QObject::tr("No alt text: the HTML standard requires one for a link, and screen "
+                        "readers have nothing else to read out."));
+    checkCorners(row);
+    checkCover(row);
+    const QString url = text(row, RegionTable::Url);
+    checkLink(row, url);
+    const QString target = text(row, RegionTable::TargetFrame);
+    const QString alt = text(row, RegionTable::Alt);
+    const QString title = text(row, RegionTable::Title);
+    checkReferences(row, QObject::tr("the link"), url);
+    checkReferences(row, QObject::tr("the target"), target);
+    checkReferences(row, QObject::tr("the alt text"), alt);
+    checkReferences(row, QObject::tr("the title"), title);
+    checkControls(row, QObject::tr("The link"), url, true);
+    checkControls(row, QObject::tr("The target"), target, true);
+    checkControls(row, QObject::tr("The alt text"), alt, true);
+    checkControls(row, QObject::tr("The title"), title, true);
+    checkTarget(row, target);
+    checkSameLink(row);
+}
+
+void Checker::checkCorners(int row)
+{
+    const ClickedCorners corners = m_regions.clickedCorners(row);
+    const bool rightToLeft = corners.first.x() > corners.second.x();
+    const bool bottomToTop = corners.first.y() > corners.second.y();
+    if (rightToLeft || bottomToTop) {
+        const QString how = rightToLeft && bottomToTop
+                                ? QObject::tr("right to left and bottom to top")
+                            : rightToLeft ? QObject::tr("right to left")
+                                          : QObject::tr("bottom to top");
+        add(row, Severity::Warning, Kind::CornersReversed,
+            QObject::tr("Corners stored %1: browsers accept them, but the HTML standard wants "
+                        "the upper-left corner first.")
+                .arg(how));
+    }
+
+    const bool noWidth = corners.first.x() == corners.second.x();
+    const bool noHeight = corners.first.y() == corners.second.y();
+    // In the HTML a rectangle runs from one corner to the other: equal coordinates leave a
+    // line, or a point, with nothing to click.
+    if (noWidth || noHeight) {
+        const QString what =
+            noWidth && noHeight ? QObject::tr("Both corners are the same point")
+            : noWidth ? QObject::tr("No width: both corners have x = %1").arg(corners.first.x())
+                      : QObject::tr("No height: both corners have y = %1").arg(corners.first.y());
+        add(row, Severity::Error, Kind::ZeroSize,
+            QObject::tr("%1, so browsers give the region nothing to click.").arg(what));
+    }
+
+    if (m_picture.isEmpty())
+        return;
+    const QRect picture(QPoint(0, 0), m_picture);
+    const QRect span = corners.span();
+    if (!picture.contains(span)) {
+        const QString size =
+            QStringLiteral("%1\u00D7%2").arg(m_picture.width()).arg(m_picture.height());
+        if (picture.intersects(span))
+            add(row, Severity::Warning, Kind::OutsidePicture,
+                QObject::tr("Reaches outside the %1 picture.").arg(size));
+        else
+            add(row, Severity::Error, Kind::OutsidePicture,
+                QObject::tr("Lies wholly outside the %1 picture, where nobody can click it.")
+                    .arg(size));
+    }
+}
+
+void Checker::checkCover(int row)
+{
+    const QRect span = m_regions.corners(row);
+    QList<int> covering;
+    QRegion uncovered(span);
+    for (int earlier = 1; earlier < row; ++earlier) {
+        const QRect other = m_regions.corners(earlier);
+        if (!other.intersects(span))
+            continue;
+        covering << earlier;
+        uncovered -= other;
+    }
+    if (covering.isEmpty())
+        return;
+    // Browsers follow the first region under the pointer, so earlier ones win.
+    if (uncovered.isEmpty())
+        add(row, Severity::Error, Kind::Hidden,
+            QObject::tr("Wholly hidden by %1, which browsers follow instead.")
+                .arg(regionList(covering)));
+    else
+        add(row, Severity::Warning, Kind::Overlapped,
+            QObject::tr("Partly covered by %1, which browsers follow where they overlap.")
+                .arg(regionList(covering)));
+}
+
+void Checker::checkLink(int row, const QString &url)
+{
+    const QString link = trimAsciiWhitespace(url);
+    if (link.isEmpty()) {
+        add(row, Severity::Error, Kind::LinkEmpty,
+            QObject::tr("No link: a click on the region only opens the same page again."));
+        return;
+    }
+
+    QStringList unencoded;
+    const auto note = [&](const QString &what) {
+        if (!unencoded.contains(what))
+            unencoded << what;
+    };
+    bool inFragment = false;
+    for (qsizetype i = 0; i < link.size(); ++i) {
+        const QChar c = link.at(i);
+        if (c == QLatin1Char(' ')) {
+            note(QObject::tr("space"));
+        } else if (QStringView(u"\"<>\\^`{|}").contains(c)) {
+            note(quoted(c));
+        } else if (c == QLatin1Char('%') && (i + 2 >= link.size() || !isHexDigit(link.at(i + 1)) ||
+                                             !isHexDigit(link.at(i + 2)))) {
+            note(QObject::tr("% without two hex digits"));
+        } else if (c == QLatin1Char('#')) {
+            if (inFragment)
+                note(QObject::tr("a second #"));
+            inFragment = true;
+        }
+    }
+    if (!unencoded.isEmpty())
+        add(row, Severity::Warning, Kind::LinkUnencoded,
+            QObject::tr("The link holds characters that must be percent-encoded: %1.")
+                .arg(unencoded.join(QLatin1String(", "))));
+
+    // Read as a browser reads a scheme: leading blanks and controls dropped, tabs and line
+    // breaks dropped anywhere.
+    QString scheme = url;
+    scheme.remove(QLatin1Char('\t')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    while (!scheme.isEmpty() && (scheme.front().unicode() <= 0x20))
+        scheme.remove(0, 1);
+    if (scheme.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive))
+        add(row, Severity::Warning, Kind::LinkScript,
+            QObject::tr("The link runs a script (javascript:) instead of leading to a page; it "
+                        "does nothing where scripts are off."));
+
+    const bool drive = link.size() >= 3 && link.at(0).isLetter() && link.at(0).unicode() < 0x80 &&
+                       link.at(1) == QLatin1Char(':') &&
+                       (link.at(2) == QLatin1Char('/') || link.at(2) == QLatin1Char('\\'));
+    // A link from the web server's root ("/products/a.htm") also starts with a slash; a path of
+    // this computer starts with one of its own top folders, as the proposed link does.
+    bool localRoot = false;
+    if (link.startsWith(QLatin1Char('/')) && !link.startsWith(QLatin1String("//"))) {
+        const QString top = link.mid(1).section(QLatin1Char('/'), 0, 0);
+        localRoot = !top.isEmpty() && QFileInfo(QDir::rootPath() + top).isDir();
+    }
+    if (drive || localRoot || link.startsWith(QLatin1String("\\\\")) ||
+        link.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        add(row, Severity::Error, Kind::LinkLocalFile,
+            QObject::tr("The link %1 is a file on this computer: on a web server it leads nowhere, "
+                        "and it shows your folder names.")
+                .arg(quoted(link)));
+}
+
+void Checker::checkReferences(int region, const QString &field, const QString &value)
+{
+    const QList<DecodedReference> references = decodedReferences(value);
+    if (references.isEmpty())
+        return;
+    QStringList changes;
+    bool allTerminated = true;
+    for (const DecodedReference &reference : references) {
+        changes << (changes.isEmpty() ? QObject::tr("%1 is read as %2") : QObject::tr("%1 as %2"))
+                       .arg(quoted(reference.written), quoted(reference.read));
+        allTerminated = allTerminated && reference.written.endsWith(QLatin1Char(';'));
+    }
+    // One ended by a semicolon was most likely written as a reference on purpose.
+    add(region, allTerminated ? Severity::Warning : Severity::Error, Kind::CharacterReference,
+        QObject::tr("In %1, %2.").arg(field, changes.join(QLatin1String(", "))));
+}
+
+void Checker::checkControls(int region, const QString &field, const QString &value, bool spacesToo)
+{
+    QStringList found;
+    for (const QChar c : value) {
+        if (!isControl(c) || (!spacesToo && isAsciiWhitespace(c)))
+            continue;
+        const QString code =
+            QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        const QString what =
+            c == QLatin1Char('\n') || c == QLatin1Char('\r') ? QObject::tr("a line break")
+            : c == QLatin1Char('\t')                         ? QObject::tr("a tab")
+                                     : QObject::tr("a control character (U+%1)").arg(code);
+        if (!found.contains(what))
+            found << what;
+    }
+    if (!found.isEmpty())
+        add(region, Severity::Warning, Kind::ControlCharacter,
+            QObject::tr("%1 holds %2.").arg(field, found.join(QLatin1String(", "))));
+}
+
+void Checker::checkTarget(int row, const QString &target)
+{
+    if (target.isEmpty()) {
+        add(row, Severity::Warning, Kind::TargetInvalid,
+            QObject::tr("No target: the HTML standard wants a frame name or a keyword such as "
+                        "_self."));
+        return;
+    }
+    static const QStringList keywords{QStringLiteral("_blank"), QStringLiteral("_self"),
+                                      QStringLiteral("_parent"), QStringLiteral("_top")};
+    if (target.startsWith(QLatin1Char('_')) && !keywords.contains(target, Qt::CaseInsensitive))
+        add(row, Severity::Warning, Kind::TargetInvalid,
+            QObject::tr("The target %1 is no keyword: only _blank, _self, _parent and _top may "
+                        "start with _.")
+                .arg(quoted(target)));
+}
+
+void Checker::checkSameLink(int row)
+{
+    const QString link = trimAsciiWhitespace(text(row, RegionTable::Url));
+    if (link.isEmpty() || hasAlt(row))
+        return;
+    for (int earlier = 1; earlier < row; ++earlier) {
+        if (!hasAlt(earlier) && trimAsciiWhitespace(text(earlier, RegionTable::Url)) == link) {
+            add(row, Severity::Warning, Kind::SameLinkNoAlt,
+                QObject::tr("Links to the same address as region %1, and neither has an alt "
+                            "text to tell them apart.")
+                    .arg(earlier));
+            return;
+        }
+    }
+}
+
+} // namespace
+
+QLatin1String problemKindId(MapProblem::Kind kind)
+{
+    switch (kind) {
+    case Kind::MapNameEmpty:
+        return QLatin1String("map-name-empty");
+    case Kind::MapNameSpace:
+        return QLatin1String("map-name-space");
+    case Kind::MapNameHash:
+        return QLatin1String("map-name-hash");
+    case Kind::AltMissing:
+        return QLatin1String("alt-missing");
+    case Kind::CornersReversed:
+        return QLatin1String("corners-reversed");
+    case Kind::ZeroSize:
+        return QLatin1String("zero-size");
+    case Kind::OutsidePicture:
+        return QLatin1String("outside-picture");
+    case Kind::Hidden:
+        return QLatin1String("hidden");
+    case Kind::Overlapped:
+        return QLatin1String("overlapped");
+    case Kind::LinkEmpty:
+        return QLatin1String("link-empty");
+    case Kind::LinkUnencoded:
+        return QLatin1String("link-unencoded");
+    case Kind::LinkScript:
+        return QLatin1String("link-script");
+    case Kind::LinkLocalFile:
+        return QLatin1String("link-local-file");
+    case Kind::CharacterReference:
+        return QLatin1String("character-reference");
+    case Kind::ControlCharacter:
+        return QLatin1String("control-character");
+    case Kind::TargetInvalid:
+        return QLatin1String("target-invalid");
+    case Kind::SameLinkNoAlt:
+        return QLatin1String("same-link-no-alt");
+    }
+    return {};
+}
+
+QList<DecodedReference> decodedReferences(const QString &text)
+{
+    QList<DecodedReference> references;
+    qsizetype start = text.indexOf(QLatin1Char('&'));
+    while (start >= 0) {
+        qsizetype end = start + 1;
+        while (end < text.size() && mayContinueReference(text.at(end)))
+            ++end;
+        // Each ampersand alone, with just the characters that decide what it starts, so that
+        // the parser's answer tells exactly which reference changed.
+        const QString written = text.mid(start, end - start);
+        if (written.size() > 1) {
+            const QString read = parsedAttribute(written);
+            if (read != written) {
+                // The parser replaces the reference at the front and leaves the rest.
+                qsizetype kept = 0;
+                while (kept < read.size() && kept < written.size() - 1 &&
+                       read.at(read.size() - 1 - kept) == written.at(written.size() - 1 - kept))
+                    ++kept;
+                references.append(
+                    {written.left(written.size() - kept), read.left(read.size() - kept)});
+            }
+        }
+        start = text.indexOf(QLatin1Char('&'), end);
+    }
+    return references;
+}
+
+QList<MapProblem> checkMap(const RegionTable &regions, int regionCount,
+                           const std::optional<QString> &mapName, QSize pictureSize)
+{
+    Checker checker(regions, pictureSize);
+    if (mapName)
+        checker.checkName(*mapName);
+    for (int row = 1; row <= regionCount; ++row)
+        checker.checkRegion(row);
+    return checker.problems;
+}
+
+QList<MapProblem> checkMap(const MapDocument &document, QSize pictureSize)
+{
+    // Until the map is saved or opened, Get HTML asks for its name each time.
+    const std::optional<QString> name =
+        document.mapFile().isEmpty() ? std::nullopt : std::optional<QString>(document.mapName());
+    return checkMap(document.globals().Regions, document.regionCount(), name, pictureSize);
+}

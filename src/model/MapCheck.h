@@ -1,0 +1,73 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QLatin1String>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+class MapDocument;
+class RegionTable;
+
+// Something about a map that makes its HTML invalid, or a browser or a screen reader treat it
+// other than the user may expect. Nothing is refused for it: Get HTML writes the map as it is.
+struct MapProblem
+{
+    enum class Severity {
+        // The map breaks a rule of the HTML standard, or a region does not work as drawn.
+        Error,
+        // Browsers cope, but the map is doubtful or invalid in a way they forgive.
+        Warning
+    };
+    enum class Kind {
+        MapNameEmpty,
+        MapNameSpace,
+        MapNameHash,
+        AltMissing,
+        CornersReversed,
+        ZeroSize,
+        OutsidePicture,
+        Hidden,
+        Overlapped,
+        LinkEmpty,
+        LinkUnencoded,
+        LinkScript,
+        LinkLocalFile,
+        CharacterReference,
+        ControlCharacter,
+        TargetInvalid,
+        SameLinkNoAlt
+    };
+
+    // 0 for the map as a whole.
+    int region = 0;
+    Severity severity = Severity::Warning;
+    Kind kind = Kind::MapNameEmpty;
+    QString message;
+
+    bool operator==(const MapProblem &) const = default;
+};
+
+// A name for each kind that stays the same whatever the messages say, for tests and scripts.
+QLatin1String problemKindId(MapProblem::Kind kind);
+
+// The problems of regions 1 to `regionCount`, the map's first, then each region's in region
+// order. `mapName` is none for a map that was never saved or opened, whose name Get HTML asks
+// for each time. `pictureSize` is empty when there is no picture to measure against.
+QList<MapProblem> checkMap(const RegionTable &regions, int regionCount,
+                           const std::optional<QString> &mapName, QSize pictureSize);
+QList<MapProblem> checkMap(const MapDocument &document, QSize pictureSize);
+
+// What a browser makes of `text` written as an attribute value as Get HTML writes it: each
+// character reference it decodes, as the text had it and as the browser reads it.
+struct DecodedReference
+{
+    QString written;
+    QString read;
+
+    bool operator==(const DecodedReference &) const = default;
+};
+QList<DecodedReference> decodedReferences(const QString &text);
