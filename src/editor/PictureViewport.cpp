@@ -24,10 +24,14 @@ PictureViewport::PictureViewport(QWidget *parent)
     m_hsb->setAccessibleName(QStringLiteral("Scroll picture horizontally"));
     m_vsb->setAccessibleName(QStringLiteral("Scroll picture vertically"));
     for (QScrollBar *bar : {m_hsb, m_vsb}) {
+        // The page step sizes the handle and is set with the bars' length; LargeChange
+        // replaces it wherever the bar would move by it.
         bar->setSingleStep(SmallChange);
-        bar->setPageStep(LargeChange);
         bar->hide();
+        bar->installEventFilter(this);
         connect(bar, &QScrollBar::valueChanged, this, &PictureViewport::followBars);
+        connect(bar, &QScrollBar::actionTriggered, this,
+                [this, bar](int action) { pageByLargeChange(bar, action); });
     }
     m_surface->hide();
 }
@@ -35,6 +39,7 @@ PictureViewport::PictureViewport(QWidget *parent)
 void PictureViewport::showPicture(const QImage &picture)
 {
     m_surface->setPicture(picture);
+    m_wheelRest = QPoint();
     m_hsb->setValue(0);
     m_vsb->setValue(0);
     layoutBars();
@@ -64,6 +69,17 @@ void PictureViewport::ensureVisible(const QRect &pixels)
     scroll(m_vsb, pixels.top(), pixels.bottom(), visible.height());
 }
 
+bool PictureViewport::eventFilter(QObject *watched, QEvent *event)
+{
+    // A bar's own wheel handling would move it by a few single steps, or by a whole page
+    // with Shift or Ctrl held: over a bar the wheel scrolls as it does over the picture.
+    if (event->type() == QEvent::Wheel && (watched == m_hsb || watched == m_vsb)) {
+        scrollByWheel(*static_cast<QWheelEvent *>(event), watched == m_hsb);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void PictureViewport::resizeEvent(QResizeEvent *)
 {
     layoutBars();
@@ -71,9 +87,48 @@ void PictureViewport::resizeEvent(QResizeEvent *)
 
 void PictureViewport::wheelEvent(QWheelEvent *event)
 {
-    // A vertical wheel scrolls the picture up and down unless only the width overflows.
-    const bool horizontal = event->angleDelta().x() != 0 || !m_vsb->isVisibleTo(this);
-    QApplication::sendEvent(horizontal ? m_hsb : m_vsb, event);
+    scrollByWheel(*event, false);
+}
+
+void PictureViewport::pageByLargeChange(QScrollBar *bar, int action)
+{
+    // The bar has already moved its position by a page; moving it from the value, which has
+    // not changed yet, makes the step LargeChange instead. PageUp and PageDown on the bar
+    // arrive here too, so that the keyboard and the track agree.
+    if (action == QAbstractSlider::SliderPageStepAdd)
+        bar->setSliderPosition(bar->value() + LargeChange);
+    else if (action == QAbstractSlider::SliderPageStepSub)
+        bar->setSliderPosition(bar->value() - LargeChange);
+}
+
+void PictureViewport::scrollByWheel(QWheelEvent &event, bool overHorizontalBar)
+{
+    event.accept();
+    QPoint pixels = event.pixelDelta();
+    QPoint angle = event.angleDelta();
+    // A wheel that only turns up and down scrolls sideways with Shift held, over the
+    // horizontal bar, and when only the picture's width overflows. A touchpad's diagonal
+    // stroke keeps both its directions.
+    const bool sideways =
+        (event.modifiers() & Qt::ShiftModifier) || overHorizontalBar || !m_vsb->isVisibleTo(this);
+    if (sideways && angle.x() == 0 && pixels.x() == 0) {
+        angle = angle.transposed();
+        pixels = pixels.transposed();
+    }
+
+    // A touchpad reports the distance its fingers moved, to be followed as it is; a wheel
+    // reports angles, 120 to the notch.
+    if (pixels.isNull()) {
+        constexpr int EighthsOfADegreePerNotch = 120;
+        const QPoint scaled =
+            m_wheelRest + angle * (QApplication::wheelScrollLines() * WheelLinePixels);
+        pixels =
+            QPoint(scaled.x() / EighthsOfADegreePerNotch, scaled.y() / EighthsOfADegreePerNotch);
+        m_wheelRest = scaled - pixels * EighthsOfADegreePerNotch;
+    }
+    // Turning the wheel towards the user (a negative angle) moves down the picture.
+    m_hsb->setValue(m_hsb->value() - pixels.x());
+    m_vsb->setValue(m_vsb->value() - pixels.y());
 }
 
 void PictureViewport::layoutBars()
@@ -95,6 +150,8 @@ void PictureViewport::layoutBars()
     m_vsb->setGeometry(width() - extent, 0, extent, visibleHeight);
     m_hsb->setRange(0, needH ? picture.width() - visibleWidth : 0);
     m_vsb->setRange(0, needV ? picture.height() - visibleHeight : 0);
+    m_hsb->setPageStep(visibleWidth);
+    m_vsb->setPageStep(visibleHeight);
     m_hsb->setVisible(needH);
     m_vsb->setVisible(needV);
     m_hsb->raise();

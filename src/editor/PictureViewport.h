@@ -9,13 +9,19 @@ class QScrollBar;
 
 // The window onto the picture: shows the part of the picture surface that the scroll bars
 // choose. A bar shows exactly when the picture is wider (or taller) than the room left for
-// it, and its range reaches the picture's last pixel, no further.
+// it, and its range reaches the picture's last pixel, no further. Its handle is as long,
+// against the track, as the visible part is against the whole picture.
 class PictureViewport final : public QWidget
 {
     Q_OBJECT
 public:
+    // An arrow click, and a click in the track or PageUp/PageDown on a bar.
     static constexpr int SmallChange = 5;
     static constexpr int LargeChange = 15;
+    // A wheel notch moves QApplication::wheelScrollLines() lines of this many pixels: with
+    // the desktop's usual three lines, 60 pixels, about what Qt's item views and browsers
+    // move, so that a picture 2000 pixels high is crossed in some 30 notches.
+    static constexpr int WheelLinePixels = 20;
 
     explicit PictureViewport(QWidget *parent = nullptr);
 
@@ -34,14 +40,20 @@ public:
     void ensureVisible(const QRect &pixels);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
     void layoutBars();
     void followBars();
+    void pageByLargeChange(QScrollBar *bar, int action);
+    void scrollByWheel(QWheelEvent &event, bool overHorizontalBar);
 
     PictureSurface *m_surface = nullptr;
     QScrollBar *m_hsb = nullptr;
     QScrollBar *m_vsb = nullptr;
+    // What the notches turned so far have not yet scrolled, per direction, in 120ths of a
+    // pixel: a high-resolution wheel sends a notch in several parts.
+    QPoint m_wheelRest;
 };

@@ -231,9 +231,10 @@ void TestFrmMain::scrollRangeReachesTheLastPixel()
     QCOMPARE(hsb->maximum(), horizontal ? picture.width() - visible.width() : 0);
     QCOMPARE(vsb->maximum(), vertical ? picture.height() - visible.height() : 0);
     QCOMPARE(hsb->singleStep(), 5);
-    QCOMPARE(hsb->pageStep(), 15);
     QCOMPARE(vsb->singleStep(), 5);
-    QCOMPARE(vsb->pageStep(), 15);
+    // The page step sizes the handle: it is what is in view.
+    QCOMPARE(hsb->pageStep(), visible.width());
+    QCOMPARE(vsb->pageStep(), visible.height());
 
     // At the far end the picture's last pixel column and row are in view.
     hsb->setValue(hsb->maximum());
@@ -255,11 +256,12 @@ void TestFrmMain::wheelScrollsThePicture()
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &wheel);
     };
+    // Three lines of 20 pixels a notch.
     turn(QPoint(0, -120));
-    QVERIFY(viewport->verticalBar()->value() > 0);
+    QCOMPARE(viewport->verticalBar()->value(), 60);
     QCOMPARE(viewport->horizontalBar()->value(), 0);
     turn(QPoint(-120, 0));
-    QVERIFY(viewport->horizontalBar()->value() > 0);
+    QCOMPARE(viewport->horizontalBar()->value(), 60);
     QCOMPARE(m_window->surface()->pos(),
              QPoint(-viewport->horizontalBar()->value(), -viewport->verticalBar()->value()));
 }
