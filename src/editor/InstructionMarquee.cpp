@@ -65,7 +65,9 @@ void InstructionMarquee::start()
     m_label->adjustSize();
     m_scroller->resize(m_label->width(), height());
     m_scroller->move(width(), 0);
-    m_timer->start();
+    m_running = true;
+    if (!m_paused)
+        m_timer->start();
     show();
 }
 
@@ -73,12 +75,17 @@ void InstructionMarquee::stop()
 {
     // Unlike clear(), setText() tells a screen reader that the instruction is gone.
     m_label->setText(QString());
+    m_running = false;
     m_timer->stop();
 }
 
-bool InstructionMarquee::isRunning() const
+void InstructionMarquee::setPaused(bool paused)
 {
-    return m_timer->isActive();
+    m_paused = paused;
+    if (paused)
+        m_timer->stop();
+    else if (m_running && !m_timer->isActive())
+        m_timer->start();
 }
 
 int InstructionMarquee::textLeft() const

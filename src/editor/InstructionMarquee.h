@@ -27,8 +27,14 @@ public:
     void start();
     // Empties the strip and stops it; the strip itself stays.
     void stop();
+    // While the window is minimised nobody sees the text move, so Timer1 stops; the text
+    // goes on from where it stood once the marquee is resumed. start() and stop() are
+    // remembered meanwhile.
+    void setPaused(bool paused);
 
-    bool isRunning() const;
+    // The instruction is shown, moving whenever the marquee is not paused.
+    bool isRunning() const { return m_running; }
+    bool isPaused() const { return m_paused; }
     // Left edge of the moving text, in the strip's pixels.
     int textLeft() const;
     QWidget *scroller() const { return m_scroller; }
@@ -42,4 +48,6 @@ private:
     QWidget *m_scroller = nullptr;
     QLabel *m_label = nullptr;
     QTimer *m_timer = nullptr;
+    bool m_running = false;
+    bool m_paused = false;
 };

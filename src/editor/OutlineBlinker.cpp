@@ -41,8 +41,20 @@ void OutlineBlinker::regionsChanged()
         outlines << m_globals.Regions.corners(row);
     m_surface.setOutlines(outlines);
 
-    // With nothing to blink no timer runs, so an idle editor costs no processor time.
-    if (count == 0)
+    runTimerIfNeeded();
+}
+
+void OutlineBlinker::setPaused(bool paused)
+{
+    m_paused = paused;
+    runTimerIfNeeded();
+}
+
+void OutlineBlinker::runTimerIfNeeded()
+{
+    // With nothing to blink, or nobody to see it, no timer runs, so an idle or minimised
+    // editor costs no processor time.
+    if (m_paused || m_globals.RegionCount <= 0)
         m_timer->stop();
     else if (!m_timer->isActive())
         m_timer->start();

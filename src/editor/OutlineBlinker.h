@@ -11,7 +11,8 @@ class PictureSurface;
 class QTimer;
 
 // Makes the outlines of the stored regions blink: on every tick of Timer2 they take the next
-// grey of a seven-step cycle. The timer runs only while there are regions to blink.
+// grey of a seven-step cycle. The timer runs only while there are regions to blink and the
+// blinker is not paused.
 class OutlineBlinker final : public QObject
 {
     Q_OBJECT
@@ -25,6 +26,7 @@ public:
     // goes on from there with the next region.
     std::int16_t BlinkStep() const { return m_blinkStep; }
     QTimer *timer() const { return m_timer; }
+    bool isPaused() const { return m_paused; }
 
 public Q_SLOTS:
     // One tick of Timer2: the outlines of regions 1 to RegionCount take the next grey.
@@ -32,10 +34,17 @@ public Q_SLOTS:
     // The region table or RegionCount changed: shows the outlines as they are now, and runs
     // the timer exactly while there is at least one region.
     void regionsChanged();
+    // While the window is minimised nobody sees the outlines, so Timer2 stops; the blink goes
+    // on from the step where it stood once resumed. Changes to the regions meanwhile are
+    // still shown.
+    void setPaused(bool paused);
 
 private:
+    void runTimerIfNeeded();
+
     const modGlobals &m_globals;
     PictureSurface &m_surface;
     QTimer *m_timer = nullptr;
     std::int16_t m_blinkStep = 0;
+    bool m_paused = false;
 };

@@ -283,6 +283,18 @@ void frmMain::updateEditActions()
     m_cancelMarking->setEnabled(m_capture.NewRegionMode());
 }
 
+void frmMain::changeEvent(QEvent *event)
+{
+    // A minimised window shows nothing that moves: its timers would only cost processor time
+    // and wake-ups. Restored, the marquee and the blink go on where they stood.
+    if (event->type() == QEvent::WindowStateChange) {
+        const bool minimised = isMinimized();
+        m_marquee->setPaused(minimised);
+        m_blinker->setPaused(minimised);
+    }
+    QMainWindow::changeEvent(event);
+}
+
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_interior && event->type() == QEvent::Resize)

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void feedbackFollowsTheEditor();
     void bandGoesWithThePictureItWasDrawnOver();
     void selectingAndMovingInTheWindow();
+    void minimisedWindowRunsNoTimer_data();
+    void minimisedWindowRunsNoTimer();
 };
 
 // The editor's wiring from end to end: real mouse events over a loaded picture draw the band
@@ -194,6 +196,69 @@ void TestFrmMainDrawing::selectingAndMovingInTheWindow()
     QCOMPARE(globals.RegionCount, 1);
     QCOMPARE(stored(1), QString("(60,60) - (100,80)"));
     QCOMPARE(window.document().selectedRegion(), 0);
+}
+
+void TestFrmMainDrawing::minimisedWindowRunsNoTimer_data()
+{
+    QTest::addColumn<Qt::WindowState>("restored");
+    QTest::newRow("normal window") << Qt::WindowNoState;
+    QTest::newRow("maximised window") << Qt::WindowMaximized;
+}
+
+// Minimised while a region is being marked and another blinks, the window runs neither
+// Timer1 nor Timer2; restored, both run again from where the text and the blink stood.
+void TestFrmMainDrawing::minimisedWindowRunsNoTimer()
+{
+    QFETCH(Qt::WindowState, restored);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("plan.png");
+    QVERIFY(patternPicture(QSize(300, 200)).save(path));
+    FakeSystemServices services;
+    services.fileAnswers << ChosenFile{path, "plan.png"};
+    modGlobals globals;
+    frmMain window(globals, services);
+    window.setWindowState(restored);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *timer1 = window.findChild<QTimer *>("Timer1");
+    auto *timer2 = window.findChild<QTimer *>("Timer2");
+    auto *blinker = window.findChild<OutlineBlinker *>();
+    QVERIFY(timer1 && timer2 && blinker);
+    // The test makes the ticks, so that none falls between its readings.
+    QObject::disconnect(timer1, &QTimer::timeout, nullptr, nullptr);
+    QObject::disconnect(timer2, &QTimer::timeout, nullptr, nullptr);
+
+    window.loadPicture();
+    globals.RegionCount = 1;
+    globals.Regions(1, RegionTable::X1) = RegionCell::fromSingle(150);
+    globals.Regions(1, RegionTable::Y1) = RegionCell::fromInt16(100);
+    globals.Regions(1, RegionTable::X2) = RegionCell::fromSingle(250);
+    globals.Regions(1, RegionTable::Y2) = RegionCell::fromSingle(180);
+    Q_EMIT window.capture().regionAdded(1);
+    window.newRegion();
+    for (int tick = 0; tick < 3; ++tick)
+        window.marquee()->advance();
+    blinker->advance();
+    blinker->advance();
+    QVERIFY(timer1->isActive() && timer2->isActive());
+
+    window.setWindowState(restored | Qt::WindowMinimized);
+    // Whatever the platform reports of the new state.
+    QCoreApplication::processEvents();
+    QVERIFY(window.isMinimized());
+    QVERIFY(!timer1->isActive());
+    QVERIFY(!timer2->isActive());
+    QVERIFY(window.marquee()->isRunning());
+
+    window.setWindowState(restored);
+    QCoreApplication::processEvents();
+    QVERIFY(timer1->isActive());
+    QVERIFY(timer2->isActive());
+    // The strip is 353 pixels wide and the text moved three cells of 8.
+    QCOMPARE(window.marquee()->textLeft(), 329);
+    QCOMPARE(blinker->BlinkStep(), 2);
+    window.marquee()->advance();
+    QCOMPARE(window.marquee()->textLeft(), 321);
 }
 
 QTEST_MAIN(TestFrmMainDrawing)

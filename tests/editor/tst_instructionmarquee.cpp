@@ -55,6 +55,8 @@ private Q_SLOTS:
     void secondStartBeginsAgainAtTheRightEdge_data();
     void secondStartBeginsAgainAtTheRightEdge();
     void stopEmptiesAndHolds();
+    void pauseHoldsTheTextWhereItStands_data();
+    void pauseHoldsTheTextWhereItStands();
     void timerDrivesTheTicks();
 };
 
@@ -173,6 +175,49 @@ void TestInstructionMarquee::stopEmptiesAndHolds()
     QVERIFY(blueColumns(marquee.strip).isEmpty());
     QVERIFY(marquee.strip.isVisible());
     QCOMPARE(marquee.strip.textLeft(), marquee.strip.width() - 8 * 20);
+}
+
+void TestInstructionMarquee::pauseHoldsTheTextWhereItStands_data()
+{
+    QTest::addColumn<bool>("startedBefore");
+    QTest::addColumn<QString>("whilePaused");
+    QTest::addColumn<bool>("runsAfter");
+    QTest::addColumn<int>("leftAfter");
+
+    // The strip is 353 pixels wide; five ticks before the pause take the text 40 to the left.
+    QTest::newRow("paused while moving") << true << "" << true << 313;
+    QTest::newRow("New Region chosen while paused") << false << "start" << true << 353;
+    QTest::newRow("marking ended while paused") << true << "stop" << false << 313;
+}
+
+void TestInstructionMarquee::pauseHoldsTheTextWhereItStands()
+{
+    QFETCH(bool, startedBefore);
+    QFETCH(QString, whilePaused);
+    QFETCH(bool, runsAfter);
+    QFETCH(int, leftAfter);
+    Marquee marquee;
+    if (startedBefore) {
+        marquee.strip.start();
+        marquee.ticks(5);
+    }
+
+    marquee.strip.setPaused(true);
+    QVERIFY(!marquee.timer->isActive());
+    if (whilePaused == "start")
+        marquee.strip.start();
+    else if (whilePaused == "stop")
+        marquee.strip.stop();
+    QVERIFY(!marquee.timer->isActive());
+    QCOMPARE(marquee.strip.isRunning(), runsAfter);
+
+    marquee.strip.setPaused(false);
+    QCOMPARE(marquee.timer->isActive(), runsAfter);
+    QCOMPARE(marquee.strip.textLeft(), leftAfter);
+    if (runsAfter) {
+        marquee.ticks(1);
+        QCOMPARE(marquee.strip.textLeft(), leftAfter - 8);
+    }
 }
 
 void TestInstructionMarquee::timerDrivesTheTicks()

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void blinkRepaintsOnlyTheOutlines();
     void timerRunsOnlyWhileRegionsExist();
     void newRegionBlinksWhileItsSettingsAreOpen();
+    void pauseHoldsTheBlinkStep();
 };
 
 void TestOutlineBlinker::outlinesTakeTheGreyOfEachTick()
@@ -130,6 +131,39 @@ void TestOutlineBlinker::newRegionBlinksWhileItsSettingsAreOpen()
     };
     editor.addRegion(FirstRegion.topLeft(), FirstRegion.bottomRight());
     QVERIFY(checked);
+}
+
+// Paused, Timer2 stops whatever the regions; resumed, it runs again if there are any and the
+// blink goes on from its step.
+void TestOutlineBlinker::pauseHoldsTheBlinkStep()
+{
+    DrawingFixture editor;
+    QVERIFY(editor.exposed());
+    QTimer *timer = editor.blinker.timer();
+    editor.addRegion(FirstRegion.topLeft(), FirstRegion.bottomRight());
+    editor.blinker.advance();
+    editor.blinker.advance();
+
+    editor.blinker.setPaused(true);
+    QVERIFY(editor.blinker.isPaused());
+    QVERIFY(!timer->isActive());
+    // A region added meanwhile is outlined, still without a timer.
+    editor.addRegion(SecondRegion.topLeft(), SecondRegion.bottomRight());
+    QVERIFY(!timer->isActive());
+    QVERIFY(frameHasColor(editor.onScreen(), SecondRegion, colorAt(2)));
+
+    editor.blinker.setPaused(false);
+    QVERIFY(timer->isActive());
+    QCOMPARE(editor.blinker.BlinkStep(), 2);
+    editor.blinker.advance();
+    QCOMPARE(editor.blinker.BlinkStep(), 3);
+
+    // Without regions, resuming starts nothing.
+    editor.blinker.setPaused(true);
+    editor.globals.RegionCount = 0;
+    editor.blinker.regionsChanged();
+    editor.blinker.setPaused(false);
+    QVERIFY(!timer->isActive());
 }
 
 QTEST_MAIN(TestOutlineBlinker)
