@@ -31,6 +31,18 @@ double peakResidentMiB()
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
+// User and system time of this process, which the other work on a busy machine does not
+// stretch as it stretches the wall-clock time.
+double cpuMilliseconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](timeval t) {
+        return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 int generate(const QString &path)
 {
     QImage image(Side, Side, QImage::Format_RGB32);
@@ -42,7 +54,7 @@ int generate(const QString &path)
     return image.save(path, "PNG", 10) ? 0 : 1;
 }
 
-// Loads one picture and prints "milliseconds peak-MiB baseline-MiB outcome" for the parent.
+// Loads one picture and prints "wall-ms cpu-ms peak-MiB baseline-MiB outcome" for the parent.
 // A memory figure on the command line stands for the system's, so that a refusal can be
 // measured on a machine that has the memory.
 int measure(int argc, char *argv[], const QString &path, std::optional<qint64> available)
@@ -56,14 +68,16 @@ int measure(int argc, char *argv[], const QString &path, std::optional<qint64> a
     PictureLoader::Memory memory;
     memory.available = [&] { return available ? available : services.availableMemory(); };
     memory.confirm = [](const QString &) { return true; };
+    const double cpuBefore = cpuMilliseconds();
     QElapsedTimer timer;
     timer.start();
     PictureLoader::Result loaded = PictureLoader::load(path, memory);
     viewport.showPicture(loaded.image);
     const qint64 elapsed = timer.elapsed();
+    const double cpu = cpuMilliseconds() - cpuBefore;
     const bool shown = viewport.horizontalBar()->maximum() > 0;
-    std::printf("%lld %.0f %.0f %s\n", static_cast<long long>(elapsed), peakResidentMiB(), baseline,
-                shown ? "loaded" : qPrintable(QString(loaded.error).replace('\n', ' ')));
+    std::printf("%lld %.0f %.0f %.0f %s\n", static_cast<long long>(elapsed), cpu, peakResidentMiB(),
+                baseline, shown ? "loaded" : qPrintable(QString(loaded.error).replace('\n', ' ')));
     return 0;
 }
 
@@ -105,7 +119,8 @@ int main(int argc, char *argv[])
         {"10000 x 10000 PNG", png, {}},
     };
     const double raw = double(Side) * Side * 4 / (1024.0 * 1024.0);
-    std::printf("%-55s %8s %10s %10s  %s\n", "case", "time", "peak RSS", "baseline", "outcome");
+    std::printf("%-55s %8s %8s %10s %10s  %s\n", "case", "wall", "CPU", "peak RSS", "baseline",
+                "outcome");
     for (const Case &c : cases) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
@@ -115,11 +130,11 @@ int main(int argc, char *argv[])
             return 1;
         }
         const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-        if (fields.size() < 4)
+        if (fields.size() < 5)
             return 1;
-        std::printf("%-55s %5s ms %6s MiB %6s MiB  %s\n", c.name, fields[0].constData(),
-                    fields[1].constData(), fields[2].constData(),
-                    fields.mid(3).join(' ').left(100).constData());
+        std::printf("%-55s %5s ms %5s ms %6s MiB %6s MiB  %s\n", c.name, fields[0].constData(),
+                    fields[1].constData(), fields[2].constData(), fields[3].constData(),
+                    fields.mid(4).join(' ').left(100).constData());
     }
     std::printf("raw 10000 x 10000 picture at 4 bytes a pixel: %.0f MiB\n", raw);
     return 0;
