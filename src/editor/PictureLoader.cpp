@@ -6,6 +6,8 @@
 #include <QImageReader>
 #include <QPixelFormat>
 
+#include <algorithm>
+
 namespace {
 
 // Enough for the largest picture of MaxSide x MaxSide at four bytes a pixel. Qt's own default
@@ -111,9 +113,12 @@ std::optional<Header> readHeader(QImageReader &reader)
     if (!size.isValid())
         return std::nullopt;
     const QImage::Format format = reader.imageFormat();
-    return Header{
-        size, imageBytes(size, format == QImage::Format_Invalid ? QImage::Format_RGBA64 : format),
-        PictureLoader::peakBytes(size, format, reader.transformation())};
+    // Qt's allocation limit is what this is checked against; readers that name no format
+    // are taken at 32 bits a pixel, what most of them decode to.
+    const QImage::Format allocated =
+        format == QImage::Format_Invalid ? QImage::Format_ARGB32 : format;
+    return Header{size, imageBytes(size, allocated),
+                  PictureLoader::peakBytes(size, format, reader.transformation())};
 }
 
 } // namespace
