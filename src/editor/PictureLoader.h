@@ -3,23 +3,51 @@
 #pragma once
 
 #include <QImage>
+#include <QImageIOHandler>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 // Reads a picture file into one decoded image, ready to paint, or says in words why it
 // cannot. Pictures are refused before decoding when their header gives a size the editor
-// cannot handle, so a hostile header never makes it allocate.
+// cannot handle, or one the memory free cannot hold, so a hostile header never makes it
+// allocate.
 class PictureLoader
 {
 public:
     // The largest width and height a picture may have: region corners are 16-bit numbers.
     static constexpr int MaxSide = 32767;
 
+    // What the loader may learn of the system's memory and ask of the user. Left empty, only
+    // the side limit applies.
+    struct Memory
+    {
+        // The bytes the program could take now; nothing when the system does not say. Asked
+        // before decoding, and again when a decode fails, to tell want of memory from damage.
+        std::function<std::optional<qint64>()> available;
+        // Asked when the picture fits but would take more than half of the memory free; false
+        // leaves it unread.
+        std::function<bool(const QString &question)> confirm;
+    };
+
     struct Result
     {
-        QImage image;  // null when the picture could not be read
-        QString error; // why, in a sentence for the user
+        QImage image;          // null when the picture could not be read
+        QString error;         // why, in a sentence for the user; empty when declined
+        bool declined = false; // the user chose not to spend the memory
         bool ok() const { return !image.isNull(); }
     };
 
-    static Result load(const QString &path);
+    static Result load(const QString &path, const Memory &memory = {});
+
+    // The bytes a load holds at its worst moment, for a header giving this size, the format
+    // the reader decodes to and the orientation it applies.
+    static qint64 peakBytes(QSize size, QImage::Format decoded,
+                            QImageIOHandler::Transformations orientation);
+    // The same worked out from a file's header; nothing when the header does not give a size.
+    static std::optional<qint64> peakBytes(const QString &path);
+
+    // An amount of memory as the messages give it: "3.8 MB", "8.0 GB".
+    static QString formatBytes(qint64 bytes);
 };

@@ -352,10 +352,17 @@ bool frmMain::openPicture(const QString &fileName, const QString &fileTitle)
 
 bool frmMain::showPicture(const QString &fileName, const QString &failure)
 {
-    const PictureLoader::Result loaded = PictureLoader::load(fileName);
+    PictureLoader::Memory memory;
+    memory.available = [this] { return m_services.availableMemory(); };
+    memory.confirm = [this](const QString &question) {
+        return m_services.ask(this, QStringLiteral("Velmora"), question);
+    };
+    const PictureLoader::Result loaded = PictureLoader::load(fileName, memory);
     if (!loaded.ok()) {
-        m_services.showError(this, QStringLiteral("Velmora"),
-                             failure + QLatin1String("\n\n") + loaded.error);
+        // Declining was the user's own answer; there is nothing to tell them.
+        if (!loaded.declined)
+            m_services.showError(this, QStringLiteral("Velmora"),
+                                 failure + QLatin1String("\n\n") + loaded.error);
         return false;
     }
     m_capture.keepAnchorWithin(loaded.image.size());

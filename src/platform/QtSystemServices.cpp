@@ -3,11 +3,13 @@
 #include "QtSystemServices.h"
 
 #include "InputPromptDialog.h"
+#include "MemInfo.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -177,4 +179,19 @@ void QtSystemServices::setRecentMaps(const QStringList &paths)
 QString QtSystemServices::stateFolder() const
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
+std::optional<qint64> QtSystemServices::availableMemory() const
+{
+#ifdef Q_OS_LINUX
+    // /proc files report a size of 0, so they are read to the end rather than by their size.
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    if (!meminfo.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return std::nullopt;
+    return MemInfo::availableBytes(meminfo.readAll());
+#else
+    // Other systems count free memory in ways too different to trust one formula; the side
+    // limit alone keeps a picture within what the editor can handle.
+    return std::nullopt;
+#endif
 }

@@ -33,6 +33,7 @@ public:
     QStringList recentMaps() const override;
     void setRecentMaps(const QStringList &paths) override;
     QString stateFolder() const override;
+    std::optional<qint64> availableMemory() const override;
     const PointerReports &pointerReports() const override { return m_pointerReports; }
 
 private:

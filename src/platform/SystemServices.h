@@ -83,6 +83,10 @@ public:
     // A folder of the user's where the program keeps its own files, such as recovery copies.
     virtual QString stateFolder() const = 0;
 
+    // The bytes of memory the program could take now without making the system swap; nothing
+    // when the system does not say, and then only the editor's own size limits apply.
+    virtual std::optional<qint64> availableMemory() const = 0;
+
     // Where the platform saw the pointer for the latest mouse events.
     virtual const PointerReports &pointerReports() const = 0;
 };

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void filesFromOutsideOpenAsLoaded();
     void failedLoadChangesNothing_data();
     void failedLoadChangesNothing();
+    void memoryIsCheckedBeforeLoading_data();
+    void memoryIsCheckedBeforeLoading();
     void clickGivesThePixelUnderTheCursor();
     void positionBetweenDevicePixelsFloorsToItsPixel();
     void pictureReadsThePlatformsPointerReports();
@@ -423,6 +425,86 @@ void TestFrmMain::failedLoadChangesNothing()
         QVERIFY2(m_services->errors.first().contains(path), qPrintable(m_services->errors.first()));
     }
 
+    QCOMPARE(m_globals->RegionCount, 2);
+    QCOMPARE(m_globals->Regions(2, RegionTable::Url).toText(), QString("kept.htm"));
+    QCOMPARE(m_globals->ImagePath, first);
+    QCOMPARE(m_window->fileTitle(), QString("first.png"));
+    QCOMPARE(m_window->surface()->size(), QSize(50, 40));
+}
+
+void TestFrmMain::memoryIsCheckedBeforeLoading_data()
+{
+    QTest::addColumn<QList<qint64>>("free"); // before decoding, then after a failed decode
+    QTest::addColumn<bool>("cutShort");      // the second picture fails to decode
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QString>("question"); // empty: none asked
+    QTest::addColumn<QString>("error");    // empty: none shown
+    QTest::addColumn<bool>("loaded");
+
+    // The second picture is 1000 x 1000 x 4 bytes: 4,000,000 bytes, 3.8 MB.
+    const qint64 mb = 1024 * 1024;
+    QTest::newRow("1 MB free: refused")
+        << QList<qint64>{mb} << false << QList<bool>{} << ""
+        << "The picture is 1000 x 1000 pixels and needs 3.8 MB of memory; 1.0 MB is available."
+        << false;
+    QTest::newRow("0.6 of the free memory, declined")
+        << QList<qint64>{6666667} << false << QList<bool>{false}
+        << "The picture is 1000 x 1000 pixels and needs 3.8 MB of memory, more than half of the "
+           "6.4 MB available. Open it anyway?"
+        << "" << false;
+    QTest::newRow("0.6 of the free memory, accepted")
+        << QList<qint64>{6666667} << false << QList<bool>{true} << "more than half"
+        << "" << true;
+    QTest::newRow("plenty free") << QList<qint64>{100 * mb} << false << QList<bool>{} << ""
+                                 << "" << true;
+    QTest::newRow("memory ran short during the decode")
+        << QList<qint64>{100 * mb, mb} << true << QList<bool>{} << ""
+        << "There is not enough memory to open the picture." << false;
+}
+
+void TestFrmMain::memoryIsCheckedBeforeLoading()
+{
+    QFETCH(QList<qint64>, free);
+    QFETCH(bool, cutShort);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QString, question);
+    QFETCH(QString, error);
+    QFETCH(bool, loaded);
+
+    const QString first = writePicture(QStringLiteral("first.png"), QSize(50, 40));
+    loadPicture(first);
+    m_globals->RegionCount = 2;
+    m_globals->Regions(2, RegionTable::Url) = RegionCell::fromText("kept.htm");
+
+    const QString second = m_dir.filePath(QStringLiteral("second.png"));
+    QVERIFY(cutShort ? PictureFiles::writeTruncatedPng(second, 1000, 1000)
+                     : PictureFiles::writePicture(second, PictureFiles::gradient(1000, 1000)));
+    for (const qint64 bytes : free)
+        m_services->memoryAnswers << bytes;
+    m_services->askAnswers = answers;
+    loadPicture(second);
+
+    if (question.isEmpty()) {
+        QVERIFY(m_services->questions.isEmpty());
+    } else {
+        QCOMPARE(m_services->questions.size(), 1);
+        QVERIFY2(m_services->questions.first().contains(question),
+                 qPrintable(m_services->questions.first()));
+    }
+    if (error.isEmpty()) {
+        QVERIFY2(m_services->errors.isEmpty(), qPrintable(m_services->errors.join('\n')));
+    } else {
+        QCOMPARE(m_services->errors.size(), 1);
+        QVERIFY2(m_services->errors.first().contains(second),
+                 qPrintable(m_services->errors.first()));
+        QVERIFY2(m_services->errors.first().contains(error),
+                 qPrintable(m_services->errors.first()));
+    }
+    if (loaded) {
+        QCOMPARE(m_globals->ImagePath, second);
+        QCOMPARE(m_window->surface()->size(), QSize(1000, 1000));
+        return;
+    }
     QCOMPARE(m_globals->RegionCount, 2);
     QCOMPARE(m_globals->Regions(2, RegionTable::Url).toText(), QString("kept.htm"));
     QCOMPARE(m_globals->ImagePath, first);

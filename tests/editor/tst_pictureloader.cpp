@@ -12,6 +12,34 @@
 using MakeFile = std::function<bool(const QString &path)>;
 Q_DECLARE_METATYPE(MakeFile)
 
+namespace {
+
+constexpr qint64 MB = 1024 * 1024;
+
+// Answers the loader's questions about memory from a list, the last answer standing for all
+// later ones, and notes what it was asked.
+struct ScriptedMemory
+{
+    QList<qint64> free;
+    bool answer = false;
+    QStringList questions;
+
+    PictureLoader::Memory memory()
+    {
+        PictureLoader::Memory m;
+        m.available = [this]() -> std::optional<qint64> {
+            return free.size() > 1 ? free.takeFirst() : free.first();
+        };
+        m.confirm = [this](const QString &question) {
+            questions << question;
+            return answer;
+        };
+        return m;
+    }
+};
+
+} // namespace
+
 class TestPictureLoader : public QObject
 {
     Q_OBJECT
@@ -20,6 +48,15 @@ private Q_SLOTS:
     void goodPictures();
     void badFiles_data();
     void badFiles();
+    void peakCountsEveryCopy_data();
+    void peakCountsEveryCopy();
+    void memoryDecides_data();
+    void memoryDecides();
+    void failedDecodeBlamesMemoryOnlyWhenShort_data();
+    void failedDecodeBlamesMemoryOnlyWhenShort();
+    void orientationTagTurnsThePicture();
+    void formatBytes_data();
+    void formatBytes();
 
 private:
     QTemporaryDir m_dir;
@@ -95,6 +132,204 @@ void TestPictureLoader::badFiles()
     const PictureLoader::Result result = PictureLoader::load(path);
     QVERIFY(!result.ok());
     QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+}
+
+void TestPictureLoader::peakCountsEveryCopy_data()
+{
+    QTest::addColumn<MakeFile>("make");
+    QTest::addColumn<qint64>("peak");
+
+    const auto picture = [](int width, int height, QImage::Format format, const char *type) {
+        return MakeFile([=](const QString &p) {
+            return PictureFiles::writePicture(
+                p, PictureFiles::gradient(width, height).convertToFormat(format), type);
+        });
+    };
+    const auto oriented = [](int width, int height, QImage::Format format, quint16 orientation) {
+        return MakeFile([=](const QString &p) {
+            return PictureFiles::writeJpegWithOrientation(
+                p, PictureFiles::gradient(width, height).convertToFormat(format), orientation);
+        });
+    };
+    // 100 x 100 x 4 bytes, already in the painting format.
+    QTest::newRow("png 100 x 100 rgb")
+        << picture(100, 100, QImage::Format_RGB32, "PNG") << qint64(40000);
+    // Premultiplied in place: same depth.
+    QTest::newRow("png 100 x 100 with alpha")
+        << picture(100, 100, QImage::Format_ARGB32, "PNG") << qint64(40000);
+    // 100 x 100 x 1 byte, then a 4-byte copy beside it.
+    QTest::newRow("png 100 x 100 palette")
+        << picture(100, 100, QImage::Format_Indexed8, "PNG") << qint64(50000);
+    // 10 x 10 x 8 bytes, narrowed to 4 in place.
+    QTest::newRow("png 10 x 10, 16 bits a channel")
+        << picture(10, 10, QImage::Format_RGBA64, "PNG") << qint64(800);
+    // Lines of 30 one-byte pixels padded to 32 bytes: 32 x 20 + 30 x 20 x 4.
+    QTest::newRow("grayscale jpeg 30 x 20")
+        << picture(30, 20, QImage::Format_Grayscale8, "JPEG") << qint64(3040);
+    QTest::newRow("jpeg 40 x 30, no orientation tag")
+        << oriented(40, 30, QImage::Format_RGB32, 1) << qint64(4800);
+    // Turning a quarter holds the decoded and the turned image at once.
+    QTest::newRow("jpeg 40 x 30, orientation 6")
+        << oriented(40, 30, QImage::Format_RGB32, 6) << qint64(9600);
+    // Mirrored in place.
+    QTest::newRow("jpeg 40 x 30, orientation 2")
+        << oriented(40, 30, QImage::Format_RGB32, 2) << qint64(4800);
+    QTest::newRow("jpeg 40 x 30, orientation 3")
+        << oriented(40, 30, QImage::Format_RGB32, 3) << qint64(4800);
+    // Turned while still one byte a pixel (640 + 600), then converted (600 + 2400): the
+    // conversion is the worse moment.
+    QTest::newRow("grayscale jpeg 30 x 20, orientation 8")
+        << oriented(30, 20, QImage::Format_Grayscale8, 8) << qint64(3000);
+    QTest::newRow("jpeg header claims 32767 x 32767")
+        << MakeFile([](const QString &p) { return PictureFiles::writeJpegHeader(p, 32767, 32767); })
+        << qint64(4294705156);
+    QTest::newRow("jpeg header claims 32767 x 32767, orientation 6")
+        << MakeFile(
+               [](const QString &p) { return PictureFiles::writeJpegHeader(p, 32767, 32767, 6); })
+        << qint64(8589410312);
+}
+
+void TestPictureLoader::peakCountsEveryCopy()
+{
+    QFETCH(MakeFile, make);
+    QFETCH(qint64, peak);
+
+    const QString path = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(make(path));
+    const std::optional<qint64> counted = PictureLoader::peakBytes(path);
+    QVERIFY(counted);
+    QCOMPARE(*counted, peak);
+}
+
+void TestPictureLoader::memoryDecides_data()
+{
+    QTest::addColumn<MakeFile>("make");
+    QTest::addColumn<qint64>("free");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("question"); // empty: none asked
+    QTest::addColumn<QString>("error");    // empty: loaded, or declined when asked and answered no
+    QTest::addColumn<bool>("loaded");
+
+    // 1000 x 1000 x 4 bytes: 4,000,000 bytes, 3.8 MB.
+    const MakeFile square([](const QString &p) {
+        return PictureFiles::writePicture(p, PictureFiles::gradient(1000, 1000));
+    });
+    QTest::newRow("1 MB free: refused")
+        << square << MB << true << ""
+        << "The picture is 1000 x 1000 pixels and needs 3.8 MB of memory; 1.0 MB is available."
+        << false;
+    QTest::newRow("one byte short: refused")
+        << square << qint64(3999999) << true << ""
+        << "needs 3.8 MB of memory; 3.8 MB is available" << false;
+    QTest::newRow("exactly enough: asked")
+        << square << qint64(4000000) << true << "more than half of the 3.8 MB available"
+        << "" << true;
+    QTest::newRow("0.6 of the free memory, declined")
+        << square << qint64(6666667) << false
+        << "The picture is 1000 x 1000 pixels and needs 3.8 MB of memory, more than half of the "
+           "6.4 MB available. Open it anyway?"
+        << "" << false;
+    QTest::newRow("0.6 of the free memory, accepted")
+        << square << qint64(6666667) << true << "more than half"
+        << "" << true;
+    QTest::newRow("exactly half: not asked") << square << qint64(8000000) << false << ""
+                                             << "" << true;
+    QTest::newRow("the turned copy counts too")
+        << MakeFile(
+               [](const QString &p) { return PictureFiles::writeJpegHeader(p, 32767, 32767, 6); })
+        << qint64(3435973837) << true << ""
+        << "The picture is 32767 x 32767 pixels and needs 8.0 GB of memory; 3.2 GB is available."
+        << false;
+}
+
+void TestPictureLoader::memoryDecides()
+{
+    QFETCH(MakeFile, make);
+    QFETCH(qint64, free);
+    QFETCH(bool, answer);
+    QFETCH(QString, question);
+    QFETCH(QString, error);
+    QFETCH(bool, loaded);
+
+    const QString path = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(make(path));
+    ScriptedMemory memory{{free}, answer, {}};
+    const PictureLoader::Result result = PictureLoader::load(path, memory.memory());
+
+    QCOMPARE(result.ok(), loaded);
+    if (question.isEmpty()) {
+        QVERIFY2(memory.questions.isEmpty(), qPrintable(memory.questions.join('\n')));
+    } else {
+        QCOMPARE(memory.questions.size(), 1);
+        QVERIFY2(memory.questions.first().contains(question), qPrintable(memory.questions.first()));
+    }
+    if (error.isEmpty()) {
+        QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
+        QCOMPARE(result.declined, !loaded);
+    } else {
+        QVERIFY2(result.error.contains(error), qPrintable(result.error));
+        QVERIFY(!result.declined);
+    }
+    if (loaded)
+        QCOMPARE(result.image.size(), QSize(1000, 1000));
+}
+
+void TestPictureLoader::failedDecodeBlamesMemoryOnlyWhenShort_data()
+{
+    QTest::addColumn<QList<qint64>>("free"); // before decoding, then after it failed
+    QTest::addColumn<QString>("reason");
+
+    // A cut-short 200 x 200 PNG fails to decode; it needs 160,000 bytes.
+    QTest::newRow("memory ran short meanwhile")
+        << QList<qint64>{100 * MB, 100 * 1024}
+        << "There is not enough memory to open the picture. The picture is 200 x 200 pixels and "
+           "needs 0.2 MB of memory; 0.1 MB is available.";
+    QTest::newRow("plenty left: the file is at fault")
+        << QList<qint64>{100 * MB, 100 * MB} << "damaged or cut short";
+    QTest::newRow("just enough left: the file is at fault")
+        << QList<qint64>{100 * MB, 160000} << "damaged or cut short";
+}
+
+void TestPictureLoader::failedDecodeBlamesMemoryOnlyWhenShort()
+{
+    QFETCH(QList<qint64>, free);
+    QFETCH(QString, reason);
+
+    const QString path = m_dir.filePath(QStringLiteral("cut.png"));
+    QVERIFY(PictureFiles::writeTruncatedPng(path, 200, 200));
+    ScriptedMemory memory{free, true, {}};
+    const PictureLoader::Result result = PictureLoader::load(path, memory.memory());
+    QVERIFY(!result.ok());
+    QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+    QVERIFY(memory.questions.isEmpty());
+}
+
+void TestPictureLoader::orientationTagTurnsThePicture()
+{
+    const QString path = m_dir.filePath(QStringLiteral("turned.jpg"));
+    QVERIFY(PictureFiles::writeJpegWithOrientation(path, PictureFiles::gradient(40, 30), 6));
+    const PictureLoader::Result result = PictureLoader::load(path);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.image.size(), QSize(30, 40));
+}
+
+void TestPictureLoader::formatBytes_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing") << qint64(0) << "0.0 MB";
+    QTest::newRow("just under 1024 MB") << qint64(1073689395) << "1023.9 MB";
+    QTest::newRow("1000 x 1000 x 4") << qint64(4000000) << "3.8 MB";
+    QTest::newRow("just under a gigabyte rounds up to one") << qint64(1073741823) << "1.0 GB";
+    QTest::newRow("a gigabyte") << qint64(1073741824) << "1.0 GB";
+    QTest::newRow("two full copies of 32767 x 32767 x 4") << qint64(8589410312) << "8.0 GB";
+}
+
+void TestPictureLoader::formatBytes()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(PictureLoader::formatBytes(bytes), text);
 }
 
 QTEST_GUILESS_MAIN(TestPictureLoader)

@@ -111,6 +111,12 @@ public:
     void setRecentMaps(const QStringList &paths) override { recent = paths; }
     QString stateFolder() const override { return state; }
     const PointerReports &pointerReports() const override { return pointer; }
+    std::optional<qint64> availableMemory() const override
+    {
+        if (!memoryAnswers.isEmpty())
+            return memoryAnswers.takeFirst();
+        return memory;
+    }
 
     // Answers given in turn to the open dialog; an empty optional is a cancelled dialog.
     QList<std::optional<ChosenFile>> fileAnswers;
@@ -126,6 +132,11 @@ public:
     QString folder = QStringLiteral("/opt/velmora");
     QString pictures = QStringLiteral("/home/ann/Pictures");
     QString remembered;
+    // Unknown by default, as on a system that does not say: only the side limit applies.
+    std::optional<qint64> memory;
+    // Answers given in turn before falling back to memory, for memory that runs short between
+    // the check and the decoding.
+    mutable QList<std::optional<qint64>> memoryAnswers;
     // None by default: the windows go by the mouse events alone.
     FakePointerReports pointer;
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDataStream>
 #include <QFile>
@@ -95,6 +96,52 @@ inline bool writePngHeader(const QString &path, quint32 width, quint32 height)
     chunk("IHDR", header);
     chunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8));
     chunk("IEND", QByteArray());
+    return writeBytes(path, bytes);
+}
+
+// A JPEG of the picture whose EXIF orientation tag says how to show it (1 to 8, as in the EXIF
+// standard: 6 is "turn a quarter clockwise"). Qt's writer turns the pixels instead of writing
+// the tag, so the APP1 segment is put in by hand, right after the start-of-image marker.
+inline bool writeJpegWithOrientation(const QString &path, const QImage &image, quint16 orientation)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "JPEG"))
+        return false;
+    QByteArray exif;
+    QDataStream out(&exif, QIODevice::WriteOnly); // big-endian, as the "MM" below says
+    out.writeRawData("Exif\0\0MM\0\x2a", 10);
+    out << quint32(8) << quint16(1); // one entry in the first IFD
+    out << quint16(0x0112) << quint16(3) << quint32(1) << orientation << quint16(0); // SHORT
+    out << quint32(0); // no further IFD
+    QByteArray segment("\xff\xe1", 2);
+    QDataStream length(&segment, QIODevice::Append);
+    length << quint16(exif.size() + 2);
+    segment += exif;
+    return writeBytes(path, jpeg.left(2) + segment + jpeg.mid(2));
+}
+
+// A small JPEG whose frame header claims a larger size: Qt's reader would decode it to the
+// claimed size, filling in what is missing, as the 386-byte 32767 x 32767 files found in the
+// wild do.
+inline bool writeJpegHeader(const QString &path, quint16 width, quint16 height,
+                            quint16 orientation = 1)
+{
+    if (!writeJpegWithOrientation(path, gradient(16, 16), orientation))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    file.close();
+    // The baseline frame header: marker, length, precision, then height and width.
+    const qsizetype frame = bytes.indexOf(QByteArray("\xff\xc0", 2));
+    if (frame < 0)
+        return false;
+    bytes[frame + 5] = char(height >> 8);
+    bytes[frame + 6] = char(height & 0xff);
+    bytes[frame + 7] = char(width >> 8);
+    bytes[frame + 8] = char(width & 0xff);
     return writeBytes(path, bytes);
 }
 
