@@ -10,6 +10,7 @@
 #include "dialogs/frmSettings.h"
 #include "editor/KeyboardMarker.h"
 #include "editor/PictureSurface.h"
+#include "editor/PictureViewport.h"
 #include "editor/frmMain.h"
 #include "model/modGlobals.h"
 #include "platform/FakeSystemServices.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +48,7 @@ private Q_SLOTS:
     void enterPlacesACornerInsteadOfOpeningProperties();
     void arrowsMoveTheSelectedRegionWhenNotMarking();
     void theMouseTakesOver();
+    void theViewFollowsTheCrosshair();
     void wholeRoadWithoutTheMouse();
     void crosshairIsAFrameWithArms();
     void movingRepaintsOnlyTheCrosshair();
@@ -55,6 +58,7 @@ private:
     {
         return m_window->findChild<QAction *>(QLatin1String(name));
     }
+    PictureSurface *surface() const { return m_window->surface(); }
     QLabel *readout() const { return m_window->findChild<QLabel *>(QStringLiteral("Label1")); }
     void loadPicture();
     // Keys as the user types them, "Shift+Right" and the like, to whichever control has the
@@ -383,6 +387,36 @@ void TestKeyboardMarking::theMouseTakesOver()
     // The next arrow starts where the mouse left off.
     type({"Up"});
     QCOMPARE(surface->crosshair(), QPoint(70, 59));
+}
+
+void TestKeyboardMarking::theViewFollowsTheCrosshair()
+{
+    const QString path = m_dir.filePath(QStringLiteral("wide.png"));
+    QVERIFY(PictureFiles::writePicture(path, PictureFiles::gradient(1500, 1200)));
+    m_services->fileAnswers << ChosenFile{path, QStringLiteral("wide.png")};
+    type({"Ctrl+L", "Ctrl+R"});
+    PictureViewport *viewport = m_window->viewport();
+    QScrollBar *across = viewport->horizontalBar();
+    QScrollBar *down = viewport->verticalBar();
+    QVERIFY(across->isVisible() && down->isVisible());
+    const auto shown = [&] {
+        return QRect(QPoint(across->value(), down->value()), viewport->visibleSize());
+    };
+
+    // From the centre (750,600) to the right edge, and to the bottom edge.
+    type(QStringList(80, QStringLiteral("Shift+Right")));
+    QCOMPARE(surface()->crosshair(), QPoint(1499, 600));
+    QCOMPARE(across->value(), across->maximum());
+    QVERIFY(shown().contains(QRect(1493, 594, 7, 13)));
+    type(QStringList(70, QStringLiteral("Shift+Down")));
+    QCOMPARE(surface()->crosshair(), QPoint(1499, 1199));
+    QCOMPARE(down->value(), down->maximum());
+
+    // And back to the top-left corner, arms and all.
+    type(QStringList(160, QStringLiteral("Shift+Left")) + QStringList(130, "Shift+Up"));
+    QCOMPARE(surface()->crosshair(), QPoint(0, 0));
+    QCOMPARE(across->value(), 0);
+    QCOMPARE(down->value(), 0);
 }
 
 void TestKeyboardMarking::wholeRoadWithoutTheMouse()
