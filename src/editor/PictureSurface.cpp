@@ -29,6 +29,14 @@ int drawnOn(int devicePixel, int origin, qreal scale)
     return int(std::ceil(centre)) - 1;
 }
 
+// The first device pixel that shows picture coordinate `coordinate` or a later one, along one
+// axis: the inverse of drawnOn(), with the same rule for a centre on the line between two
+// picture pixels.
+int firstDevicePixel(int coordinate, int origin, qreal scale)
+{
+    return int(std::floor((coordinate + origin) * scale - 0.5)) + 1;
+}
+
 // A device position divided by the scale on its way to the widgets and multiplied back can come
 // out a hair short of the whole device pixel it was.
 constexpr qreal RoundTrip = 1.0 / 4096;
@@ -51,8 +59,9 @@ PictureSurface::PictureSurface(QWidget *parent)
     // The rubber band follows the mouse with no button held.
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
-    // The arrow keys move the selected region. Keys the window's menus use (Enter, Del, Esc)
-    // stay theirs: their shortcuts come before any key press the surface sees.
+    // The arrow keys move the selected region, or while a region is marked the keyboard's
+    // crosshair. Keys the window's menus use (Enter, Del, Esc) stay theirs: their shortcuts
+    // come before any key press the surface sees, except Enter while a region is marked.
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -60,7 +69,9 @@ void PictureSurface::setPicture(const QImage &picture)
 {
     m_picture = picture;
     // A band belongs to the picture it was drawn over; the next mouse movement draws it anew.
+    // So does the crosshair, which the next arrow key brings back.
     m_band.reset();
+    m_crosshair.reset();
     setFixedSize(m_picture.size());
     update();
 }
@@ -139,6 +150,32 @@ void PictureSurface::clearBand()
         return;
     updateFrame(*m_band);
     m_band.reset();
+}
+
+QRect PictureSurface::crosshairSquare(QPoint pixel)
+{
+    // The frame takes at most one logical pixel, and an arm's length in device pixels is
+    // rounded: one pixel more covers both.
+    constexpr int reach = CrosshairArm + 2;
+    return QRect(pixel - QPoint(reach, reach), pixel + QPoint(reach, reach));
+}
+
+void PictureSurface::setCrosshair(QPoint pixel)
+{
+    if (m_crosshair == pixel)
+        return;
+    if (m_crosshair)
+        update(crosshairSquare(*m_crosshair));
+    m_crosshair = pixel;
+    update(crosshairSquare(pixel));
+}
+
+void PictureSurface::clearCrosshair()
+{
+    if (!m_crosshair)
+        return;
+    update(crosshairSquare(*m_crosshair));
+    m_crosshair.reset();
 }
 
 void PictureSurface::setOutlines(const QList<QRect> &outlines)
@@ -294,6 +331,41 @@ void PictureSurface::paintEvent(QPaintEvent *event)
         for (const QRect &strip : frameStrips(*m_band))
             painter.fillRect(strip, m_penColor);
     }
+    // Over the band, whose corner it usually stands on.
+    if (m_crosshair && crosshairSquare(*m_crosshair).intersects(dirty.boundingRect())) {
+        painter.setClipping(false);
+        paintCrosshair(painter, *m_crosshair);
+    }
+}
+
+void PictureSurface::paintCrosshair(QPainter &painter, QPoint pixel) const
+{
+    // Laid out in the window's device pixels, so that the frame is one device pixel wide at any
+    // scale and touches the device pixels that show the picture pixel, then each part is
+    // filled at the logical position of its device pixels' edges.
+    const qreal scale = devicePixelRatioF();
+    const QPoint origin = mapTo(window(), QPoint(0, 0));
+    const int left = firstDevicePixel(pixel.x(), origin.x(), scale);
+    const int right = firstDevicePixel(pixel.x() + 1, origin.x(), scale);
+    const int top = firstDevicePixel(pixel.y(), origin.y(), scale);
+    const int bottom = firstDevicePixel(pixel.y() + 1, origin.y(), scale);
+    const int width = right - left;
+    const int height = bottom - top;
+    const int arm = std::max(1, int(std::lround(CrosshairArm * scale)));
+    const auto fill = [&](int x, int y, int w, int h, const QColor &color) {
+        painter.fillRect(
+            QRectF(x / scale - origin.x(), y / scale - origin.y(), w / scale, h / scale), color);
+    };
+    const QColor frame = crosshairFrameColor();
+    fill(left - 1, top - 1, width + 2, 1, frame);
+    fill(left - 1, bottom, width + 2, 1, frame);
+    fill(left - 1, top, 1, height, frame);
+    fill(right, top, 1, height, frame);
+    const QColor arms = crosshairArmColor();
+    fill(left, top - 1 - arm, width, arm, arms);
+    fill(left, bottom + 1, width, arm, arms);
+    fill(left - 1 - arm, top, arm, height, arms);
+    fill(right + 1, top, arm, height, arms);
 }
 
 void PictureSurface::mousePressEvent(QMouseEvent *event)

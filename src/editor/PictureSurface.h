@@ -14,12 +14,14 @@
 #include <optional>
 
 class PointerReports;
+class QPainter;
 
 // The picture at one picture pixel per logical pixel. It reports presses, mouse movements and
 // releases in whole picture pixels, naming the picture pixel drawn under the pointer; the
 // picture itself is never drawn on. Over it lie the outlines of the stored regions, the grab
 // handles of the selected one and the rubber band of the region being marked, each outline and
-// the band a one-pixel frame that takes in both of its corner pixels.
+// the band a one-pixel frame that takes in both of its corner pixels. Over them all lies the
+// crosshair of marking by keyboard, when it is shown.
 class PictureSurface final : public QWidget
 {
     Q_OBJECT
@@ -50,6 +52,20 @@ public:
     std::optional<QRect> band() const { return m_band; }
     // The last pen colour the band was drawn in; it stays set when the band goes.
     QColor penColor() const { return m_penColor; }
+
+    // The crosshair that marking by keyboard moves over the picture: a frame one device pixel
+    // wide around a picture pixel, which stays visible inside it, with short arms reaching out
+    // from the frame's sides. The frame is black and the arms white, so that one of them shows
+    // on any picture. Only the small square it covers is repainted.
+    void setCrosshair(QPoint pixel);
+    void clearCrosshair();
+    std::optional<QPoint> crosshair() const { return m_crosshair; }
+    // The square of picture pixels the crosshair on a pixel may paint; it can reach past the
+    // picture's edge.
+    static QRect crosshairSquare(QPoint pixel);
+    static constexpr int CrosshairArm = 4; // logical pixels from the frame to an arm's end
+    static QColor crosshairFrameColor() { return Qt::black; }
+    static QColor crosshairArmColor() { return Qt::white; }
 
     // The frames of the stored regions, each given by its corner pixels. Only the frames that
     // differ from the ones shown are repainted.
@@ -102,6 +118,7 @@ protected:
 
 private:
     void updateFrame(const QRect &frame);
+    void paintCrosshair(QPainter &painter, QPoint pixel) const;
     void updateHandles(const std::optional<QRect> &frame);
     void collectOutlineStrips();
     QPoint pixelUnder(const QMouseEvent &event) const;
@@ -111,6 +128,7 @@ private:
     const PointerReports *m_pointerReports = nullptr;
     QImage m_picture;
     std::optional<QRect> m_band;
+    std::optional<QPoint> m_crosshair;
     QColor m_penColor = Qt::black;
     QList<QRect> m_outlines;
     // The strips of every outline but the selected one, kept so that a blink repaints them with

@@ -3,6 +3,7 @@
 #include "frmMain.h"
 
 #include "InstructionMarquee.h"
+#include "KeyboardMarker.h"
 #include "OutlineBlinker.h"
 #include "PictureLoader.h"
 #include "PictureSurface.h"
@@ -101,6 +102,9 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     connect(m_selection, &RegionSelectionEditor::propertiesRequested, this,
             &frmMain::editRegionProperties);
     m_rubberBand = new RubberBandTracker(m_globals, m_capture, *surface(), *m_readout, this);
+    m_keyboardMarker = new KeyboardMarker(m_capture, *surface(), *m_rubberBand, *m_readout, this);
+    connect(m_keyboardMarker, &KeyboardMarker::crosshairMoved, this,
+            [this](QPoint, const QRect &square) { m_viewport->ensureVisible(square); });
     m_blinker = new OutlineBlinker(m_globals, *surface(), this);
     connect(&m_capture, &RegionCapture::regionAdded, m_blinker, &OutlineBlinker::regionsChanged);
     connect(m_document, &MapDocument::regionsChanged, m_blinker, &OutlineBlinker::regionsChanged);
@@ -830,6 +834,10 @@ void frmMain::newRegion()
         return;
     }
     m_capture.arm();
+    // The arrow keys, Space and Enter mark on the picture only while it has the focus, and
+    // whoever chose New Region by Ctrl+R may have no mouse to give it.
+    if (surface()->isVisible())
+        surface()->setFocus(Qt::OtherFocusReason);
 }
 
 void frmMain::undo()

@@ -12,6 +12,7 @@
 
 struct modGlobals;
 class InstructionMarquee;
+class KeyboardMarker;
 class OutlineBlinker;
 class PictureSurface;
 class PictureViewport;
@@ -148,6 +149,7 @@ private:
     PictureViewport *m_viewport = nullptr;
     QLabel *m_readout = nullptr;
     RubberBandTracker *m_rubberBand = nullptr;
+    KeyboardMarker *m_keyboardMarker = nullptr;
     OutlineBlinker *m_blinker = nullptr;
     RegionSelectionEditor *m_selection = nullptr;
     RegionListPanel *m_regionList = nullptr;

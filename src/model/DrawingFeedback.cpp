@@ -69,4 +69,10 @@ QString cornerReadout(const RegionCell &anchorX, std::int16_t anchorY, float x, 
            QLatin1Char(')');
 }
 
+QString pointReadout(QPoint pixel)
+{
+    return QLatin1Char('(') + QString::number(pixel.x()) + QLatin1Char(',') +
+           QString::number(pixel.y()) + QLatin1Char(')');
+}
+
 } // namespace DrawingFeedback

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPoint>
 #include <QString>
 
 #include <cstdint>
@@ -31,5 +32,8 @@ QColor blinkColor(std::int16_t step);
 
 // The readout of the band's two corners, e.g. "(10,20) - (110,80)".
 QString cornerReadout(const RegionCell &anchorX, std::int16_t anchorY, float x, float y);
+// One picture pixel written as a corner is in the readout, e.g. "(10,20)": where the keyboard's
+// crosshair stands before the first corner is placed.
+QString pointReadout(QPoint pixel);
 
 } // namespace DrawingFeedback

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void blinkColors();
     void cornerReadout_data();
     void cornerReadout();
+    void pointReadout_data();
+    void pointReadout();
 };
 
 void TestDrawingFeedback::rubberColorCycle()
@@ -94,6 +96,22 @@ void TestDrawingFeedback::cornerReadout()
     QCOMPARE(DrawingFeedback::cornerReadout(RegionCell::fromSingle(anchorX), std::int16_t(anchorY),
                                             x, y),
              text);
+}
+
+void TestDrawingFeedback::pointReadout_data()
+{
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("origin") << QPoint(0, 0) << "(0,0)";
+    QTest::newRow("as a corner of the readout") << QPoint(110, 80) << "(110,80)";
+    QTest::newRow("large whole numbers stay plain digits") << QPoint(32767, 9) << "(32767,9)";
+}
+
+void TestDrawingFeedback::pointReadout()
+{
+    QFETCH(QPoint, pixel);
+    QFETCH(QString, text);
+    QCOMPARE(DrawingFeedback::pointReadout(pixel), text);
 }
 
 QTEST_GUILESS_MAIN(TestDrawingFeedback)
