@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // Writing a map page: the other half of MapPage.h, apart from the reading it has to agree with.
+#include "MapExport.h"
 #include "MapPage.h"
 
 #include <QDir>
@@ -12,41 +13,9 @@
 
 namespace {
 
-// Escapes a text for an attribute value in double quotes or for the title element. A CR is
-// written as a reference because the parser turns a literal one into a line feed; every other
-// character stays as it is, C1 controls included, since the parser maps their numeric
-// references to windows-1252 characters.
-QString escaped(const QString &text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            result += QLatin1String("&amp;");
-            break;
-        case '"':
-            result += QLatin1String("&quot;");
-            break;
-        case '<':
-            result += QLatin1String("&lt;");
-            break;
-        case '>':
-            result += QLatin1String("&gt;");
-            break;
-        case '\r':
-            result += QLatin1String("&#13;");
-            break;
-        default:
-            result += c;
-        }
-    }
-    return result;
-}
-
 QString attribute(const char *name, const QString &value)
 {
-    return QLatin1Char(' ') % QLatin1String(name) % QLatin1String("=\"") % escaped(value) %
+    return QLatin1Char(' ') % QLatin1String(name) % QLatin1String("=\"") % escapedHtml(value) %
            QLatin1Char('"');
 }
 
@@ -144,7 +113,7 @@ QString relativePictureSource(const QString &pageFile, const QString &picturePat
 
 QByteArray composeMapPage(const MapPageContents &contents)
 {
-    const QString name = escaped(contents.mapName);
+    const QString name = escapedHtml(contents.mapName);
     QString html =
         QLatin1String("<!DOCTYPE html>\n"
                       "<html>\n"
