@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -22,19 +23,68 @@ constexpr int ThreadedRows = 96;
 // The picture coordinate drawn on a device pixel, along one axis, with the surface's origin in
 // the window at a whole logical pixel. The raster engine fills each device pixel from the picture
 // pixel under the device pixel's centre, and gives a centre that falls exactly on the line
-// between two picture pixels (every fifth device pixel at 125 %) to the earlier one.
-int drawnOn(int devicePixel, int origin, qreal scale)
+// between two picture pixels (every fifth device pixel at 125 %) to the earlier one. At other
+// zooms the surface fills the device pixels itself by the same rule.
+int drawnOn(int devicePixel, int origin, qreal scale, Zoom zoom)
 {
-    const qreal centre = (devicePixel + 0.5) / scale - origin;
+    if (zoom.isActualSize()) {
+        const qreal centre = (devicePixel + 0.5) / scale - origin;
+        return int(std::ceil(centre)) - 1;
+    }
+    // Multiplied out so that with scales such as 1.25 and 1.5 every product is exact, and a
+    // centre on the line between two picture pixels is found exactly.
+    const double centre =
+        ((devicePixel + 0.5) - origin * scale) * zoom.denominator() / (scale * zoom.numerator());
     return int(std::ceil(centre)) - 1;
 }
 
 // The first device pixel that shows picture coordinate `coordinate` or a later one, along one
 // axis: the inverse of drawnOn(), with the same rule for a centre on the line between two
 // picture pixels.
-int firstDevicePixel(int coordinate, int origin, qreal scale)
+int firstDevicePixel(int coordinate, int origin, qreal scale, Zoom zoom)
 {
-    return int(std::floor((coordinate + origin) * scale - 0.5)) + 1;
+    if (zoom.isActualSize())
+        return int(std::floor((coordinate + origin) * scale - 0.5)) + 1;
+    const double edge = (double(coordinate) * zoom.numerator() * scale +
+                         (origin * scale - 0.5) * zoom.denominator()) /
+                        zoom.denominator();
+    return int(std::floor(edge)) + 1;
+}
+
+// The device pixels, along one axis, that show picture pixels first to last, or the one
+// nearest them when the zoom leaves them less than a device pixel.
+std::pair<int, int> deviceSpan(int first, int last, int origin, qreal scale, Zoom zoom)
+{
+    const int from = firstDevicePixel(first, origin, scale, zoom);
+    const int to = firstDevicePixel(last + 1, origin, scale, zoom);
+    return {from, std::max(from + 1, to)};
+}
+
+// A faint line where picture pixels meet, seen on light and dark pictures alike.
+QRgb gridShade(QRgb colour)
+{
+    const auto shade = [](int channel) { return channel - channel / 4 + 16; };
+    return qRgb(shade(qRed(colour)), shade(qGreen(colour)), shade(qBlue(colour)));
+}
+
+// A premultiplied picture pixel laid over the window colour.
+QRgb over(QRgb pixel, QRgb base)
+{
+    const int clear = 255 - qAlpha(pixel);
+    if (clear == 0)
+        return pixel;
+    const auto blend = [clear](int top, int below) { return top + (below * clear + 127) / 255; };
+    return qRgb(blend(qRed(pixel), qRed(base)), blend(qGreen(pixel), qGreen(base)),
+                blend(qBlue(pixel), qBlue(base)));
+}
+
+// The four one-device-pixel strips along the inside of a block of device pixels.
+std::array<QRect, 4> ringOf(const QRect &block)
+{
+    return {QRect(block.left(), block.top(), block.width(), 1),
+            QRect(block.left(), block.bottom(), block.width(), 1),
+            QRect(block.left(), block.top(), 1, block.height()),
+            QRect(block.right(), block.top(), 1, block.height())};
 }
 
 // A device position divided by the scale on its way to the widgets and multiplied back can come
@@ -48,6 +98,36 @@ QPoint devicePixelHolding(QPointF devicePosition)
 }
 
 } // namespace
+
+struct PictureSurface::Placement
+{
+    qreal scale = 1;
+    QPoint origin; // the surface's top-left in the window, in logical pixels
+    Zoom zoom;
+
+    int pictureX(int deviceX) const { return drawnOn(deviceX, origin.x(), scale, zoom); }
+    int pictureY(int deviceY) const { return drawnOn(deviceY, origin.y(), scale, zoom); }
+
+    // The window's device pixels that show a rectangle of picture pixels.
+    QRect deviceBlock(const QRect &pixels) const
+    {
+        const auto [left, right] =
+            deviceSpan(pixels.left(), pixels.right(), origin.x(), scale, zoom);
+        const auto [top, bottom] =
+            deviceSpan(pixels.top(), pixels.bottom(), origin.y(), scale, zoom);
+        return QRect(left, top, right - left, bottom - top);
+    }
+
+    // The window's device pixels a rectangle of the surface's logical pixels touches.
+    QRect deviceCover(const QRect &logical) const
+    {
+        const int left = int(std::floor((logical.left() + origin.x()) * scale));
+        const int top = int(std::floor((logical.top() + origin.y()) * scale));
+        const int right = int(std::ceil((logical.right() + 1 + origin.x()) * scale));
+        const int bottom = int(std::ceil((logical.bottom() + 1 + origin.y()) * scale));
+        return QRect(left, top, right - left, bottom - top);
+    }
+};
 
 PictureSurface::PictureSurface(QWidget *parent)
     : QWidget(parent)
@@ -68,22 +148,58 @@ PictureSurface::PictureSurface(QWidget *parent)
 void PictureSurface::setPicture(const QImage &picture)
 {
     m_picture = picture;
+    m_zoom = Zoom::actualSize();
     // A band belongs to the picture it was drawn over; the next mouse movement draws it anew.
     // So does the crosshair, which the next arrow key brings back.
     m_band.reset();
     m_crosshair.reset();
+    collectOutlineStrips();
     setFixedSize(m_picture.size());
     update();
 }
 
+void PictureSurface::setZoom(Zoom zoom)
+{
+    zoom = std::clamp(zoom, Zoom::smallest(), Zoom::largest());
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    collectOutlineStrips();
+    setFixedSize(m_zoom.scaled(m_picture.size()));
+    update();
+}
+
+PictureSurface::Placement PictureSurface::placement() const
+{
+    return {devicePixelRatioF(), mapTo(window(), QPoint(0, 0)), m_zoom};
+}
+
+QRect PictureSurface::logicalExtent(const QRect &pixels) const
+{
+    const auto scaled = [this](int coordinate, auto round) {
+        return int(round(double(coordinate) * m_zoom.numerator() / m_zoom.denominator()));
+    };
+    const int left = scaled(pixels.left(), [](double v) { return std::floor(v); });
+    const int top = scaled(pixels.top(), [](double v) { return std::floor(v); });
+    const int right = scaled(pixels.right() + 1, [](double v) { return std::ceil(v); });
+    const int bottom = scaled(pixels.bottom() + 1, [](double v) { return std::ceil(v); });
+    return QRect(left, top, right - left, bottom - top);
+}
+
+QRect PictureSurface::surfaceRect(const QRect &pixels) const
+{
+    if (m_zoom.isActualSize())
+        return pixels;
+    // A logical pixel more on each side takes in the device pixels that straddle the edge.
+    return logicalExtent(pixels).adjusted(-1, -1, 1, 1);
+}
+
 QPoint PictureSurface::pixelOnDevicePixel(QPoint windowPixel) const
 {
-    const qreal scale = devicePixelRatioF();
-    const QPoint origin = mapTo(window(), QPoint(0, 0));
-    return QPoint(std::clamp(drawnOn(windowPixel.x(), origin.x(), scale), 0,
-                             std::max(0, m_picture.width() - 1)),
-                  std::clamp(drawnOn(windowPixel.y(), origin.y(), scale), 0,
-                             std::max(0, m_picture.height() - 1)));
+    const Placement place = placement();
+    return QPoint(
+        std::clamp(place.pictureX(windowPixel.x()), 0, std::max(0, m_picture.width() - 1)),
+        std::clamp(place.pictureY(windowPixel.y()), 0, std::max(0, m_picture.height() - 1)));
 }
 
 QPoint PictureSurface::pixelAt(QPointF position) const
@@ -152,6 +268,14 @@ void PictureSurface::clearBand()
     m_band.reset();
 }
 
+QRect PictureSurface::crosshairCover(QPoint pixel) const
+{
+    if (m_zoom.isActualSize())
+        return crosshairSquare(pixel);
+    constexpr int reach = CrosshairArm + 2;
+    return logicalExtent(QRect(pixel, QSize(1, 1))).adjusted(-reach, -reach, reach, reach);
+}
+
 QRect PictureSurface::crosshairSquare(QPoint pixel)
 {
     // The frame takes at most one logical pixel, and an arm's length in device pixels is
@@ -165,16 +289,16 @@ void PictureSurface::setCrosshair(QPoint pixel)
     if (m_crosshair == pixel)
         return;
     if (m_crosshair)
-        update(crosshairSquare(*m_crosshair));
+        update(crosshairCover(*m_crosshair));
     m_crosshair = pixel;
-    update(crosshairSquare(pixel));
+    update(crosshairCover(pixel));
 }
 
 void PictureSurface::clearCrosshair()
 {
     if (!m_crosshair)
         return;
-    update(crosshairSquare(*m_crosshair));
+    update(crosshairCover(*m_crosshair));
     m_crosshair.reset();
 }
 
@@ -234,7 +358,7 @@ void PictureSurface::setSelectedFrame(const QRect &frame)
     updateHandles(before);
     m_outlines[m_selected] = frame;
     m_selectedStrips = QRegion();
-    for (const QRect &strip : frameStrips(frame))
+    for (const QRect &strip : frameCovers(frame))
         m_selectedStrips += strip;
     updateFrame(frame);
     updateHandles(frame);
@@ -246,7 +370,7 @@ void PictureSurface::collectOutlineStrips()
     m_selectedStrips = QRegion();
     for (qsizetype i = 0; i < m_outlines.size(); ++i) {
         QRegion &strips = i == m_selected ? m_selectedStrips : m_outlineStrips;
-        for (const QRect &strip : frameStrips(m_outlines.at(i)))
+        for (const QRect &strip : frameCovers(m_outlines.at(i)))
             strips += strip;
     }
 }
@@ -260,9 +384,22 @@ void PictureSurface::setOutlineColor(const QColor &color)
     update(m_selectedStrips);
 }
 
+std::array<QRect, 4> PictureSurface::frameCovers(const QRect &frame) const
+{
+    if (m_zoom.isActualSize())
+        return frameStrips(frame);
+    // Each strip of a ring lies within a logical pixel of the edge of the frame's pixels;
+    // three logical pixels across the edge hold it at any scale.
+    const QRect extent = logicalExtent(frame);
+    return {QRect(extent.left() - 1, extent.top() - 1, extent.width() + 2, 3),
+            QRect(extent.left() - 1, extent.bottom() - 1, extent.width() + 2, 3),
+            QRect(extent.left() - 1, extent.top() - 1, 3, extent.height() + 2),
+            QRect(extent.right() - 1, extent.top() - 1, 3, extent.height() + 2)};
+}
+
 void PictureSurface::updateFrame(const QRect &frame)
 {
-    for (const QRect &strip : frameStrips(frame))
+    for (const QRect &strip : frameCovers(frame))
         update(strip);
 }
 
@@ -273,12 +410,39 @@ QRect PictureSurface::handleSquare(const QRect &frame, RegionReshape::Handle han
                  centre + QPoint(HandleReach, HandleReach));
 }
 
+QRect PictureSurface::handleReach(const QRect &frame, RegionReshape::Handle handle) const
+{
+    if (m_zoom.isActualSize())
+        return handleSquare(frame, handle);
+    // The handle is a square of 2 * HandleReach + 1 logical pixels centred on its pixel's
+    // middle; it takes in every picture pixel it overlaps.
+    const QPoint pixel = RegionReshape::handlePixel(frame, handle);
+    const double reach = (HandleReach + 0.5) / m_zoom.factor();
+    const auto span = [reach](int at) {
+        return std::pair(int(std::floor(at + 0.5 - reach)), int(std::ceil(at + 0.5 + reach)) - 1);
+    };
+    const auto [left, right] = span(pixel.x());
+    const auto [top, bottom] = span(pixel.y());
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QRect PictureSurface::handleCover(const QRect &frame, RegionReshape::Handle handle) const
+{
+    if (m_zoom.isActualSize())
+        return handleSquare(frame, handle);
+    const QRect middle =
+        logicalExtent(QRect(RegionReshape::handlePixel(frame, handle), QSize(1, 1)));
+    const QPoint centre = middle.center();
+    constexpr int reach = HandleReach + 2;
+    return QRect(centre - QPoint(reach, reach), centre + QPoint(reach + 1, reach + 1));
+}
+
 void PictureSurface::updateHandles(const std::optional<QRect> &frame)
 {
     if (!frame)
         return;
     for (const RegionReshape::Handle handle : RegionReshape::AllHandles)
-        update(handleSquare(*frame, handle));
+        update(handleCover(*frame, handle));
 }
 
 void PictureSurface::paintEvent(QPaintEvent *event)
@@ -290,6 +454,10 @@ void PictureSurface::paintEvent(QPaintEvent *event)
     // outlines are filled by one call.
     QPainter painter(this);
     const QRegion dirty = event->region();
+    if (!m_zoom.isActualSize()) {
+        paintAtZoom(painter, dirty);
+        return;
+    }
     const QRegion outlined =
         m_outlines.isEmpty() ? QRegion() : (dirty & m_outlineStrips) + (dirty & m_selectedStrips);
     // One dirty rectangle (an expose, a scroll) is copied whole: cutting the outlines out of it
@@ -332,8 +500,85 @@ void PictureSurface::paintEvent(QPaintEvent *event)
             painter.fillRect(strip, m_penColor);
     }
     // Over the band, whose corner it usually stands on.
-    if (m_crosshair && crosshairSquare(*m_crosshair).intersects(dirty.boundingRect())) {
+    if (m_crosshair && crosshairCover(*m_crosshair).intersects(dirty.boundingRect())) {
         painter.setClipping(false);
+        paintCrosshair(painter, *m_crosshair);
+    }
+}
+
+void PictureSurface::paintAtZoom(QPainter &painter, const QRegion &dirty) const
+{
+    // Drawn in the window's device pixels, each filled from the picture pixel that the pointer
+    // names there: no scaled copy of the picture is kept, and only the dirty part is drawn.
+    const Placement place = placement();
+    painter.setWorldTransform(
+        QTransform(1 / place.scale, 0, 0, 1 / place.scale, -place.origin.x(), -place.origin.y()));
+    const bool grid = !(m_zoom < GridZoom);
+    const QRgb base = palette().color(QPalette::Base).rgb();
+    const QRect inPicture = m_picture.rect();
+    for (const QRect &area : dirty) {
+        const QRect device = place.deviceCover(area);
+        if (device.isEmpty())
+            continue;
+        std::vector<int> columns(device.width());
+        std::vector<bool> gridColumns(device.width());
+        int before = place.pictureX(device.left() - 1);
+        for (int i = 0; i < device.width(); ++i) {
+            const int x = place.pictureX(device.left() + i);
+            columns[i] = x >= 0 && x < inPicture.width() ? x : -1;
+            gridColumns[i] = grid && x != before;
+            before = x;
+        }
+        QImage tile(device.size(), QImage::Format_RGB32);
+        int above = place.pictureY(device.top() - 1);
+        for (int j = 0; j < device.height(); ++j) {
+            const int y = place.pictureY(device.top() + j);
+            const bool gridRow = grid && y != above;
+            above = y;
+            auto *line = reinterpret_cast<QRgb *>(tile.scanLine(j));
+            if (y < 0 || y >= inPicture.height()) {
+                std::fill(line, line + device.width(), base);
+                continue;
+            }
+            const auto *source = reinterpret_cast<const QRgb *>(m_picture.constScanLine(y));
+            for (int i = 0; i < device.width(); ++i) {
+                const QRgb pixel = columns[i] < 0 ? base : over(source[columns[i]], base);
+                line[i] = gridRow || gridColumns[i] ? gridShade(pixel) : pixel;
+            }
+        }
+        painter.drawImage(device.topLeft(), tile);
+    }
+
+    // The outlines, handles, band and crosshair over it, in the same order as at actual size.
+    const QRect within = dirty.boundingRect();
+    const auto fillFrame = [&](const QRect &frame, const QColor &colour) {
+        for (const QRect &strip : ringOf(place.deviceBlock(frame)))
+            painter.fillRect(strip, colour);
+    };
+    for (qsizetype i = 0; i < m_outlines.size(); ++i) {
+        if (logicalExtent(m_outlines.at(i)).adjusted(-1, -1, 1, 1).intersects(within))
+            fillFrame(m_outlines.at(i), m_outlineColor);
+    }
+    if (const std::optional<QRect> frame = selectedFrame()) {
+        // As wide as at actual size on the screen, a one-device-pixel border round a white
+        // middle, centred on the middle of the handle's pixel.
+        const int side = std::max(3, int(std::lround((2 * HandleReach + 1) * place.scale)));
+        for (const RegionReshape::Handle handle : RegionReshape::AllHandles) {
+            if (!handleCover(*frame, handle).intersects(within))
+                continue;
+            const QRect pixel =
+                place.deviceBlock(QRect(RegionReshape::handlePixel(*frame, handle), QSize(1, 1)));
+            const QPoint corner((pixel.left() + pixel.right() + 1 - side) / 2,
+                                (pixel.top() + pixel.bottom() + 1 - side) / 2);
+            const QRect square(corner, QSize(side, side));
+            painter.fillRect(square, handleBorderColor());
+            painter.fillRect(square.adjusted(1, 1, -1, -1), handleFillColor());
+        }
+    }
+    if (m_band)
+        fillFrame(*m_band, m_penColor);
+    if (m_crosshair && crosshairCover(*m_crosshair).intersects(within)) {
+        painter.resetTransform();
         paintCrosshair(painter, *m_crosshair);
     }
 }
@@ -345,10 +590,11 @@ void PictureSurface::paintCrosshair(QPainter &painter, QPoint pixel) const
     // filled at the logical position of its device pixels' edges.
     const qreal scale = devicePixelRatioF();
     const QPoint origin = mapTo(window(), QPoint(0, 0));
-    const int left = firstDevicePixel(pixel.x(), origin.x(), scale);
-    const int right = firstDevicePixel(pixel.x() + 1, origin.x(), scale);
-    const int top = firstDevicePixel(pixel.y(), origin.y(), scale);
-    const int bottom = firstDevicePixel(pixel.y() + 1, origin.y(), scale);
+    const QRect block = placement().deviceBlock(QRect(pixel, QSize(1, 1)));
+    const int left = block.left();
+    const int right = block.right() + 1;
+    const int top = block.top();
+    const int bottom = block.bottom() + 1;
     const int width = right - left;
     const int height = bottom - top;
     const int arm = std::max(1, int(std::lround(CrosshairArm * scale)));

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Zoom.h"
 #include "model/RegionReshape.h"
 
 #include <QColor>
@@ -16,21 +17,33 @@
 class PointerReports;
 class QPainter;
 
-// The picture at one picture pixel per logical pixel. It reports presses, mouse movements and
-// releases in whole picture pixels, naming the picture pixel drawn under the pointer; the
-// picture itself is never drawn on. Over it lie the outlines of the stored regions, the grab
-// handles of the selected one and the rubber band of the region being marked, each outline and
-// the band a one-pixel frame that takes in both of its corner pixels. Over them all lies the
-// crosshair of marking by keyboard, when it is shown.
+// The picture, at one picture pixel per logical pixel or at a zoom. It reports presses, mouse
+// movements and releases in whole picture pixels, naming the picture pixel drawn under the
+// pointer; the picture itself is never drawn on. Over it lie the outlines of the stored
+// regions, the grab handles of the selected one and the rubber band of the region being marked,
+// each outline and the band a frame that takes in both of its corner pixels: at actual size a
+// frame of whole picture pixels, at any other zoom one device pixel wide along the edge of the
+// region's pixels. From GridZoom up a faint grid marks where picture pixels meet. Over them all
+// lies the crosshair of marking by keyboard, when it is shown.
 class PictureSurface final : public QWidget
 {
     Q_OBJECT
 public:
     explicit PictureSurface(QWidget *parent = nullptr);
 
-    // Shows a new picture and takes its size.
+    // Shows a new picture at actual size and takes its size.
     void setPicture(const QImage &picture);
     const QImage &picture() const { return m_picture; }
+
+    // Shows the picture larger or smaller; the surface takes the picture's size at that zoom.
+    // Whatever the zoom, everything the surface reports and is given stays in picture pixels.
+    void setZoom(Zoom zoom);
+    Zoom zoom() const { return m_zoom; }
+    static constexpr Zoom GridZoom{8, 1};
+
+    // The part of the surface that shows a rectangle of picture pixels, taken generously at a
+    // zoom other than actual size, where device pixels need not fall on logical ones.
+    QRect surfaceRect(const QRect &pixels) const;
 
     // Where the platform's own account of the mouse events is read. Without one, presses and
     // moves go by the events alone.
@@ -88,17 +101,20 @@ public:
 
     // The four one-pixel strips a frame is made of: top, bottom, left, right.
     static std::array<QRect, 4> frameStrips(const QRect &frame);
-    // The square of picture pixels a grab handle of a frame covers, centred on the pixel it
-    // stands on; it can reach past the picture's edge.
+    // The square of picture pixels a grab handle of a frame covers at actual size, centred on
+    // the pixel it stands on; it can reach past the picture's edge.
     static QRect handleSquare(const QRect &frame, RegionReshape::Handle handle);
-    static constexpr int HandleReach = 3; // pixels from the handle's centre to its border
+    static constexpr int HandleReach = 3; // logical pixels from the handle's centre to its border
+    // The picture pixels a grab handle covers on the screen at the current zoom, where the
+    // pointer takes hold of it. Handles keep their size on the screen at every zoom.
+    QRect handleReach(const QRect &frame, RegionReshape::Handle handle) const;
     static QColor handleBorderColor() { return Qt::black; }
     static QColor handleFillColor() { return Qt::white; }
 
     // Whether a mouse button was held at the latest mouse event.
     bool buttonHeld() const { return m_buttonHeld; }
 
-    QSize sizeHint() const override { return m_picture.size(); }
+    QSize sizeHint() const override { return m_zoom.scaled(m_picture.size()); }
 
 Q_SIGNALS:
     void pressed(QPoint pixel);
@@ -117,6 +133,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    struct Placement; // where the surface lies on the window's device pixels
+    Placement placement() const;
+    QRect logicalExtent(const QRect &pixels) const;
+    std::array<QRect, 4> frameCovers(const QRect &frame) const;
+    QRect handleCover(const QRect &frame, RegionReshape::Handle handle) const;
+    QRect crosshairCover(QPoint pixel) const;
+    void paintAtZoom(QPainter &painter, const QRegion &dirty) const;
     void updateFrame(const QRect &frame);
     void paintCrosshair(QPainter &painter, QPoint pixel) const;
     void updateHandles(const std::optional<QRect> &frame);
@@ -127,6 +150,7 @@ private:
 
     const PointerReports *m_pointerReports = nullptr;
     QImage m_picture;
+    Zoom m_zoom;
     std::optional<QRect> m_band;
     std::optional<QPoint> m_crosshair;
     QColor m_penColor = Qt::black;

@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 PictureViewport::PictureViewport(QWidget *parent)
     : QWidget(parent)
@@ -38,13 +39,78 @@ PictureViewport::PictureViewport(QWidget *parent)
 
 void PictureViewport::showPicture(const QImage &picture)
 {
+    const Zoom before = m_surface->zoom();
     m_surface->setPicture(picture);
     m_wheelRest = QPoint();
+    m_zoomRest = 0;
     m_hsb->setValue(0);
     m_vsb->setValue(0);
     layoutBars();
     followBars();
     m_surface->setVisible(!picture.isNull());
+    if (!(before == m_surface->zoom()))
+        Q_EMIT zoomChanged(m_surface->zoom());
+}
+
+Zoom PictureViewport::zoom() const
+{
+    return m_surface->zoom();
+}
+
+void PictureViewport::setZoom(Zoom zoom, std::optional<QPoint> anchor)
+{
+    const Zoom before = m_surface->zoom();
+    if (!anchor) {
+        const QSize visible = visibleSize();
+        anchor = QPoint(visible.width() / 2, visible.height() / 2);
+        if (const std::optional<QPoint> crosshair = m_surface->crosshair()) {
+            const QRect shown = m_surface->surfaceRect(QRect(*crosshair, QSize(1, 1)));
+            const QPoint inView = m_surface->mapTo(this, shown.center());
+            if (rect().contains(inView))
+                anchor = inView;
+        }
+    }
+    // The picture point under the anchor, in picture pixels with their fractions.
+    QPointF scrolled(m_hsb->value(), m_vsb->value());
+    if (QPoint(int(std::lround(m_zoomedScroll.x())), int(std::lround(m_zoomedScroll.y()))) ==
+        scrolled.toPoint())
+        scrolled = m_zoomedScroll;
+    const QPointF point = (QPointF(*anchor) + scrolled) / before.factor();
+    m_surface->setZoom(zoom);
+    const Zoom after = m_surface->zoom();
+    if (after == before)
+        return;
+    layoutBars();
+    const QPointF scroll = point * after.factor() - QPointF(*anchor);
+    m_hsb->setValue(int(std::lround(scroll.x())));
+    m_vsb->setValue(int(std::lround(scroll.y())));
+    m_zoomedScroll = QPointF(std::clamp(scroll.x(), 0.0, double(m_hsb->maximum())),
+                             std::clamp(scroll.y(), 0.0, double(m_vsb->maximum())));
+    followBars();
+    Q_EMIT zoomChanged(after);
+}
+
+void PictureViewport::zoomIn()
+{
+    setZoom(zoom().zoomedIn());
+}
+
+void PictureViewport::zoomOut()
+{
+    setZoom(zoom().zoomedOut());
+}
+
+void PictureViewport::showActualSize()
+{
+    setZoom(Zoom::actualSize());
+}
+
+void PictureViewport::fitToWindow()
+{
+    // The room with no bars, since a picture that fits needs none.
+    setZoom(Zoom::fitting(m_surface->picture().size(), size()), QPoint(0, 0));
+    m_hsb->setValue(0);
+    m_vsb->setValue(0);
 }
 
 QSize PictureViewport::visibleSize() const
@@ -65,8 +131,9 @@ void PictureViewport::ensureVisible(const QRect &pixels)
             value = first;
         bar->setValue(value);
     };
-    scroll(m_hsb, pixels.left(), pixels.right(), visible.width());
-    scroll(m_vsb, pixels.top(), pixels.bottom(), visible.height());
+    const QRect shown = m_surface->surfaceRect(pixels);
+    scroll(m_hsb, shown.left(), shown.right(), visible.width());
+    scroll(m_vsb, shown.top(), shown.bottom(), visible.height());
 }
 
 bool PictureViewport::eventFilter(QObject *watched, QEvent *event)
@@ -74,7 +141,12 @@ bool PictureViewport::eventFilter(QObject *watched, QEvent *event)
     // A bar's own wheel handling would move it by a few single steps, or by a whole page
     // with Shift or Ctrl held: over a bar the wheel scrolls as it does over the picture.
     if (event->type() == QEvent::Wheel && (watched == m_hsb || watched == m_vsb)) {
-        scrollByWheel(*static_cast<QWheelEvent *>(event), watched == m_hsb);
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if (wheel->modifiers() & Qt::ControlModifier)
+            zoomByWheel(*wheel, std::nullopt);
+        else
+            scrollByWheel(*wheel, watched == m_hsb);
+        wheel->accept();
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -87,7 +159,29 @@ void PictureViewport::resizeEvent(QResizeEvent *)
 
 void PictureViewport::wheelEvent(QWheelEvent *event)
 {
+    if (event->modifiers() & Qt::ControlModifier) {
+        event->accept();
+        zoomByWheel(*event, event->position().toPoint());
+        return;
+    }
     scrollByWheel(*event, false);
+}
+
+void PictureViewport::zoomByWheel(const QWheelEvent &event, std::optional<QPoint> anchor)
+{
+    // Away from the user zooms in, a level a notch; a high-resolution wheel's parts of a
+    // notch add up first.
+    constexpr int Notch = 120;
+    const QPoint angle = event.angleDelta();
+    m_zoomRest += angle.y() != 0 ? angle.y() : angle.x();
+    while (m_zoomRest >= Notch) {
+        m_zoomRest -= Notch;
+        setZoom(zoom().zoomedIn(), anchor);
+    }
+    while (m_zoomRest <= -Notch) {
+        m_zoomRest += Notch;
+        setZoom(zoom().zoomedOut(), anchor);
+    }
 }
 
 void PictureViewport::pageByLargeChange(QScrollBar *bar, int action)
@@ -133,7 +227,7 @@ void PictureViewport::scrollByWheel(QWheelEvent &event, bool overHorizontalBar)
 
 void PictureViewport::layoutBars()
 {
-    const QSize picture = m_surface->picture().size();
+    const QSize picture = m_surface->size();
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 
     // Each bar takes room from the other direction, so one bar can make the other needed.

@@ -2,15 +2,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Zoom.h"
+
 #include <QWidget>
+
+#include <optional>
 
 class PictureSurface;
 class QScrollBar;
 
 // The window onto the picture: shows the part of the picture surface that the scroll bars
-// choose. A bar shows exactly when the picture is wider (or taller) than the room left for
-// it, and its range reaches the picture's last pixel, no further. Its handle is as long,
-// against the track, as the visible part is against the whole picture.
+// choose, at the zoom chosen from the View menu or with Ctrl and the wheel. A bar shows exactly
+// when the picture is wider (or taller) than the room left for it, and its range reaches the
+// picture's last pixel, no further. Its handle is as long, against the track, as the visible part
+// is against the whole picture.
 class PictureViewport final : public QWidget
 {
     Q_OBJECT
@@ -39,6 +44,20 @@ public:
     // the view shows its top-left corner.
     void ensureVisible(const QRect &pixels);
 
+    Zoom zoom() const;
+    // Shows the picture at another zoom, keeping the picture point under a position of the
+    // viewport where it is; without a position, the keyboard's crosshair when it is shown,
+    // else the middle of the view, stays in place.
+    void setZoom(Zoom zoom, std::optional<QPoint> anchor = std::nullopt);
+    void zoomIn();
+    void zoomOut();
+    void showActualSize();
+    // The zoom at which the whole picture fits in the viewport, shown from its top-left corner.
+    void fitToWindow();
+
+Q_SIGNALS:
+    void zoomChanged(Zoom zoom);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -49,6 +68,7 @@ private:
     void followBars();
     void pageByLargeChange(QScrollBar *bar, int action);
     void scrollByWheel(QWheelEvent &event, bool overHorizontalBar);
+    void zoomByWheel(const QWheelEvent &event, std::optional<QPoint> anchor);
 
     PictureSurface *m_surface = nullptr;
     QScrollBar *m_hsb = nullptr;
@@ -56,4 +76,9 @@ private:
     // What the notches turned so far have not yet scrolled, per direction, in 120ths of a
     // pixel: a high-resolution wheel sends a notch in several parts.
     QPoint m_wheelRest;
+    // The same for turns of the wheel with Ctrl held, which zoom a level a notch.
+    int m_zoomRest = 0;
+    // Where the last zoom scrolled to, before the bars rounded it: zooming in and out about
+    // one point starts from here while the bars still show it, so no rounding adds up.
+    QPointF m_zoomedScroll;
 };

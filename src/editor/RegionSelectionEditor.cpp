@@ -223,7 +223,7 @@ std::optional<Handle> RegionSelectionEditor::handleAt(QPoint pixel) const
         return std::nullopt;
     const QRect frame = m_document.corners(row).span();
     for (const Handle handle : HitOrder) {
-        if (PictureSurface::handleSquare(frame, handle).contains(pixel))
+        if (m_surface.handleReach(frame, handle).contains(pixel))
             return handle;
     }
     return std::nullopt;

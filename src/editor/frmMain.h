@@ -102,6 +102,7 @@ private:
     void createMenus();
     void createEditMenu();
     void createViewMenu();
+    void showZoom();
     void updateEditActions();
     void layoutInterior();
     void showLimitMessage(const QString &consequence);
@@ -168,4 +169,6 @@ private:
     QAction *m_moveUp = nullptr;
     QAction *m_moveDown = nullptr;
     QAction *m_cancelMarking = nullptr;
+    QAction *m_zoomIn = nullptr;
+    QAction *m_zoomOut = nullptr;
 };

@@ -117,7 +117,11 @@ void TestFrmMain::menus_data()
                                          "",
                                          "Exit   (Fine)"};
     QTest::newRow("View") << "mnuView"
-                          << "&View" << QStringList{"mnuRegionList"} << QStringList{"Region List"};
+                          << "&View"
+                          << QStringList{"mnuRegionList", "mnuViewLine",   "mnuZoomIn",
+                                         "mnuZoomOut",    "mnuActualSize", "mnuFitToWindow"}
+                          << QStringList{"Region List", "",           "Zoom &In",
+                                         "Zoom &Out",   "&Actual Size", "&Fit to Window"};
     QTest::newRow("Tools") << "mnuTools"
                            << "Comandi-Tools"
                            << QStringList{"mnuNewRegion", "mnuGetHTML", "mnuAllarga_schermo"}
@@ -140,7 +144,7 @@ void TestFrmMain::menus()
     for (int i = 0; i < actions.size(); ++i) {
         QCOMPARE(actions[i]->objectName(), items[i]);
         QCOMPARE(actions[i]->text(), captions[i]);
-        QCOMPARE(actions[i]->isSeparator(), items[i] == QLatin1String("mnuLine"));
+        QCOMPARE(actions[i]->isSeparator(), items[i].endsWith(QLatin1String("Line")));
     }
 
     // The menu bar: File, the added Edit and View, Tools, then Help as an entry of its own.

@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+Q_DECLARE_METATYPE(Zoom)
+
 // The test runs at the display scale its environment sets (QT_SCALE_FACTOR or
 // QT_SCREEN_SCALE_FACTORS); the tables hold rows for each scale and run those of the current one.
 namespace {
@@ -38,12 +40,13 @@ qreal currentScale()
 // to the left by the scroll bars' values.
 struct SurfaceInWindow
 {
-    explicit SurfaceInWindow(QPoint scroll)
+    explicit SurfaceInWindow(QPoint scroll, Zoom zoom = Zoom::actualSize())
     {
         // Wide enough that the grabbed window, which the offscreen platform cuts to the
         // window's logical size in device pixels, holds the whole picture at 200 %.
         window.resize(260, 200);
         surface->setPicture(patternPicture(PictureSize));
+        surface->setZoom(zoom);
         surface->move(Place - scroll);
         surface->setPointerReports(&reports);
         window.show();
@@ -97,6 +100,7 @@ private Q_SLOTS:
 void TestPicturePointer::pointerNamesThePixelDrawnUnderIt_data()
 {
     QTest::addColumn<QPoint>("scroll");
+    QTest::addColumn<Zoom>("zoom");
     QTest::addColumn<QPointF>("devicePosition");
     QTest::addColumn<QPoint>("pixel");
 
@@ -111,6 +115,7 @@ void TestPicturePointer::pointerNamesThePixelDrawnUnderIt_data()
         QPoint scroll;
         QPointF devicePosition;
         QPoint pixel;
+        Zoom zoom = Zoom::actualSize();
     };
     const Row rows[] = {
         {"100 %: device pixel (13, 25)", 1, {0, 0}, {13, 25}, {10, 20}},
@@ -140,19 +145,64 @@ void TestPicturePointer::pointerNamesThePixelDrawnUnderIt_data()
         // Surface at (-74, -30): pixel 87 covers columns 100 and 101, pixel 40 rows 50 and 51.
         {"200 %, scrolled: lower right device pixel of a pixel", 2, {40, 20}, {101, 51}, {87, 40}},
         {"200 %: beyond the picture's last pixel", 2, {0, 0}, {300, 250}, {119, 89}},
+
+        // Zoomed, picture pixel p spans logical pixels [p * zoom, (p + 1) * zoom) of the
+        // surface, and the same rule picks the pixel under a device pixel's centre.
+        // At 100 % and zoom 2, pixel 0 covers device columns 3 and 4, rows 5 and 6.
+        {"100 %, zoom 200 %: second device pixel of a pixel", 1, {0, 0}, {4, 6}, {0, 0}, {2, 1}},
+        {"100 %, zoom 200 %: first device pixel of the next", 1, {0, 0}, {5, 7}, {1, 1}, {2, 1}},
+        // Column 4's centre is 1.5 logical pixels into the surface, the edge of pixels 2 and 3.
+        {"100 %, zoom 50 %: centre on the edge of two pixels", 1, {0, 0}, {4, 6}, {2, 2}, {1, 2}},
+        {"100 %, zoom 150 %: centre on the edge of two pixels", 1, {0, 0}, {4, 6}, {0, 0}, {3, 2}},
+        {"100 %, zoom 150 %: the device pixel after it", 1, {0, 0}, {5, 7}, {1, 1}, {3, 2}},
+        // Surface at (-37, -15): column 13's centre is 50.5 logical pixels in, row 25's 40.5.
+        {"100 %, zoom 800 %, scrolled", 1, {40, 20}, {13, 25}, {6, 5}, {8, 1}},
+        // Surface at (3.75, 6.25) device pixels: pixel 0 has columns 4 and 5, rows 7 and 8.
+        {"125 %, zoom 200 %: last device pixel of a pixel", 1.25, {0, 0}, {5, 8}, {0, 0}, {2, 1}},
+        {"125 %, zoom 200 %: first device pixel of the next", 1.25, {0, 0}, {6, 9}, {1, 1}, {2, 1}},
+        // Column 7's centre is 3 logical pixels in, row 7's 1: the edges after pixels 8 and 2.
+        {"125 %, zoom 33.33 %: centre on the edge of two pixels",
+         1.25,
+         {0, 0},
+         {7, 7},
+         {8, 2},
+         {1, 3}},
+        {"125 %, zoom 33.33 %: centre inside a pixel", 1.25, {0, 0}, {5, 10}, {4, 10}, {1, 3}},
+        // Surface at (4.5, 7.5) device pixels; column 5's centre is 2/3 of a logical pixel in,
+        // the edge of pixels 1 and 2, row 8's too.
+        {"150 %, zoom 33.33 %: centre on the edge of two pixels",
+         1.5,
+         {0, 0},
+         {5, 8},
+         {1, 1},
+         {1, 3}},
+        {"150 %, zoom 33.33 %: the device pixel after it", 1.5, {0, 0}, {6, 9}, {3, 3}, {1, 3}},
+        // Column 13's centre is 6 logical pixels in, the edge of pixels 1 and 2 at 300 %.
+        {"150 %, zoom 300 %: centre on the edge of two pixels",
+         1.5,
+         {0, 0},
+         {13, 13},
+         {1, 1},
+         {3, 1}},
+        {"150 %, zoom 300 %: the device pixel after it", 1.5, {0, 0}, {14, 14}, {2, 1}, {3, 1}},
+        // Surface at (6, 10) device pixels: pixel 0 spans 16 device pixels each way.
+        {"200 %, zoom 800 %: last device pixel of a pixel", 2, {0, 0}, {21, 25}, {0, 0}, {8, 1}},
+        {"200 %, zoom 800 %: first device pixel of the next", 2, {0, 0}, {22, 26}, {1, 1}, {8, 1}},
+        {"200 %, zoom 66.67 %", 2, {0, 0}, {10, 14}, {3, 3}, {2, 3}},
     };
     for (const Row &row : rows) {
         if (qFuzzyCompare(row.scale, currentScale()))
-            QTest::newRow(row.name) << row.scroll << row.devicePosition << row.pixel;
+            QTest::newRow(row.name) << row.scroll << row.zoom << row.devicePosition << row.pixel;
     }
 }
 
 void TestPicturePointer::pointerNamesThePixelDrawnUnderIt()
 {
     QFETCH(QPoint, scroll);
+    QFETCH(Zoom, zoom);
     QFETCH(QPointF, devicePosition);
     QFETCH(QPoint, pixel);
-    SurfaceInWindow fixture(scroll);
+    SurfaceInWindow fixture(scroll, zoom);
     QSignalSpy pressed(fixture.surface, &PictureSurface::pressed);
     QSignalSpy moved(fixture.surface, &PictureSurface::moved);
 
@@ -215,22 +265,37 @@ void TestPicturePointer::onlyTheReportOfTheEventItselfCounts()
 void TestPicturePointer::paintingAgreesWithThePointer_data()
 {
     QTest::addColumn<QPoint>("scroll");
-    QTest::newRow("surface at the window's corner") << Place;
-    QTest::newRow("surface a few pixels into the window") << QPoint(0, 0);
-    QTest::newRow("surface scrolled") << QPoint(40, 20);
+    QTest::addColumn<Zoom>("zoom");
+    const Zoom actual = Zoom::actualSize();
+    QTest::newRow("surface at the window's corner") << Place << actual;
+    QTest::newRow("surface a few pixels into the window") << QPoint(0, 0) << actual;
+    QTest::newRow("surface scrolled") << QPoint(40, 20) << actual;
+    QTest::newRow("zoom 200 %") << QPoint(0, 0) << Zoom(2, 1);
+    QTest::newRow("zoom 150 %, scrolled") << QPoint(41, 23) << Zoom(3, 2);
+    QTest::newRow("zoom 50 %") << QPoint(0, 0) << Zoom(1, 2);
+    QTest::newRow("zoom 33.33 %") << QPoint(0, 0) << Zoom(1, 3);
+    QTest::newRow("zoom 66.67 %, scrolled") << QPoint(7, 3) << Zoom(2, 3);
+    // The picture's own edges are out of sight, where the grid would start with them.
+    QTest::newRow("zoom 800 %, with the grid") << QPoint(77, 61) << Zoom(8, 1);
 }
 
 void TestPicturePointer::paintingAgreesWithThePointer()
 {
     QFETCH(QPoint, scroll);
-    SurfaceInWindow fixture(scroll);
+    QFETCH(Zoom, zoom);
+    SurfaceInWindow fixture(scroll, zoom);
     PictureSurface *surface = fixture.surface;
     QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
 
     // What is on the screen after the partial repaints of moving bands and blinking outlines,
-    // one pixel wide and tall ones included.
-    const QList<QRect> outlines{QRect(QPoint(5, 5), QPoint(40, 30)),
-                                QRect(QPoint(50, 20), QPoint(51, 60)), QRect(70, 70, 1, 1)};
+    // one pixel wide and tall ones included. Zoomed out, a frame narrower than a device pixel
+    // has no pixel of its own to be drawn on, so the zoomed rows draw wider ones.
+    const QList<QRect> outlines =
+        zoom.isActualSize()
+            ? QList<QRect>{QRect(QPoint(5, 5), QPoint(40, 30)),
+                           QRect(QPoint(50, 20), QPoint(51, 60)), QRect(70, 70, 1, 1)}
+            : QList<QRect>{QRect(QPoint(5, 5), QPoint(40, 30)),
+                           QRect(QPoint(50, 20), QPoint(56, 60)), QRect(70, 70, 7, 7)};
     surface->setOutlines(outlines);
     QCoreApplication::processEvents();
     for (const auto &[corner, opposite] :
@@ -245,11 +310,15 @@ void TestPicturePointer::paintingAgreesWithThePointer()
     const QRect band = *surface->band();
 
     const qreal scale = surface->devicePixelRatioF();
-    const QRectF pictureInWindow(surface->mapTo(&fixture.window, QPoint(0, 0)), PictureSize);
+    const QRectF pictureInWindow(surface->mapTo(&fixture.window, QPoint(0, 0)),
+                                 QSizeF(PictureSize) * zoom.factor());
     const QRectF inSight =
         pictureInWindow.intersected(QRectF(QPointF(0, 0), fixture.window.size()));
-    QVERIFY(
-        QRectF(screen.rect()).contains(QRectF(inSight.topLeft() * scale, inSight.size() * scale)));
+    // Zoomed in, the picture reaches past the window, and the rows check the part in sight.
+    if (zoom.isActualSize()) {
+        QVERIFY(QRectF(screen.rect())
+                    .contains(QRectF(inSight.topLeft() * scale, inSight.size() * scale)));
+    }
     const QImage picture = patternPicture(PictureSize);
     for (int y = 0; y < screen.height(); ++y) {
         for (int x = 0; x < screen.width(); ++x) {
@@ -260,13 +329,41 @@ void TestPicturePointer::paintingAgreesWithThePointer()
                 continue;
             const QPoint pixel = surface->pixelOnDevicePixel(QPoint(x, y));
             QColor expected = picture.pixelColor(pixel);
+            // At actual size a frame is the picture pixels along its edge; zoomed, the device
+            // pixels along the edge of the frame's picture pixels.
+            const auto framed = [&](const QRect &frame) {
+                if (zoom.isActualSize())
+                    return onFrame(frame, pixel);
+                const auto inside = [&](QPoint at) {
+                    return frame.contains(surface->pixelOnDevicePixel(at));
+                };
+                return inside({x, y}) && !(inside({x - 1, y}) && inside({x + 1, y}) &&
+                                           inside({x, y - 1}) && inside({x, y + 1}));
+            };
             for (const QRect &outline : outlines) {
-                if (onFrame(outline, pixel))
+                if (framed(outline))
                     expected = OutlineGrey;
             }
-            if (onFrame(band, pixel))
+            if (framed(band))
                 expected = BandPen;
             const QColor shown = screen.pixelColor(x, y);
+            // From 800 % a grid shades the first device pixels of every picture pixel.
+            const bool gridLine = !(zoom < PictureSurface::GridZoom) &&
+                                  expected == picture.pixelColor(pixel) &&
+                                  (surface->pixelOnDevicePixel({x - 1, y}) != pixel ||
+                                   surface->pixelOnDevicePixel({x, y - 1}) != pixel);
+            if (gridLine) {
+                const auto near = [](int a, int b) { return std::abs(a - b) <= 48; };
+                QVERIFY2(shown != expected && near(shown.red(), expected.red()) &&
+                             near(shown.green(), expected.green()) &&
+                             near(shown.blue(), expected.blue()),
+                         qPrintable(QStringLiteral("device pixel (%1, %2): shows %3, a faint "
+                                                   "line over %4 expected")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(shown.name(), expected.name())));
+                continue;
+            }
             QVERIFY2(shown == expected,
                      qPrintable(QStringLiteral("device pixel (%1, %2), picture pixel (%3, %4): "
                                                "shows %5, expected %6")

@@ -10,6 +10,9 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 enum class Over { Picture, HorizontalBar, VerticalBar };
@@ -77,6 +80,12 @@ private Q_SLOTS:
     void wheelScrollsLikeOtherViews();
     void wheelFollowsTheDesktopsLinesPerNotch();
     void aNotchInPartsScrollsAsMuchAsAWholeOne();
+    void ctrlWheelZoomsAboutThePointer();
+    void ctrlWheelOverABarZoomsAboutTheMiddle();
+    void keysZoomAboutTheCrosshair();
+    void fitToWindowShowsTheWholePicture_data();
+    void fitToWindowShowsTheWholePicture();
+    void ensureVisibleCountsInPicturePixels();
 };
 
 // A bar's page step sizes its handle: it is the visible extent, however the viewport is
@@ -239,9 +248,6 @@ void TestPictureViewport::wheelScrollsLikeOtherViews_data()
     QTest::newRow("over the vertical bar")
         << big << QPoint(0, -120) << none << Qt::KeyboardModifiers() << Over::VerticalBar
         << QPoint(1000, 1060);
-    QTest::newRow("Ctrl over a bar scrolls no whole page")
-        << big << QPoint(0, -120) << none << Qt::KeyboardModifiers(Qt::ControlModifier)
-        << Over::VerticalBar << QPoint(1000, 1060);
     QTest::newRow("a touchpad stroke goes as far as the fingers")
         << big << QPoint(-21, -69) << QPoint(-7, -23) << Qt::KeyboardModifiers() << Over::Picture
         << QPoint(1007, 1023);
@@ -310,6 +316,152 @@ void TestPictureViewport::aNotchInPartsScrollsAsMuchAsAWholeOne()
         QApplication::sendEvent(&viewport.view, &wheel);
     }
     QCOMPARE(viewport.scrolled(), QPoint(0, 60));
+}
+
+namespace {
+
+void ctrlWheel(QWidget *target, QPoint at, int angle)
+{
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+}
+
+} // namespace
+
+// Each notch is a level; the picture point under the pointer stays under it, to within half a
+// logical pixel, as long as the bars can scroll that far.
+void TestPictureViewport::ctrlWheelZoomsAboutThePointer()
+{
+    Viewport viewport(QSize(3000, 2000));
+    viewport.scrollTo(QPoint(1000, 1000));
+    const QPoint pointer(123, 77);
+    // At 100 % the pointer is over picture point (1123, 1077).
+    const QPointF point(1123, 1077);
+    const QStringList upwards{"150%",  "200%",  "300%",  "400%",  "600%", "800%",
+                              "1200%", "1600%", "2400%", "3200%", "3200%"};
+    const QStringList downwards{"2400%",  "1600%", "1200%", "800%",   "600%",  "400%",   "300%",
+                                "200%",   "150%",  "100%",  "66.67%", "50%",   "33.33%", "25%",
+                                "16.67%", "12.5%", "8.33%", "6.25%",  "6.25%", "6.25%"};
+    const auto check = [&](const QString &level) {
+        const Zoom zoom = viewport.view.zoom();
+        QCOMPARE(zoom.percentText(), level);
+        QCOMPARE(viewport.view.surface()->size(),
+                 QSize(int(std::ceil(3000 * zoom.factor() - 1e-9)),
+                       int(std::ceil(2000 * zoom.factor() - 1e-9))));
+        const QPointF wanted = point * zoom.factor() - QPointF(pointer);
+        const auto within = [](QScrollBar *bar, double value) {
+            return std::clamp(value, 0.0, double(bar->maximum()));
+        };
+        QVERIFY2(std::abs(viewport.scrolled().x() -
+                          within(viewport.view.horizontalBar(), wanted.x())) <= 0.5 &&
+                     std::abs(viewport.scrolled().y() -
+                              within(viewport.view.verticalBar(), wanted.y())) <= 0.5,
+                 qPrintable(QStringLiteral("at %1 scrolled to (%2, %3)")
+                                .arg(level)
+                                .arg(viewport.scrolled().x())
+                                .arg(viewport.scrolled().y())));
+        QCOMPARE(viewport.view.surface()->pos(), -viewport.scrolled());
+    };
+    for (const QString &level : upwards) {
+        ctrlWheel(&viewport.view, pointer, 120);
+        check(level);
+    }
+    for (const QString &level : downwards.mid(0, 9)) {
+        ctrlWheel(&viewport.view, pointer, -120);
+        check(level);
+    }
+    // Back at actual size in small parts of notches: where it started.
+    for (int part = 0; part < 8; ++part)
+        ctrlWheel(&viewport.view, pointer, -15);
+    check(QStringLiteral("100%"));
+    QCOMPARE(viewport.scrolled(), QPoint(1000, 1000));
+    for (const QString &level : downwards.mid(10)) {
+        ctrlWheel(&viewport.view, pointer, -120);
+        check(level);
+    }
+}
+
+void TestPictureViewport::ctrlWheelOverABarZoomsAboutTheMiddle()
+{
+    Viewport viewport(QSize(3000, 2000));
+    viewport.scrollTo(QPoint(1000, 1000));
+    const QSize visible = viewport.view.visibleSize();
+    const QPointF middle(visible.width() / 2, visible.height() / 2);
+    ctrlWheel(viewport.view.verticalBar(), QPoint(5, 5), 120);
+    QCOMPARE(viewport.view.zoom(), Zoom(3, 2));
+    const QPointF expected = (QPointF(1000, 1000) + middle) * 1.5 - middle;
+    QVERIFY(std::abs(viewport.scrolled().x() - expected.x()) <= 0.5);
+    QVERIFY(std::abs(viewport.scrolled().y() - expected.y()) <= 0.5);
+}
+
+// With the keyboard's crosshair in view, zooming keeps it where it is on the screen.
+void TestPictureViewport::keysZoomAboutTheCrosshair()
+{
+    Viewport viewport(QSize(3000, 2000));
+    viewport.scrollTo(QPoint(1000, 1000));
+    PictureSurface *surface = viewport.view.surface();
+    surface->setCrosshair(QPoint(1100, 1050));
+    // Its pixel's middle is at (100.5, 50.5) in the viewport.
+    viewport.view.zoomIn();
+    viewport.view.zoomIn();
+    QCOMPARE(viewport.view.zoom(), Zoom(2, 1));
+    // At 200 % the pixel spans (2200, 2100) to (2202, 2102) of the surface.
+    QCOMPARE(surface->mapTo(&viewport.view, QPoint(2201, 2101)), QPoint(101, 51));
+    viewport.view.zoomOut();
+    viewport.view.zoomOut();
+    viewport.view.zoomOut();
+    QCOMPARE(viewport.view.zoom(), Zoom(2, 3));
+    // At 66.67 % it spans 733.3 to 734 across and 700 to 700.7 down.
+    const QPoint at = surface->mapTo(&viewport.view, QPoint(733, 700));
+    QVERIFY2(std::abs(at.x() - 100) <= 1 && std::abs(at.y() - 50) <= 1,
+             qPrintable(QStringLiteral("(%1, %2)").arg(at.x()).arg(at.y())));
+}
+
+void TestPictureViewport::fitToWindowShowsTheWholePicture_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QString>("zoom");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<bool>("bars");
+
+    // The viewport is 600 x 400.
+    QTest::newRow("a fifth") << QSize(3000, 2000) << "20%" << QSize(600, 400) << false;
+    QTest::newRow("by the height") << QSize(1000, 1600) << "25%" << QSize(250, 400) << false;
+    QTest::newRow("enlarged") << QSize(300, 100) << "200%" << QSize(600, 200) << false;
+    QTest::newRow("a fraction of no level")
+        << QSize(1400, 100) << "42.86%" << QSize(600, 43) << false;
+    QTest::newRow("held at the smallest level")
+        << QSize(20000, 10) << "6.25%" << QSize(1250, 1) << true;
+    QTest::newRow("held at the largest level")
+        << QSize(10, 10) << "3200%" << QSize(320, 320) << false;
+}
+
+void TestPictureViewport::fitToWindowShowsTheWholePicture()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QString, zoom);
+    QFETCH(QSize, shown);
+    QFETCH(bool, bars);
+
+    Viewport viewport(picture);
+    viewport.view.fitToWindow();
+    QCOMPARE(viewport.view.zoom().percentText(), zoom);
+    QCOMPARE(viewport.view.surface()->size(), shown);
+    QCOMPARE(viewport.view.horizontalBar()->isVisible(), bars);
+    QVERIFY(!viewport.view.verticalBar()->isVisible());
+    QCOMPARE(viewport.view.surface()->pos(), QPoint(0, 0));
+}
+
+void TestPictureViewport::ensureVisibleCountsInPicturePixels()
+{
+    Viewport viewport(QSize(3000, 2000));
+    viewport.view.setZoom(Zoom(8, 1));
+    viewport.view.ensureVisible(QRect(2990, 1990, 3, 3));
+    // Pixels 2990 to 2992 are logical pixels 23920 to 23943 of the surface.
+    const QRect shown(viewport.view.surface()->mapTo(&viewport.view, QPoint(23920, 15920)),
+                      QSize(24, 24));
+    QVERIFY(QRect(QPoint(0, 0), viewport.view.visibleSize()).contains(shown));
 }
 
 QTEST_MAIN(TestPictureViewport)
