@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the real program on a virtual X display the way a person does, at several scale
-factors, and checks what the screen, the clipboard and a screen reader then show. Then, at
-scale 1, starts it from a shell, through its desktop entry, and after it was killed.
+factors, and checks what the screen, the clipboard and a screen reader then show, also with the
+picture zoomed. Then, at scale 1, starts it from a shell, through its desktop entry, and after
+it was killed.
 
     velmora_display.py PROGRAM [--scales 1,1.25,1.5,2]
 
@@ -30,7 +31,7 @@ from picturemap import (HEIGHT, WIDTH, PictureOnScreen, frame_of, make_picture, 
 
 # Every check gives up waiting long before this; it only keeps a wedged run from using up
 # CI's time.
-RUN_LIMIT_SECONDS = 170
+RUN_LIMIT_SECONDS = 230
 
 BLINK_GREYS = {(240, 255, 255), (224, 224, 224), (192, 192, 192), (128, 128, 128), (64, 64, 64),
                (0, 0, 0)}
@@ -244,13 +245,24 @@ def wait_for_outlined_picture(desktop, outlines):
             f"{len(outlined - hidden)} outline pixels uncovered") from None
 
 
+# Scale factors with the zoom each is checked at, and the presses of Ctrl+= that reach it. The
+# picture stays whole in the viewport at each, so that the screenshot reads every pixel; from
+# 800 % the faint grid would change the picture's colours, which the offscreen tests check.
+ZOOMED_RUNS = [(1, "200%", 2), (1.25, "150%", 1), (1.5, "200%", 2), (2, "150%", 1)]
+
+
 class ScaleRun:
-    def __init__(self, desktop, program_path, picture_path, scale, report, check_windows):
+    def __init__(self, desktop, program_path, picture_path, scale, report, check_windows,
+                 zoom=None):
         self.desktop = desktop
         self.program_path = program_path
         self.picture_path = picture_path
         self.scale = scale
-        self.where = f"scale {scale:g}"
+        # At a zoom other than actual size a frame is one device pixel wide, along the edge of
+        # the device pixels that show its picture pixels.
+        self.zoom = zoom
+        self.where = f"scale {scale:g}" + (f", zoom {zoom[0]}" if zoom else "")
+        self.tally_key = self.where
         self.report = report
         self.check_windows = check_windows
         self.program = None
@@ -263,8 +275,12 @@ class ScaleRun:
         self.program = Program(self.desktop, [self.program_path], self.scale)
         try:
             self.program.load_picture(self.picture_path)
+            regions = REGIONS
+            if self.zoom:
+                self.desktop.keys(*["ctrl+equal"] * self.zoom[1])
+                regions = REGIONS[:1]
             self.clean = wait_for_picture(self.desktop)
-            marked = [self.mark_region(region) for region in REGIONS]
+            marked = [self.mark_region(region) for region in regions]
             self.check_stored_corners(marked)
             if self.readout_unexposed and not self.report.readout_unexposed:
                 # The same fault at every scale: once is enough.
@@ -300,13 +316,28 @@ class ScaleRun:
         clean = self.clean.shot.load()
         now = shot.load()
         left, top, right, bottom = box
+        xs = [p[0] for p in expected_frame]
+        ys = [p[1] for p in expected_frame]
+        inside = (min(xs), min(ys), max(xs), max(ys))
+
+        def outside(x, y):
+            pixel = picture_pixel_of(clean[x, y])
+            return pixel is None or not (inside[0] <= pixel[0] <= inside[2] and
+                                         inside[1] <= pixel[1] <= inside[3])
+
+        def on_frame(x, y, pixel):
+            if pixel not in expected_frame:
+                return False
+            if not self.zoom:
+                return True
+            return any(outside(x + dx, y + dy) for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)))
         for y in range(top, bottom):
             for x in range(left, right):
                 pixel = picture_pixel_of(clean[x, y])
                 colour = now[x, y]
                 if colour != clean[x, y]:
                     covered.add(pixel)
-                if pixel in expected_frame:
+                if on_frame(x, y, pixel):
                     if frame_colours is None:
                         # The band: one palette colour, never a picture colour.
                         pen = pen or colour
@@ -387,7 +418,7 @@ class ScaleRun:
         return shot, shot.crop(box)
 
     def judge(self, what, problems):
-        self.report.tally(self.scale, not problems)
+        self.report.tally(self.tally_key, not problems)
         for problem in problems:
             self.report.fail(what, problem)
 
@@ -846,6 +877,7 @@ def main():
 
     started = time.monotonic()
     report = Report()
+    zoomed = []
     with tempfile.TemporaryDirectory(prefix="velmora-picture-") as folder:
         picture = os.path.join(folder, "coordinates.png")
         make_picture(picture)
@@ -866,6 +898,16 @@ def main():
                         log = desktop.log_of(os.path.basename(program)).strip()
                         if log:
                             print("program output:\n" + log[-2000:], flush=True)
+                for scale, zoom, presses in ZOOMED_RUNS:
+                    if scale not in scales:
+                        continue
+                    run = ScaleRun(desktop, program, picture, scale, report, check_windows=False,
+                                   zoom=(zoom, presses))
+                    zoomed.append(run.tally_key)
+                    try:
+                        run.run()
+                    except Exception as error:
+                        report.fail(run.where, f"could not go on: {type(error).__name__}: {error}")
                 # Once, at the scale every desktop starts with.
                 DesktopPass(desktop, program, picture, report).run()
         except SetupError as error:
@@ -873,9 +915,9 @@ def main():
             return 2
 
     print()
-    for scale in scales:
-        checked, matched = report.tallies.get(scale, (0, 0))
-        print(f"scale {scale:g}: {checked} pointed pixels, {matched} matched")
+    for key in [f"scale {scale:g}" for scale in scales] + zoomed:
+        checked, matched = report.tallies.get(key, (0, 0))
+        print(f"{key}: {checked} pointed pixels, {matched} matched")
     seconds = time.monotonic() - started
     if report.failures:
         print(f"FAILED: {len(report.failures)} checks failed in {seconds:.0f} s")
