@@ -1,13 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the cost of one rubber-band mouse move, repaint included, on a small and on a very
-// large picture, for a small and a large band.
+// large picture, for a small and a large band, at 25 %, 100 % and 800 %.
 
 #include "BenchEditor.h"
 
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <cstdio>
@@ -34,16 +35,19 @@ struct Cost
 };
 
 // Moves the mouse to the band's far corner and a few pixels around it, letting the window
-// repaint after each move as the event loop does.
+// repaint after each move as the event loop does. Each move lands on another picture pixel, so
+// that each changes the band, also where a picture pixel is several logical pixels wide.
 Cost bandMoves(PictureSurface *surface, QSize band)
 {
+    const int step = std::max(1, int(std::ceil(surface->zoom().factor())));
     std::vector<double> perMove;
     const double cpuBefore = cpuMilliseconds();
     for (int round = 0; round < Rounds; ++round) {
         QElapsedTimer wall;
         wall.start();
         for (int move = 0; move < MovesPerRound; ++move) {
-            const QPoint mouse = Anchor + QPoint(band.width() + move % 7, band.height() + move % 5);
+            const QPoint mouse =
+                Anchor + QPoint(band.width() + move % 7 * step, band.height() + move % 5 * step);
             sendMouse(surface, QEvent::MouseMove, mouse);
             QCoreApplication::processEvents();
         }
@@ -64,24 +68,32 @@ int main(int argc, char *argv[])
     std::printf("Rubber band: cost of one mouse move, repaint included (median of %d rounds of "
                 "%d moves; platform %s)\n",
                 Rounds, MovesPerRound, qPrintable(QGuiApplication::platformName()));
+    std::printf("  (bands in logical pixels of the screen)\n");
     for (const QSize pictureSize : {QSize(800, 600), QSize(10000, 10000)}) {
-        BenchEditor editor;
-        editor.window.viewport()->showPicture(benchPicture(pictureSize));
-        BenchEditor::settle(200);
-        PictureSurface *surface = editor.surface();
+        for (const Zoom zoom : {Zoom(1, 4), Zoom::actualSize(), Zoom(8, 1)}) {
+            BenchEditor editor;
+            editor.window.viewport()->showPicture(benchPicture(pictureSize));
+            editor.window.viewport()->setZoom(zoom, QPoint(0, 0));
+            BenchEditor::settle(200);
+            PictureSurface *surface = editor.surface();
 
-        editor.window.newRegion();
-        sendMouse(surface, QEvent::MouseButtonPress, Anchor);
-        sendMouse(surface, QEvent::MouseMove, Anchor + QPoint(50, 50));
-        QCoreApplication::processEvents();
+            editor.window.newRegion();
+            sendMouse(surface, QEvent::MouseButtonPress, Anchor);
+            sendMouse(surface, QEvent::MouseMove, Anchor + QPoint(50, 50));
+            QCoreApplication::processEvents();
 
-        // A small band, and one nearly as large as the small picture and the window allow;
-        // the same two on both pictures.
-        for (const QSize band : {QSize(100, 80), QSize(700, 520)}) {
-            const Cost cost = bandMoves(surface, band);
-            std::printf("  picture %5d x %-5d  band %3d x %-3d  %6.1f us wall  %6.1f us CPU\n",
-                        pictureSize.width(), pictureSize.height(), band.width(), band.height(),
-                        cost.medianWallMicroseconds, cost.cpuMicroseconds);
+            // A small band, and one nearly as large as the small picture and the window
+            // allow; the same two on both pictures, but on the small picture at 25 %, which
+            // holds only a smaller one.
+            const QSize room = surface->size() - QSize(2 * Anchor.x() + 8, 2 * Anchor.y() + 6);
+            for (const QSize band : {QSize(100, 80), QSize(700, 520).boundedTo(room)}) {
+                const Cost cost = bandMoves(surface, band);
+                std::printf("  picture %5d x %-5d  zoom %5s  band %3d x %-3d  %6.1f us wall  "
+                            "%6.1f us CPU\n",
+                            pictureSize.width(), pictureSize.height(),
+                            qPrintable(zoom.percentText()), band.width(), band.height(),
+                            cost.medianWallMicroseconds, cost.cpuMicroseconds);
+            }
         }
     }
     return 0;

@@ -60,6 +60,27 @@ std::pair<int, int> deviceSpan(int first, int last, int origin, qreal scale, Zoo
     return {from, std::max(from + 1, to)};
 }
 
+// The picture coordinate drawn on each of a run of device pixels along one axis, from the one
+// before the run to the one after it. Zoomed in, a picture pixel takes several device pixels,
+// found from its edge rather than by a division each.
+std::vector<int> drawnAlong(int firstDevicePixel_, int count, int origin, qreal scale, Zoom zoom)
+{
+    std::vector<int> drawn(count + 2);
+    const bool spans = zoom.numerator() > zoom.denominator();
+    for (int i = 0; i < count + 2;) {
+        const int device = firstDevicePixel_ - 1 + i;
+        const int coordinate = drawnOn(device, origin, scale, zoom);
+        int end = i + 1;
+        if (spans) {
+            const int next = firstDevicePixel(coordinate + 1, origin, scale, zoom);
+            end = std::clamp(next - (firstDevicePixel_ - 1), i + 1, count + 2);
+        }
+        std::fill(drawn.begin() + i, drawn.begin() + end, coordinate);
+        i = end;
+    }
+    return drawn;
+}
+
 // A faint line where picture pixels meet, seen on light and dark pictures alike.
 QRgb gridShade(QRgb colour)
 {
@@ -520,21 +541,23 @@ void PictureSurface::paintAtZoom(QPainter &painter, const QRegion &dirty) const
         const QRect device = place.deviceCover(area);
         if (device.isEmpty())
             continue;
+        // Each list starts with the device pixel before the area, which tells whether the
+        // area's first pixel starts a picture pixel.
+        const std::vector<int> xs =
+            drawnAlong(device.left(), device.width(), place.origin.x(), place.scale, m_zoom);
+        const std::vector<int> ys =
+            drawnAlong(device.top(), device.height(), place.origin.y(), place.scale, m_zoom);
         std::vector<int> columns(device.width());
         std::vector<bool> gridColumns(device.width());
-        int before = place.pictureX(device.left() - 1);
         for (int i = 0; i < device.width(); ++i) {
-            const int x = place.pictureX(device.left() + i);
+            const int x = xs[i + 1];
             columns[i] = x >= 0 && x < inPicture.width() ? x : -1;
-            gridColumns[i] = grid && x != before;
-            before = x;
+            gridColumns[i] = grid && x != xs[i];
         }
         QImage tile(device.size(), QImage::Format_RGB32);
-        int above = place.pictureY(device.top() - 1);
         for (int j = 0; j < device.height(); ++j) {
-            const int y = place.pictureY(device.top() + j);
-            const bool gridRow = grid && y != above;
-            above = y;
+            const int y = ys[j + 1];
+            const bool gridRow = grid && y != ys[j];
             auto *line = reinterpret_cast<QRgb *>(tile.scanLine(j));
             if (y < 0 || y >= inPicture.height()) {
                 std::fill(line, line + device.width(), base);
@@ -546,14 +569,19 @@ void PictureSurface::paintAtZoom(QPainter &painter, const QRegion &dirty) const
                 line[i] = gridRow || gridColumns[i] ? gridShade(pixel) : pixel;
             }
         }
+        // A clip of the one rectangle keeps a tall strip from being drawn in parts by worker
+        // threads, as under the many rectangles of the dirty region.
+        painter.setClipRect(device);
         painter.drawImage(device.topLeft(), tile);
     }
 
     // The outlines, handles, band and crosshair over it, in the same order as at actual size.
     const QRect within = dirty.boundingRect();
     const auto fillFrame = [&](const QRect &frame, const QColor &colour) {
-        for (const QRect &strip : ringOf(place.deviceBlock(frame)))
+        for (const QRect &strip : ringOf(place.deviceBlock(frame))) {
+            painter.setClipRect(strip);
             painter.fillRect(strip, colour);
+        }
     };
     for (qsizetype i = 0; i < m_outlines.size(); ++i) {
         if (logicalExtent(m_outlines.at(i)).adjusted(-1, -1, 1, 1).intersects(within))
@@ -571,6 +599,7 @@ void PictureSurface::paintAtZoom(QPainter &painter, const QRegion &dirty) const
             const QPoint corner((pixel.left() + pixel.right() + 1 - side) / 2,
                                 (pixel.top() + pixel.bottom() + 1 - side) / 2);
             const QRect square(corner, QSize(side, side));
+            painter.setClipRect(square);
             painter.fillRect(square, handleBorderColor());
             painter.fillRect(square.adjusted(1, 1, -1, -1), handleFillColor());
         }
@@ -579,6 +608,7 @@ void PictureSurface::paintAtZoom(QPainter &painter, const QRegion &dirty) const
         fillFrame(*m_band, m_penColor);
     if (m_crosshair && crosshairCover(*m_crosshair).intersects(within)) {
         painter.resetTransform();
+        painter.setClipping(false);
         paintCrosshair(painter, *m_crosshair);
     }
 }

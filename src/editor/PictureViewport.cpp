@@ -14,7 +14,8 @@
 
 PictureViewport::PictureViewport(QWidget *parent)
     : QWidget(parent)
-    , m_surface(new PictureSurface(this))
+    , m_sight(new QWidget(this))
+    , m_surface(new PictureSurface(m_sight))
     , m_hsb(new QScrollBar(Qt::Horizontal, this))
     , m_vsb(new QScrollBar(Qt::Vertical, this))
 {
@@ -34,6 +35,7 @@ PictureViewport::PictureViewport(QWidget *parent)
         connect(bar, &QScrollBar::actionTriggered, this,
                 [this, bar](int action) { pageByLargeChange(bar, action); });
     }
+    m_sight->setObjectName(QStringLiteral("picSight"));
     m_surface->hide();
 }
 
@@ -240,6 +242,7 @@ void PictureViewport::layoutBars()
     const int visibleWidth = std::max(0, width() - (needV ? extent : 0));
     const int visibleHeight = std::max(0, height() - (needH ? extent : 0));
 
+    m_sight->setGeometry(0, 0, visibleWidth, visibleHeight);
     m_hsb->setGeometry(0, height() - extent, visibleWidth, extent);
     m_vsb->setGeometry(width() - extent, 0, extent, visibleHeight);
     m_hsb->setRange(0, needH ? picture.width() - visibleWidth : 0);

@@ -70,6 +70,9 @@ private:
     void scrollByWheel(QWheelEvent &event, bool overHorizontalBar);
     void zoomByWheel(const QWheelEvent &event, std::optional<QPoint> anchor);
 
+    // The part the picture is seen through, beside the bars rather than under them, so that
+    // a change of the picture beneath a bar never makes the bar repaint.
+    QWidget *m_sight = nullptr;
     PictureSurface *m_surface = nullptr;
     QScrollBar *m_hsb = nullptr;
     QScrollBar *m_vsb = nullptr;
