@@ -65,6 +65,7 @@ QRect partOf(QScrollBar *bar, QStyle::SubControl part)
 
 Q_DECLARE_METATYPE(QStyle::SubControl)
 Q_DECLARE_METATYPE(Over)
+Q_DECLARE_METATYPE(Zoom)
 
 class TestPictureViewport : public QObject
 {
@@ -86,6 +87,8 @@ private Q_SLOTS:
     void fitToWindowShowsTheWholePicture_data();
     void fitToWindowShowsTheWholePicture();
     void ensureVisibleCountsInPicturePixels();
+    void handlesKeepTheirSizeOnTheScreen_data();
+    void handlesKeepTheirSizeOnTheScreen();
 };
 
 // A bar's page step sizes its handle: it is the visible extent, however the viewport is
@@ -462,6 +465,36 @@ void TestPictureViewport::ensureVisibleCountsInPicturePixels()
     const QRect shown(viewport.view.surface()->mapTo(&viewport.view, QPoint(23920, 15920)),
                       QSize(24, 24));
     QVERIFY(QRect(QPoint(0, 0), viewport.view.visibleSize()).contains(shown));
+}
+
+// A handle is seven logical pixels across at every zoom, centred on the middle of its pixel;
+// the pointer takes hold of it on every picture pixel it overlaps.
+void TestPictureViewport::handlesKeepTheirSizeOnTheScreen_data()
+{
+    QTest::addColumn<Zoom>("zoom");
+    QTest::addColumn<QRect>("reach");
+
+    // The frame's top-left handle stands on pixel (100, 60).
+    QTest::newRow("actual size: three pixels each way")
+        << Zoom::actualSize() << QRect(QPoint(97, 57), QPoint(103, 63));
+    // Middle at 201; the handle spans logical 197.5 to 204.5, pixels 98.75 to 102.25.
+    QTest::newRow("200 %: two pixels each way")
+        << Zoom(2, 1) << QRect(QPoint(98, 58), QPoint(102, 62));
+    // Middle at 804 of pixel 800 to 808: the handle lies within its own pixel.
+    QTest::newRow("800 %: its own pixel") << Zoom(8, 1) << QRect(QPoint(100, 60), QPoint(100, 60));
+    // Middle at 50.25; the handle spans logical 46.75 to 53.75, pixels 93.5 to 107.5.
+    QTest::newRow("50 %: seven pixels each way")
+        << Zoom(1, 2) << QRect(QPoint(93, 53), QPoint(107, 67));
+}
+
+void TestPictureViewport::handlesKeepTheirSizeOnTheScreen()
+{
+    QFETCH(Zoom, zoom);
+    QFETCH(QRect, reach);
+    Viewport viewport(QSize(400, 300));
+    viewport.view.setZoom(zoom);
+    const QRect frame(QPoint(100, 60), QPoint(180, 120));
+    QCOMPARE(viewport.view.surface()->handleReach(frame, RegionReshape::Handle::TopLeft), reach);
 }
 
 QTEST_MAIN(TestPictureViewport)
