@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/InstructionMarquee.h"
+#include "editor/PictureLoadRunner.h"
+#include "editor/PictureReadControl.h"
 #include "editor/PictureSurface.h"
 #include "editor/PictureViewport.h"
 #include "editor/frmMain.h"
@@ -14,13 +16,20 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QUndoStack>
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <atomic>
 #include <memory>
 
 class TestFrmMain : public QObject
@@ -48,6 +57,8 @@ private Q_SLOTS:
     void failedLoadChangesNothing();
     void memoryIsCheckedBeforeLoading_data();
     void memoryIsCheckedBeforeLoading();
+    void decodeRunsBehindAProgressBar_data();
+    void decodeRunsBehindAProgressBar();
     void clickGivesThePixelUnderTheCursor();
     void positionBetweenDevicePixelsFloorsToItsPixel();
     void pictureReadsThePlatformsPointerReports();
@@ -457,6 +468,9 @@ void TestFrmMain::memoryIsCheckedBeforeLoading_data()
         << "" << true;
     QTest::newRow("plenty free") << QList<qint64>{100 * mb} << false << QList<bool>{} << ""
                                  << "" << true;
+    QTest::newRow("damaged file, plenty free")
+        << QList<qint64>{100 * mb, 100 * mb} << true << QList<bool>{} << ""
+        << "The file may be damaged or cut short." << false;
     QTest::newRow("memory ran short during the decode")
         << QList<qint64>{100 * mb, mb} << true << QList<bool>{} << ""
         << "There is not enough memory to open the picture." << false;
@@ -510,6 +524,108 @@ void TestFrmMain::memoryIsCheckedBeforeLoading()
     QCOMPARE(m_globals->ImagePath, first);
     QCOMPARE(m_window->fileTitle(), QString("first.png"));
     QCOMPARE(m_window->surface()->size(), QSize(50, 40));
+}
+
+void TestFrmMain::decodeRunsBehindAProgressBar_data()
+{
+    QTest::addColumn<bool>("undoing"); // else a Load
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("load, cancelled") << false << true;
+    QTest::newRow("load, finished") << false << false;
+    QTest::newRow("undo reading the earlier picture again, cancelled") << true << true;
+    QTest::newRow("undo reading the earlier picture again, finished") << true << false;
+}
+
+void TestFrmMain::decodeRunsBehindAProgressBar()
+{
+    QFETCH(bool, undoing);
+    QFETCH(bool, cancel);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const QString first = writePicture(QStringLiteral("first.png"), QSize(50, 40));
+    const QString second = writePicture(QStringLiteral("second.png"), QSize(70, 20));
+    loadPicture(first);
+    if (undoing)
+        loadPicture(second);
+    m_globals->RegionCount = 2;
+    m_globals->Regions(2, RegionTable::Url) = RegionCell::fromText("kept.htm");
+    m_services->recent = QStringList{m_dir.filePath(QStringLiteral("plan.html"))};
+    const QString shownBefore = undoing ? second : first;
+    const QSize sizeBefore = undoing ? QSize(70, 20) : QSize(50, 40);
+    const QString caption = m_window->windowTitle();
+    const QUndoStack *steps = m_window->document().undoStack();
+    const int stepsBefore = steps->count();
+    const int indexBefore = steps->index();
+
+    // The decoder waits at its start until the test has seen the bar and chosen.
+    auto *runner = m_window->findChild<PictureLoadRunner *>(QStringLiteral("pictureLoadRunner"));
+    QVERIFY(runner);
+    QSemaphore go;
+    std::atomic<PictureReadControl *> held = nullptr;
+    runner->setBeforeDecoding([&](PictureReadControl &control) {
+        held = &control;
+        go.acquire();
+    });
+    struct Seen
+    {
+        bool shown = false;
+        bool windowModal = false;
+        QString label;
+        QString barName;
+        bool windowPainted = false;
+    } seen;
+    QTimer::singleShot(0, m_window.get(), [&] {
+        const bool reached = QTest::qWaitFor([&] { return held.load() != nullptr; });
+        auto *progress = m_window->findChild<QProgressDialog *>(QStringLiteral("pictureProgress"));
+        if (progress) {
+            seen.shown = QTest::qWaitFor([&] { return progress->isVisible(); });
+            seen.windowModal = progress->windowModality() == Qt::WindowModal;
+            seen.label = progress->labelText();
+            if (const auto *bar = progress->findChild<QProgressBar *>())
+                seen.barName = bar->accessibleName();
+            // The window behind the bar still paints.
+            seen.windowPainted = !m_window->grab().isNull();
+            auto *button =
+                progress->findChild<QPushButton *>(QStringLiteral("pictureProgressCancel"));
+            if (cancel && button)
+                button->click();
+        }
+        // Never leaves the decoder waiting, whatever was found.
+        if (cancel && !progress && reached)
+            held.load()->cancel();
+        go.release();
+    });
+    if (undoing)
+        m_window->findChild<QAction *>(QStringLiteral("mnuUndo"))->trigger();
+    else
+        loadPicture(second);
+    runner->setBeforeDecoding({});
+
+    QVERIFY(seen.shown);
+    QVERIFY(seen.windowModal);
+    QCOMPARE(seen.label,
+             QString("Opening picture \"%1\"\u2026").arg(undoing ? "first.png" : "second.png"));
+    QVERIFY(!seen.barName.isEmpty());
+    QVERIFY(seen.windowPainted);
+    QVERIFY2(m_services->errors.isEmpty(), qPrintable(m_services->errors.join('\n')));
+    QVERIFY(!m_window->findChild<QProgressDialog *>(QStringLiteral("pictureProgress")));
+    QCOMPARE(steps->count(), stepsBefore + (cancel || undoing ? 0 : 1));
+    QCOMPARE(steps->index(), indexBefore + (cancel ? 0 : undoing ? -1 : 1));
+    QCOMPARE(m_services->recent, QStringList{m_dir.filePath(QStringLiteral("plan.html"))});
+    if (cancel) {
+        QCOMPARE(m_globals->ImagePath, shownBefore);
+        QCOMPARE(m_window->surface()->size(), sizeBefore);
+        QCOMPARE(m_globals->RegionCount, 2);
+        QCOMPARE(m_globals->Regions(2, RegionTable::Url).toText(), QString("kept.htm"));
+        QCOMPARE(m_window->windowTitle(), caption);
+    } else if (undoing) {
+        QCOMPARE(m_window->surface()->size(), QSize(50, 40));
+        QCOMPARE(m_globals->ImagePath, first);
+    } else {
+        QCOMPARE(m_window->surface()->size(), QSize(70, 20));
+        QCOMPARE(m_globals->ImagePath, second);
+        QCOMPARE(m_globals->RegionCount, 0);
+    }
 }
 
 void TestFrmMain::clickGivesThePixelUnderTheCursor()
