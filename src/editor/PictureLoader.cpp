@@ -88,7 +88,9 @@ qint64 turnMarksBytes(QSize size)
 // in place as the orientation says, in the order Qt's reader applies them. The transposition
 // follows each cycle of the permutation pixel by pixel, so that beside the picture it holds
 // only one bit for each pixel, not a second picture. False when even those bits cannot be had.
-bool turnInPlace(QImage &image, QImageIOHandler::Transformations orientation)
+// Stops half done once the load is cancelled, the picture then being of no more use.
+bool turnInPlace(QImage &image, QImageIOHandler::Transformations orientation,
+                 const PictureReadControl &control)
 {
     image.mirror(orientation.testFlag(QImageIOHandler::TransformationMirror),
                  orientation.testFlag(QImageIOHandler::TransformationFlip));
@@ -114,6 +116,9 @@ bool turnInPlace(QImage &image, QImageIOHandler::Transformations orientation)
     // pixels - 1, the first and the last pixel staying where they are.
     const qint64 modulus = pixels - 1;
     for (qint64 start = 1; start < modulus; ++start) {
+        // A turn of a large picture takes a while; one given up need not be finished.
+        if (start % 65536 == 0 && control.isCancelled())
+            break;
         if (moved[size_t(start / 64)] & (quint64(1) << (start % 64)))
             continue;
         quint32 carried = data[start];
@@ -324,12 +329,16 @@ PictureLoader::Decoded PictureLoader::decode(const Plan &plan, PictureReadContro
     const QImageIOHandler::Transformations orientation = reader.transformation();
     if (!image.isNull()) {
         if (orientation.testFlag(QImageIOHandler::TransformationRotate90)) {
-            if (!turnInPlace(image, orientation))
+            if (!turnInPlace(image, orientation, control))
                 image = QImage();
         } else {
             image.mirror(orientation.testFlag(QImageIOHandler::TransformationMirror),
                          orientation.testFlag(QImageIOHandler::TransformationFlip));
         }
+    }
+    if (control.isCancelled()) {
+        decoded.outcome = Outcome::Cancelled;
+        return decoded;
     }
     if (image.isNull()) {
         decoded.outcome = Outcome::OutOfMemory;

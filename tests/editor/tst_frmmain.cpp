@@ -528,18 +528,20 @@ void TestFrmMain::memoryIsCheckedBeforeLoading()
 
 void TestFrmMain::decodeRunsBehindAProgressBar_data()
 {
-    QTest::addColumn<bool>("undoing"); // else a Load
-    QTest::addColumn<bool>("cancel");
-    QTest::newRow("load, cancelled") << false << true;
-    QTest::newRow("load, finished") << false << false;
-    QTest::newRow("undo reading the earlier picture again, cancelled") << true << true;
-    QTest::newRow("undo reading the earlier picture again, finished") << true << false;
+    QTest::addColumn<bool>("undoing");     // else a Load
+    QTest::addColumn<QString>("cancelBy"); // empty: the decode is let finish
+    QTest::newRow("load, cancelled") << false << "button";
+    QTest::newRow("load, cancelled by Escape") << false << "escape";
+    QTest::newRow("load, finished") << false << "";
+    QTest::newRow("undo reading the earlier picture again, cancelled") << true << "button";
+    QTest::newRow("undo reading the earlier picture again, finished") << true << "";
 }
 
 void TestFrmMain::decodeRunsBehindAProgressBar()
 {
     QFETCH(bool, undoing);
-    QFETCH(bool, cancel);
+    QFETCH(QString, cancelBy);
+    const bool cancel = !cancelBy.isEmpty();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     const QString first = writePicture(QStringLiteral("first.png"), QSize(50, 40));
@@ -587,8 +589,10 @@ void TestFrmMain::decodeRunsBehindAProgressBar()
             seen.windowPainted = !m_window->grab().isNull();
             auto *button =
                 progress->findChild<QPushButton *>(QStringLiteral("pictureProgressCancel"));
-            if (cancel && button)
+            if (cancelBy == QLatin1String("button") && button)
                 button->click();
+            else if (cancelBy == QLatin1String("escape"))
+                QTest::keyClick(progress, Qt::Key_Escape);
         }
         // Never leaves the decoder waiting, whatever was found.
         if (cancel && !progress && reached)
