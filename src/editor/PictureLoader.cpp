@@ -77,6 +77,9 @@ QString notEnoughMemory(QSize size, qint64 peak, std::optional<qint64> available
     return text;
 }
 
+// How many moves ahead of a quarter turn the pixels are fetched.
+constexpr int FetchAhead = 16;
+
 // One bit for every pixel, in 64-bit words: the pixels a quarter turn has already put in place.
 qint64 turnMarksBytes(QSize size)
 {
@@ -112,8 +115,18 @@ bool turnInPlace(QImage &image, QImageIOHandler::Transformations orientation,
         delete owner;
         return false;
     }
-    // The pixel at y * width + x goes to x * height + y: multiplying by height modulo
-    // pixels - 1, the first and the last pixel staying where they are.
+    // The pixel at y * width + x goes to x * height + y. Dividing by a reciprocal, corrected by
+    // one where rounding went astray, is several times quicker than an integer division.
+    const double perLine = 1.0 / double(width);
+    const auto destination = [width, height, perLine](qint64 at) {
+        qint64 y = qint64(double(at) * perLine);
+        if (y * width > at)
+            --y;
+        else if ((y + 1) * width <= at)
+            ++y;
+        return (at - y * width) * height + y;
+    };
+    // The first and the last pixel stay where they are.
     const qint64 modulus = pixels - 1;
     for (qint64 start = 1; start < modulus; ++start) {
         // A turn of a large picture takes a while; one given up need not be finished.
@@ -123,8 +136,17 @@ bool turnInPlace(QImage &image, QImageIOHandler::Transformations orientation,
             continue;
         quint32 carried = data[start];
         qint64 at = start;
+        // Every move is a jump far across the picture, so the time goes in waiting for memory.
+        // The places depend on nothing but the start, so those a few moves ahead are fetched
+        // early, to arrive while the moves before them are made.
+        qint64 ahead = start;
+        for (int i = 0; i < FetchAhead; ++i)
+            ahead = destination(ahead);
         do {
-            at = at * height % modulus;
+            ahead = destination(ahead);
+            __builtin_prefetch(data + ahead, 1);
+            __builtin_prefetch(moved.get() + ahead / 64, 1);
+            at = destination(at);
             std::swap(carried, data[at]);
             moved[size_t(at / 64)] |= quint64(1) << (at % 64);
         } while (at != start);

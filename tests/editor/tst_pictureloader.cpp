@@ -326,6 +326,7 @@ void TestPictureLoader::orientedAsQtTurnsIt_data()
 {
     QTest::addColumn<quint16>("orientation");
     QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<QSize>("stored");
     QTest::addColumn<QSize>("size"); // as shown, worked out from the tag
 
     const struct
@@ -341,27 +342,33 @@ void TestPictureLoader::orientedAsQtTurnsIt_data()
     };
     for (const auto &tag : tags) {
         QTest::addRow("colour, orientation %s", tag.name)
-            << tag.tag << QImage::Format_RGB32 << tag.shown;
+            << tag.tag << QImage::Format_RGB32 << QSize(7, 4) << tag.shown;
         QTest::addRow("grayscale, orientation %s", tag.name)
-            << tag.tag << QImage::Format_Grayscale8 << tag.shown;
+            << tag.tag << QImage::Format_Grayscale8 << QSize(7, 4) << tag.shown;
     }
+    // Sides of prime lengths give long cycles of moves, none of them lined up with the lines.
+    QTest::newRow("colour 307 x 157, orientation 6")
+        << quint16(6) << QImage::Format_RGB32 << QSize(307, 157) << QSize(157, 307);
+    QTest::newRow("grayscale 157 x 307, orientation 7")
+        << quint16(7) << QImage::Format_Grayscale8 << QSize(157, 307) << QSize(307, 157);
 }
 
 void TestPictureLoader::orientedAsQtTurnsIt()
 {
     QFETCH(quint16, orientation);
     QFETCH(QImage::Format, format);
+    QFETCH(QSize, stored);
     QFETCH(QSize, size);
 
-    // 7 x 4 of distinct colours: no turn or mirror maps it onto itself.
-    QImage stored(7, 4, QImage::Format_RGB32);
-    for (int y = 0; y < stored.height(); ++y) {
-        for (int x = 0; x < stored.width(); ++x)
-            stored.setPixel(x, y, qRgb(x * 36, y * 80, (x + y * 7) * 9));
+    // No turn or mirror maps these colours onto themselves.
+    QImage picture(stored, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 36 % 256, y * 80 % 256, (x + y * 7) * 9 % 256));
     }
     const QString path = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + ".jpg");
     QVERIFY(
-        PictureFiles::writeJpegWithOrientation(path, stored.convertToFormat(format), orientation));
+        PictureFiles::writeJpegWithOrientation(path, picture.convertToFormat(format), orientation));
 
     QImageReader qtReader(path);
     qtReader.setAutoTransform(true);
