@@ -528,20 +528,31 @@ void TestFrmMain::memoryIsCheckedBeforeLoading()
 
 void TestFrmMain::decodeRunsBehindAProgressBar_data()
 {
-    QTest::addColumn<bool>("undoing");     // else a Load
+    QTest::addColumn<QString>("how");      // Load, opening a map page, or Undo of a Load
     QTest::addColumn<QString>("cancelBy"); // empty: the decode is let finish
-    QTest::newRow("load, cancelled") << false << "button";
-    QTest::newRow("load, cancelled by Escape") << false << "escape";
-    QTest::newRow("load, finished") << false << "";
-    QTest::newRow("undo reading the earlier picture again, cancelled") << true << "button";
-    QTest::newRow("undo reading the earlier picture again, finished") << true << "";
+    QTest::newRow("load, cancelled") << "load"
+                                     << "button";
+    QTest::newRow("load, cancelled by Escape") << "load"
+                                               << "escape";
+    QTest::newRow("load, finished") << "load"
+                                    << "";
+    QTest::newRow("map page, cancelled") << "page"
+                                         << "button";
+    QTest::newRow("map page, finished") << "page"
+                                        << "";
+    QTest::newRow("undo reading the earlier picture again, cancelled") << "undo"
+                                                                       << "button";
+    QTest::newRow("undo reading the earlier picture again, finished") << "undo"
+                                                                      << "";
 }
 
 void TestFrmMain::decodeRunsBehindAProgressBar()
 {
-    QFETCH(bool, undoing);
+    QFETCH(QString, how);
     QFETCH(QString, cancelBy);
     const bool cancel = !cancelBy.isEmpty();
+    const bool undoing = how == QLatin1String("undo");
+    const bool page = how == QLatin1String("page");
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     const QString first = writePicture(QStringLiteral("first.png"), QSize(50, 40));
@@ -599,8 +610,15 @@ void TestFrmMain::decodeRunsBehindAProgressBar()
             held.load()->cancel();
         go.release();
     });
+    const QString pagePath = m_dir.filePath(QStringLiteral("second.html"));
+    QVERIFY(PictureFiles::writeBytes(pagePath,
+                                     "<img src=\"second.png\" usemap=\"#m\"><map name=\"m\">"
+                                     "<area shape=\"rect\" coords=\"1,2,30,10\" "
+                                     "href=\"a.htm\"></map>"));
     if (undoing)
         m_window->findChild<QAction *>(QStringLiteral("mnuUndo"))->trigger();
+    else if (page)
+        m_window->openFile(pagePath);
     else
         loadPicture(second);
     runner->setBeforeDecoding({});
@@ -615,7 +633,10 @@ void TestFrmMain::decodeRunsBehindAProgressBar()
     QVERIFY(!m_window->findChild<QProgressDialog *>(QStringLiteral("pictureProgress")));
     QCOMPARE(steps->count(), stepsBefore + (cancel || undoing ? 0 : 1));
     QCOMPARE(steps->index(), indexBefore + (cancel ? 0 : undoing ? -1 : 1));
-    QCOMPARE(m_services->recent, QStringList{m_dir.filePath(QStringLiteral("plan.html"))});
+    QStringList recent{m_dir.filePath(QStringLiteral("plan.html"))};
+    if (page && !cancel)
+        recent.prepend(pagePath);
+    QCOMPARE(m_services->recent, recent);
     if (cancel) {
         QCOMPARE(m_globals->ImagePath, shownBefore);
         QCOMPARE(m_window->surface()->size(), sizeBefore);
@@ -628,7 +649,7 @@ void TestFrmMain::decodeRunsBehindAProgressBar()
     } else {
         QCOMPARE(m_window->surface()->size(), QSize(70, 20));
         QCOMPARE(m_globals->ImagePath, second);
-        QCOMPARE(m_globals->RegionCount, 0);
+        QCOMPARE(m_globals->RegionCount, page ? 1 : 0);
     }
 }
 
