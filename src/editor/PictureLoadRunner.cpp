@@ -21,6 +21,7 @@ namespace {
 // Steps of the bar: fine enough to move for every few megabytes of a large file.
 constexpr int BarSteps = 1000;
 constexpr int ProgressEveryMs = 100;
+constexpr int MinimumWidth = 360;
 
 } // namespace
 
@@ -50,7 +51,7 @@ PictureLoader::Result PictureLoadRunner::load(const QString &path,
 
     QProgressDialog progress(m_window);
     progress.setObjectName(QStringLiteral("pictureProgress"));
-    progress.setWindowTitle(QStringLiteral("Velmora"));
+    progress.setWindowTitle(QStringLiteral("Opening Picture"));
     progress.setAccessibleName(QStringLiteral("Opening picture"));
     progress.setLabelText(
         QStringLiteral("Opening picture \"%1\"\u2026").arg(QFileInfo(path).fileName()));
@@ -68,6 +69,8 @@ PictureLoader::Result PictureLoadRunner::load(const QString &path,
     progress.setAutoReset(false);
     progress.setRange(0, BarSteps);
     progress.setMinimumDuration(ShowAfterMs);
+    // Wide enough for its title and a long file name's start.
+    progress.setMinimumWidth(MinimumWidth);
     progress.setValue(0);
 
     QEventLoop waiting;
