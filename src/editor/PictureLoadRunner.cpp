@@ -57,12 +57,14 @@ PictureLoader::Result PictureLoadRunner::load(const QString &path,
         QStringLiteral("Opening picture \"%1\"\u2026").arg(QFileInfo(path).fileName()));
     auto *bar = new QProgressBar(&progress);
     bar->setObjectName(QStringLiteral("pictureProgressBar"));
-    bar->setAccessibleName(QStringLiteral("Part of the picture read"));
+    bar->setAccessibleName(QStringLiteral("Share of the picture read"));
     progress.setBar(bar);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), &progress);
-    cancel->setObjectName(QStringLiteral("pictureProgressCancel"));
-    cancel->setAccessibleName(QStringLiteral("Cancel opening the picture"));
-    progress.setCancelButton(cancel);
+    // The dialog's own Cancel button: putting another in its place leaves the first one's
+    // Escape shortcut behind beside the new one's, and the two together make Escape do nothing.
+    if (auto *cancel = progress.findChild<QPushButton *>()) {
+        cancel->setObjectName(QStringLiteral("pictureProgressCancel"));
+        cancel->setAccessibleName(QStringLiteral("Cancel opening the picture"));
+    }
     // Modal to the window alone: the window paints on, but its map cannot change under the load.
     progress.setWindowModality(Qt::WindowModal);
     progress.setAutoClose(false);

@@ -341,7 +341,7 @@ PictureLoader::Decoded PictureLoader::decode(const Plan &plan, PictureReadContro
     // Some formats only tell their size once decoded.
     if (!sideFits(image.size())) {
         decoded.outcome = Outcome::TooLarge;
-        decoded.image = image;
+        decoded.size = image.size();
         return decoded;
     }
 
@@ -382,7 +382,7 @@ PictureLoader::Result PictureLoader::finish(const Plan &plan, Decoded decoded, c
         return cancelled;
     }
     case Outcome::TooLarge:
-        return failure(sideTooLarge(decoded.image.size()));
+        return failure(sideTooLarge(decoded.size));
     case Outcome::OutOfMemory:
         return failure(notEnoughMemory(plan.size, plan.peak, availableFrom(memory)));
     case Outcome::Unreadable:

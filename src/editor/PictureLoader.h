@@ -38,7 +38,7 @@ public:
     struct Result
     {
         QImage image;           // null when the picture could not be read
-        QString error;          // why, in a sentence for the user; empty when declined
+        QString error;          // why, in a sentence for the user; empty when declined or cancelled
         bool declined = false;  // the user chose not to spend the memory
         bool cancelled = false; // the user stopped the decode; nothing to tell them
         bool ok() const { return !image.isNull(); }
@@ -59,8 +59,9 @@ public:
     {
         enum class Outcome { Read, Unreadable, OutOfMemory, TooLarge, Cancelled };
         Outcome outcome = Outcome::Read;
-        QImage image;
-        QString readerError;
+        QImage image;        // when read
+        QSize size;          // when too large
+        QString readerError; // when unreadable
     };
 
     // The three steps of a load, so that the decoding can run on a thread of its own. The

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "PaintRecorder.h"
 #include "editor/InstructionMarquee.h"
 #include "editor/PictureLoadRunner.h"
 #include "editor/PictureReadControl.h"
@@ -579,6 +580,11 @@ void TestFrmMain::decodeRunsBehindAProgressBar()
         held = &control;
         go.acquire();
     });
+    // Keys go to the active window, as they would to the bar's on a desktop.
+    const auto activated = [](QWidget *window) {
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window);
+    };
     struct Seen
     {
         bool shown = false;
@@ -597,12 +603,15 @@ void TestFrmMain::decodeRunsBehindAProgressBar()
             if (const auto *bar = progress->findChild<QProgressBar *>())
                 seen.barName = bar->accessibleName();
             // The window behind the bar still paints.
-            seen.windowPainted = !m_window->grab().isNull();
+            PaintRecorder painted(m_window->centralWidget());
+            m_window->centralWidget()->update(QRect(0, 0, 10, 10));
+            seen.windowPainted =
+                QTest::qWaitFor([&] { return !painted.takeRepainted().isEmpty(); });
             auto *button =
                 progress->findChild<QPushButton *>(QStringLiteral("pictureProgressCancel"));
             if (cancelBy == QLatin1String("button") && button)
                 button->click();
-            else if (cancelBy == QLatin1String("escape"))
+            else if (cancelBy == QLatin1String("escape") && activated(progress))
                 QTest::keyClick(progress, Qt::Key_Escape);
         }
         // Never leaves the decoder waiting, whatever was found.
