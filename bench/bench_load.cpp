@@ -1,12 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Time and peak resident memory of opening pictures the way the editor does: a generated
-// 10000 x 10000 PNG that loads, and two headers claiming huge sizes that must be refused
-// before anything is decoded. Each case runs in a child process of its own, so that one case's
-// peak cannot hide another's and the making of the files does not count.
-#include "editor/PictureLoader.h"
-#include "editor/PictureViewport.h"
+// Time to the first painted view and peak resident memory of opening pictures in the editor
+// window, the decode on its thread behind the progress bar as the user sees it: a generated
+// 10000 x 10000 PNG, a 50-megapixel JPEG as stored and the same with orientation tag 6, and two
+// headers claiming huge sizes that must be refused before anything is decoded. Each case runs
+// in a child process of its own, so that one case's peak cannot hide another's and the making
+// of the files does not count.
+#include "BenchEditor.h"
 #include "platform/QtSystemServices.h"
 #include "support/PictureFiles.h"
 
@@ -14,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
-#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -22,7 +22,9 @@
 
 namespace {
 
-constexpr int Side = 10000;
+constexpr int PngSide = 10000;
+// 50.3 megapixels, the size of a high-end camera's photo.
+constexpr QSize JpegSize(8192, 6144);
 
 double peakResidentMiB()
 {
@@ -43,41 +45,55 @@ double cpuMilliseconds()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-int generate(const QString &path)
+// Photo-like detail, so that the JPEG is neither trivially small nor noise.
+QImage generated(QSize size)
 {
-    QImage image(Side, Side, QImage::Format_RGB32);
-    for (int y = 0; y < Side; ++y) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < Side; ++x)
-            line[x] = qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF);
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgb(x & 0xFF, y & 0xFF, ((x >> 3) ^ (y >> 3)) & 0xFF);
     }
-    return image.save(path, "PNG", 10) ? 0 : 1;
+    return image;
 }
 
-// Loads one picture and prints "wall-ms cpu-ms peak-MiB baseline-MiB outcome" for the parent.
-// A memory figure on the command line stands for the system's, so that a refusal can be
-// measured on a machine that has the memory.
+int generate(const QString &kind, const QString &path)
+{
+    if (kind == QLatin1String("png"))
+        return generated(QSize(PngSide, PngSide)).save(path, "PNG", 10) ? 0 : 1;
+    const quint16 orientation = kind == QLatin1String("jpeg6") ? 6 : 1;
+    return PictureFiles::writeJpegWithOrientation(path, generated(JpegSize), orientation) ? 0 : 1;
+}
+
+// Opens one picture in the editor window and prints
+// "wall-ms cpu-ms peak-MiB baseline-MiB decoded-MiB outcome" for the parent. A memory figure
+// on the command line stands for the system's, so that a refusal can be measured on a machine
+// that has the memory.
 int measure(int argc, char *argv[], const QString &path, std::optional<qint64> available)
 {
     QApplication app(argc, argv);
-    QtSystemServices services;
-    PictureViewport viewport;
-    viewport.resize(1024, 768);
+    BenchEditor editor;
+    editor.services.memory = available ? available : QtSystemServices().availableMemory();
+    // Whoever opens a picture this large means to spend the memory.
+    editor.services.askAnswers = {true};
     const double baseline = peakResidentMiB();
 
-    PictureLoader::Memory memory;
-    memory.available = [&] { return available ? available : services.availableMemory(); };
-    memory.confirm = [](const QString &) { return true; };
     const double cpuBefore = cpuMilliseconds();
     QElapsedTimer timer;
     timer.start();
-    PictureLoader::Result loaded = PictureLoader::load(path, memory);
-    viewport.showPicture(loaded.image);
+    const bool opened = editor.window.openFile(path);
+    // The first view of the picture, painted into the window's backing store.
+    editor.surface()->repaint();
     const qint64 elapsed = timer.elapsed();
     const double cpu = cpuMilliseconds() - cpuBefore;
-    const bool shown = viewport.horizontalBar()->maximum() > 0;
-    std::printf("%lld %.0f %.0f %.0f %s\n", static_cast<long long>(elapsed), cpu, peakResidentMiB(),
-                baseline, shown ? "loaded" : qPrintable(QString(loaded.error).replace('\n', ' ')));
+    const QSize shown = editor.surface()->size();
+    const double decoded =
+        opened ? double(shown.width()) * shown.height() * 4 / (1024.0 * 1024.0) : 0.0;
+    const QString outcome =
+        opened ? QStringLiteral("loaded %1 x %2").arg(shown.width()).arg(shown.height())
+               : editor.services.errors.value(0).section(QStringLiteral("\n\n"), 1);
+    std::printf("%lld %.0f %.0f %.0f %.0f %s\n", static_cast<long long>(elapsed), cpu,
+                peakResidentMiB(), baseline, decoded, qPrintable(outcome));
     return 0;
 }
 
@@ -85,9 +101,9 @@ int measure(int argc, char *argv[], const QString &path, std::optional<qint64> a
 
 int main(int argc, char *argv[])
 {
-    if (argc == 3 && qstrcmp(argv[1], "--generate") == 0)
-        return generate(QString::fromLocal8Bit(argv[2]));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 4 && qstrcmp(argv[1], "--generate") == 0)
+        return generate(QString::fromLatin1(argv[2]), QString::fromLocal8Bit(argv[3]));
+    BenchEditor::chooseOffscreenUnlessSet();
     if (argc >= 3 && qstrcmp(argv[1], "--measure") == 0) {
         const std::optional<qint64> available =
             argc == 4 ? std::optional<qint64>(QByteArray(argv[3]).toLongLong()) : std::nullopt;
@@ -97,9 +113,14 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("big.png"));
+    const QString jpeg = dir.filePath(QStringLiteral("50mp.jpg"));
+    const QString jpegTurned = dir.filePath(QStringLiteral("50mp-turned.jpg"));
     const QString wide = dir.filePath(QStringLiteral("60000.png"));
     const QString turned = dir.filePath(QStringLiteral("32767-turned.jpg"));
-    if (QProcess::execute(QCoreApplication::applicationFilePath(), {"--generate", png}) != 0 ||
+    const QString self = QCoreApplication::applicationFilePath();
+    if (QProcess::execute(self, {"--generate", "png", png}) != 0 ||
+        QProcess::execute(self, {"--generate", "jpeg", jpeg}) != 0 ||
+        QProcess::execute(self, {"--generate", "jpeg6", jpegTurned}) != 0 ||
         !PictureFiles::writePngHeader(wide, 60000, 60000) ||
         !PictureFiles::writeJpegHeader(turned, 32767, 32767, 6)) {
         std::fprintf(stderr, "could not write the pictures in %s\n", qPrintable(dir.path()));
@@ -112,30 +133,35 @@ int main(int argc, char *argv[])
         QString path;
         QStringList extra;
     };
-    // 3 GB stands for a machine with less memory than the turned picture needs (8 GB).
+    // 3 GB stands for a machine with less memory than the turned picture needs (4.1 GB).
     const QList<Case> cases{
         {"PNG header claiming 60000 x 60000", wide, {}},
         {"JPEG header claiming 32767 x 32767, turned, 3 GB free", turned, {"3221225472"}},
         {"10000 x 10000 PNG", png, {}},
+        {"8192 x 6144 JPEG (50 megapixels)", jpeg, {}},
+        {"8192 x 6144 JPEG, orientation 6 (turned in place)", jpegTurned, {}},
     };
-    const double raw = double(Side) * Side * 4 / (1024.0 * 1024.0);
-    std::printf("%-55s %8s %8s %10s %10s  %s\n", "case", "wall", "CPU", "peak RSS", "baseline",
-                "outcome");
+    std::printf("%-52s %8s %8s %10s %12s %9s %6s  %s\n", "case", "wall", "CPU", "peak RSS",
+                "empty editor", "decoded", "ratio", "outcome");
     for (const Case &c : cases) {
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(),
-                    QStringList{"--measure", c.path} + c.extra);
+        child.start(self, QStringList{"--measure", c.path} + c.extra);
         if (!child.waitForFinished(-1) || child.exitCode() != 0) {
             std::fprintf(stderr, "%s: the measuring process failed\n", c.name);
             return 1;
         }
         const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-        if (fields.size() < 5)
+        if (fields.size() < 6)
             return 1;
-        std::printf("%-55s %5s ms %5s ms %6s MiB %6s MiB  %s\n", c.name, fields[0].constData(),
-                    fields[1].constData(), fields[2].constData(), fields[3].constData(),
-                    fields.mid(4).join(' ').left(100).constData());
+        // What the load cost over the empty editor, against one decoded copy.
+        const double over = fields[2].toDouble() - fields[3].toDouble();
+        const double decoded = fields[4].toDouble();
+        const QByteArray ratio = decoded > 0 ? QByteArray::number(over / decoded, 'f', 2) : "-";
+        std::printf("%-52s %5s ms %5s ms %6s MiB %8s MiB %5s MiB %6s  %s\n", c.name,
+                    fields[0].constData(), fields[1].constData(), fields[2].constData(),
+                    fields[3].constData(), fields[4].constData(), ratio.constData(),
+                    fields.mid(5).join(' ').left(100).constData());
     }
-    std::printf("raw 10000 x 10000 picture at 4 bytes a pixel: %.0f MiB\n", raw);
+    std::printf("ratio: (peak RSS - empty editor) / decoded picture at 4 bytes a pixel\n");
     return 0;
 }

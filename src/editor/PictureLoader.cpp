@@ -2,11 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PictureLoader.h"
 
+#include "PictureReadControl.h"
+#include "ReadCountingFile.h"
+
+#include <QColorSpace>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPixelFormat>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -70,6 +77,96 @@ QString notEnoughMemory(QSize size, qint64 peak, std::optional<qint64> available
     return text;
 }
 
+// How many moves ahead of a quarter turn the pixels are fetched.
+constexpr int FetchAhead = 16;
+
+// One bit for every pixel, in 64-bit words: the pixels a quarter turn has already put in place.
+qint64 turnMarksBytes(QSize size)
+{
+    const qint64 pixels = qint64(size.width()) * size.height();
+    return (pixels + 63) / 64 * 8;
+}
+
+// Turns a 32-bit image a quarter clockwise in its own buffer, first mirroring and flipping it
+// in place as the orientation says, in the order Qt's reader applies them. The transposition
+// follows each cycle of the permutation pixel by pixel, so that beside the picture it holds
+// only one bit for each pixel, not a second picture. False when even those bits cannot be had.
+// Stops half done once the load is cancelled, the picture then being of no more use.
+bool turnInPlace(QImage &image, QImageIOHandler::Transformations orientation,
+                 const PictureReadControl &control)
+{
+    image.mirror(orientation.testFlag(QImageIOHandler::TransformationMirror),
+                 orientation.testFlag(QImageIOHandler::TransformationFlip));
+    const qint64 width = image.width();
+    const qint64 height = image.height();
+    const qint64 pixels = width * height;
+    auto *owner = new QImage(std::move(image));
+    auto *data = reinterpret_cast<quint32 *>(owner->bits());
+    // A picture narrowed in place from 64 bits may keep its wider lines; the cycles need them
+    // packed.
+    if (const qsizetype stride = owner->bytesPerLine(); stride != width * 4) {
+        for (qint64 y = 1; y < height; ++y)
+            std::memmove(data + y * width, owner->bits() + y * stride, size_t(width) * 4);
+    }
+
+    std::unique_ptr<quint64[]> moved(new (std::nothrow)
+                                         quint64[size_t(turnMarksBytes(owner->size()) / 8)]());
+    if (!moved) {
+        delete owner;
+        return false;
+    }
+    // The pixel at y * width + x goes to x * height + y. Dividing by a reciprocal, corrected by
+    // one where rounding went astray, is several times quicker than an integer division.
+    const double perLine = 1.0 / double(width);
+    const auto destination = [width, height, perLine](qint64 at) {
+        qint64 y = qint64(double(at) * perLine);
+        if (y * width > at)
+            --y;
+        else if ((y + 1) * width <= at)
+            ++y;
+        return (at - y * width) * height + y;
+    };
+    // The first and the last pixel stay where they are.
+    const qint64 modulus = pixels - 1;
+    for (qint64 start = 1; start < modulus; ++start) {
+        // A turn of a large picture takes a while; one given up need not be finished.
+        if (start % 65536 == 0 && control.isCancelled())
+            break;
+        if (moved[size_t(start / 64)] & (quint64(1) << (start % 64)))
+            continue;
+        quint32 carried = data[start];
+        qint64 at = start;
+        // Every move is a jump far across the picture, so the time goes in waiting for memory.
+        // The places depend on nothing but the start, so those a few moves ahead are fetched
+        // early, to arrive while the moves before them are made.
+        qint64 ahead = start;
+        for (int i = 0; i < FetchAhead; ++i)
+            ahead = destination(ahead);
+        do {
+            ahead = destination(ahead);
+            __builtin_prefetch(data + ahead, 1);
+            __builtin_prefetch(moved.get() + ahead / 64, 1);
+            at = destination(at);
+            std::swap(carried, data[at]);
+            moved[size_t(at / 64)] |= quint64(1) << (at % 64);
+        } while (at != start);
+    }
+    moved.reset();
+    // Transposed, then every line reversed: a quarter turn clockwise.
+    for (qint64 line = 0; line < width; ++line)
+        std::reverse(data + line * height, data + (line + 1) * height);
+
+    // The same buffer, seen at the turned size; the decoded image stays its owner.
+    QImage turned(
+        reinterpret_cast<uchar *>(data), int(height), int(width), int(height * 4), owner->format(),
+        [](void *held) { delete static_cast<QImage *>(held); }, owner);
+    turned.setColorSpace(owner->colorSpace());
+    turned.setDotsPerMeterX(owner->dotsPerMeterY());
+    turned.setDotsPerMeterY(owner->dotsPerMeterX());
+    image = std::move(turned);
+    return true;
+}
+
 } // namespace
 
 qint64 PictureLoader::peakBytes(QSize size, QImage::Format decoded,
@@ -80,24 +177,25 @@ qint64 PictureLoader::peakBytes(QSize size, QImage::Format decoded,
     if (decoded == QImage::Format_Invalid)
         decoded = QImage::Format_RGBA64;
     const qint64 decodedBytes = imageBytes(size, decoded);
-    // Qt's reader mirrors and flips in place, but turning a picture a quarter needs a new image
-    // of the turned size while the decoded one is still held.
+    // The conversion for painting comes first, while the picture is still as decoded: in place
+    // where the depth allows (a picture narrowed in place keeps its buffer), else beside it.
+    const bool inPlace = convertsInPlace(decoded);
+    const qint64 painted = inPlace ? decodedBytes : imageBytes(size, paintFormatFor(false));
+    const qint64 whileConverting = inPlace ? decodedBytes : decodedBytes + painted;
+    // Mirrors and flips happen in place; a quarter turn too, with a bit for every pixel beside.
     const bool turned = orientation.testFlag(QImageIOHandler::TransformationRotate90);
-    const QSize shown = turned ? size.transposed() : size;
-    const qint64 whileTurning = decodedBytes + (turned ? imageBytes(shown, decoded) : 0);
-    // The conversion for painting comes after the turn, so the turned copy is gone by then.
-    const qint64 whileConverting =
-        imageBytes(shown, decoded) +
-        (convertsInPlace(decoded) ? 0 : imageBytes(shown, paintFormatFor(false)));
-    return std::max(whileTurning, whileConverting);
+    const qint64 whileTurning = painted + (turned ? turnMarksBytes(size) : 0);
+    return std::max(whileConverting, whileTurning);
 }
 
 namespace {
 
-// Browsers show a photo the way its orientation tag says; the map's corners must match.
-void orientAsBrowsersDo(QImageReader &reader)
+// Browsers show a photo the way its orientation tag says; the map's corners must match. The
+// reader is left to decode as stored and the orientation is applied afterwards, in place: Qt's
+// own turn would hold a second picture.
+void decodeAsStored(QImageReader &reader)
 {
-    reader.setAutoTransform(true);
+    reader.setAutoTransform(false);
 }
 
 struct Header
@@ -121,12 +219,17 @@ std::optional<Header> readHeader(QImageReader &reader)
                   PictureLoader::peakBytes(size, format, reader.transformation())};
 }
 
+std::optional<qint64> availableFrom(const PictureLoader::Memory &memory)
+{
+    return memory.available ? memory.available() : std::nullopt;
+}
+
 } // namespace
 
 std::optional<qint64> PictureLoader::peakBytes(const QString &path)
 {
     QImageReader reader(path);
-    orientAsBrowsersDo(reader);
+    decodeAsStored(reader);
     const std::optional<Header> header = readHeader(reader);
     if (!header)
         return std::nullopt;
@@ -142,43 +245,51 @@ QString PictureLoader::formatBytes(qint64 bytes)
     return QStringLiteral("%1 GB").arg(megabytes / 1024.0, 0, 'f', 1);
 }
 
-PictureLoader::Result PictureLoader::load(const QString &path, const Memory &memory)
+PictureLoader::Plan PictureLoader::prepare(const QString &path, const Memory &memory)
 {
+    Plan plan;
+    plan.path = path;
+    const auto settle = [&plan](Result result) {
+        plan.settled = std::move(result);
+        return plan;
+    };
     const QFileInfo info(path);
     if (path.isEmpty())
-        return failure(QStringLiteral("No file was chosen."));
+        return settle(failure(QStringLiteral("No file was chosen.")));
     if (!info.exists())
-        return failure(QStringLiteral("The file does not exist."));
+        return settle(failure(QStringLiteral("The file does not exist.")));
     if (info.isDir())
-        return failure(QStringLiteral("It is a folder, not a picture file."));
+        return settle(failure(QStringLiteral("It is a folder, not a picture file.")));
     if (!info.isReadable())
-        return failure(QStringLiteral("The file cannot be read (no permission)."));
+        return settle(failure(QStringLiteral("The file cannot be read (no permission).")));
     if (info.size() == 0)
-        return failure(QStringLiteral("The file is empty."));
+        return settle(failure(QStringLiteral("The file is empty.")));
 
     QImageReader::setAllocationLimit(AllocationLimitMB);
     QImageReader reader(path);
-    orientAsBrowsersDo(reader);
+    decodeAsStored(reader);
     if (!reader.canRead())
-        return failure(QStringLiteral("It is not a picture in a format Velmora can read."));
+        return settle(failure(QStringLiteral("It is not a picture in a format Velmora can read.")));
+    plan.format = reader.format();
 
     const std::optional<Header> header = readHeader(reader);
     if (header && !sideFits(header->size))
-        return failure(sideTooLarge(header->size));
+        return settle(failure(sideTooLarge(header->size)));
     // Qt refuses to allocate past its limit and would call the file damaged.
     if (header && header->decodedBytes > qint64(AllocationLimitMB) << 20) {
-        return failure(QStringLiteral("The picture is %1 x %2 pixels, too large to fit in memory.")
-                           .arg(header->size.width())
-                           .arg(header->size.height()));
+        return settle(
+            failure(QStringLiteral("The picture is %1 x %2 pixels, too large to fit in memory.")
+                        .arg(header->size.width())
+                        .arg(header->size.height())));
     }
-    const auto available = [&memory]() -> std::optional<qint64> {
-        return memory.available ? memory.available() : std::nullopt;
-    };
     if (header) {
-        if (const std::optional<qint64> free = available()) {
+        plan.size = header->size;
+        plan.peak = header->peak;
+        if (const std::optional<qint64> free = availableFrom(memory)) {
             if (header->peak > *free) {
-                return failure(pictureNeeds(header->size, header->peak) +
-                               QStringLiteral("; %1 is available.").arg(formatBytes(*free)));
+                return settle(
+                    failure(pictureNeeds(header->size, header->peak) +
+                            QStringLiteral("; %1 is available.").arg(formatBytes(*free))));
             }
             // More than half leaves too little for everything else the user has running; the
             // choice is theirs.
@@ -190,36 +301,108 @@ PictureLoader::Result PictureLoader::load(const QString &path, const Memory &mem
                 if (!memory.confirm(question)) {
                     Result declined;
                     declined.declined = true;
-                    return declined;
+                    return settle(declined);
                 }
             }
         }
     }
+    return plan;
+}
 
-    QImage image;
-    if (!reader.read(&image)) {
-        // A header that passed the check and a decode that failed anyway: if the memory has run
-        // short meanwhile, that, not the file, is the likely cause.
-        const std::optional<qint64> freeNow = available();
-        if (header && freeNow && header->peak > *freeNow)
-            return failure(notEnoughMemory(header->size, header->peak, freeNow));
-        const QString reason = reader.errorString();
-        return failure(QStringLiteral("The picture could not be decoded (%1). The file may be "
-                                      "damaged or cut short.")
-                           .arg(reason));
+PictureLoader::Decoded PictureLoader::decode(const Plan &plan, PictureReadControl &control)
+{
+    using Outcome = Decoded::Outcome;
+    Decoded decoded;
+    ReadCountingFile file(plan.path, control);
+    if (!file.open(QIODevice::ReadOnly)) {
+        decoded.outcome = Outcome::Unreadable;
+        decoded.readerError = file.errorString();
+        return decoded;
     }
-    // Qt reports a turn that could not allocate as a read that succeeded with no image.
-    if (image.isNull())
-        return failure(notEnoughMemory(header ? header->size : QSize(), header ? header->peak : 0,
-                                       available()));
+    QImageReader reader(&file, plan.format);
+    decodeAsStored(reader);
+    QImage image;
+    const bool read = reader.read(&image);
+    // Some decoders take a failed read for the end of the file and fill in the rest; either
+    // way the picture is no longer wanted.
+    if (control.isCancelled()) {
+        decoded.outcome = Outcome::Cancelled;
+        return decoded;
+    }
+    if (!read) {
+        decoded.outcome = Outcome::Unreadable;
+        decoded.readerError = reader.errorString();
+        return decoded;
+    }
+    if (image.isNull()) {
+        decoded.outcome = Outcome::OutOfMemory;
+        return decoded;
+    }
     // Some formats only tell their size once decoded.
-    if (!sideFits(image.size()))
-        return failure(sideTooLarge(image.size()));
+    if (!sideFits(image.size())) {
+        decoded.outcome = Outcome::TooLarge;
+        decoded.size = image.size();
+        return decoded;
+    }
 
-    // Converting now, in place where the depth allows, keeps a single decoded copy.
+    // Converting before turning: a 32-bit picture converts in place, a narrower one is let go
+    // once converted, and the turn then has a single 32-bit picture to work on.
     image.convertTo(paintFormatFor(image.hasAlphaChannel()));
-    if (image.isNull())
-        return failure(notEnoughMemory(header ? header->size : QSize(), header ? header->peak : 0,
-                                       available()));
-    return {image, QString()};
+    const QImageIOHandler::Transformations orientation = reader.transformation();
+    if (!image.isNull()) {
+        if (orientation.testFlag(QImageIOHandler::TransformationRotate90)) {
+            if (!turnInPlace(image, orientation, control))
+                image = QImage();
+        } else {
+            image.mirror(orientation.testFlag(QImageIOHandler::TransformationMirror),
+                         orientation.testFlag(QImageIOHandler::TransformationFlip));
+        }
+    }
+    if (control.isCancelled()) {
+        decoded.outcome = Outcome::Cancelled;
+        return decoded;
+    }
+    if (image.isNull()) {
+        decoded.outcome = Outcome::OutOfMemory;
+        return decoded;
+    }
+    decoded.image = std::move(image);
+    return decoded;
+}
+
+PictureLoader::Result PictureLoader::finish(const Plan &plan, Decoded decoded, const Memory &memory)
+{
+    using Outcome = Decoded::Outcome;
+    switch (decoded.outcome) {
+    case Outcome::Read:
+        return {std::move(decoded.image), QString()};
+    case Outcome::Cancelled: {
+        Result cancelled;
+        cancelled.cancelled = true;
+        return cancelled;
+    }
+    case Outcome::TooLarge:
+        return failure(sideTooLarge(decoded.size));
+    case Outcome::OutOfMemory:
+        return failure(notEnoughMemory(plan.size, plan.peak, availableFrom(memory)));
+    case Outcome::Unreadable:
+        break;
+    }
+    // A header that passed the check and a decode that failed anyway: if the memory has run
+    // short meanwhile, that, not the file, is the likely cause.
+    const std::optional<qint64> freeNow = availableFrom(memory);
+    if (plan.size.isValid() && freeNow && plan.peak > *freeNow)
+        return failure(notEnoughMemory(plan.size, plan.peak, freeNow));
+    return failure(QStringLiteral("The picture could not be decoded (%1). The file may be "
+                                  "damaged or cut short.")
+                       .arg(decoded.readerError));
+}
+
+PictureLoader::Result PictureLoader::load(const QString &path, const Memory &memory)
+{
+    const Plan plan = prepare(path, memory);
+    if (plan.settled)
+        return *plan.settled;
+    PictureReadControl control;
+    return finish(plan, decode(plan, control), memory);
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QImageIOHandler>
 #include <QString>
@@ -9,10 +10,13 @@
 #include <functional>
 #include <optional>
 
+class PictureReadControl;
+
 // Reads a picture file into one decoded image, ready to paint, or says in words why it
 // cannot. Pictures are refused before decoding when their header gives a size the editor
 // cannot handle, or one the memory free cannot hold, so a hostile header never makes it
-// allocate.
+// allocate. The picture handed over is upright as browsers show it, whatever its orientation
+// tag, and is the only decoded copy the load made.
 class PictureLoader
 {
 public:
@@ -33,12 +37,42 @@ public:
 
     struct Result
     {
-        QImage image;          // null when the picture could not be read
-        QString error;         // why, in a sentence for the user; empty when declined
-        bool declined = false; // the user chose not to spend the memory
+        QImage image;           // null when the picture could not be read
+        QString error;          // why, in a sentence for the user; empty when declined or cancelled
+        bool declined = false;  // the user chose not to spend the memory
+        bool cancelled = false; // the user stopped the decode; nothing to tell them
         bool ok() const { return !image.isNull(); }
     };
 
+    // Decides before anything is decoded, from what the file and its header say.
+    struct Plan
+    {
+        std::optional<Result> settled; // the outcome when the picture is not to be decoded
+        QString path;
+        QByteArray format; // the reader's, so that reading from a device picks the same
+        QSize size;        // invalid when the header does not give it
+        qint64 peak = 0;
+    };
+
+    // What came of a decode, before it is put in words.
+    struct Decoded
+    {
+        enum class Outcome { Read, Unreadable, OutOfMemory, TooLarge, Cancelled };
+        Outcome outcome = Outcome::Read;
+        QImage image;        // when read
+        QSize size;          // when too large
+        QString readerError; // when unreadable
+    };
+
+    // The three steps of a load, so that the decoding can run on a thread of its own. The
+    // first and the last may ask the memory and the user, and belong on the window's thread;
+    // decode() touches nothing but the file and the control, which counts the bytes it reads
+    // and can stop it.
+    static Plan prepare(const QString &path, const Memory &memory);
+    static Decoded decode(const Plan &plan, PictureReadControl &control);
+    static Result finish(const Plan &plan, Decoded decoded, const Memory &memory);
+
+    // All three in turn.
     static Result load(const QString &path, const Memory &memory = {});
 
     // The bytes a load holds at its worst moment, for a header giving this size, the format

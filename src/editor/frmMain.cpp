@@ -5,6 +5,7 @@
 #include "InstructionMarquee.h"
 #include "KeyboardMarker.h"
 #include "OutlineBlinker.h"
+#include "PictureLoadRunner.h"
 #include "PictureLoader.h"
 #include "PictureSurface.h"
 #include "PictureViewport.h"
@@ -85,6 +86,7 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     m_marquee->move(SideMargin, 0);
 
     m_viewport = new PictureViewport(m_interior);
+    m_pictureLoads = new PictureLoadRunner(this);
     // Grey like the interior, whose palette it inherits.
     m_viewport->setAutoFillBackground(true);
 
@@ -385,10 +387,11 @@ bool frmMain::showPicture(const QString &fileName, const QString &failure)
     memory.confirm = [this](const QString &question) {
         return m_services.ask(this, QStringLiteral("Velmora"), question);
     };
-    const PictureLoader::Result loaded = PictureLoader::load(fileName, memory);
+    // Returns once the picture is ready or given up; the window paints on meanwhile.
+    const PictureLoader::Result loaded = m_pictureLoads->load(fileName, memory);
     if (!loaded.ok()) {
-        // Declining was the user's own answer; there is nothing to tell them.
-        if (!loaded.declined)
+        // Declining and cancelling were the user's own choice; there is nothing to tell them.
+        if (!loaded.declined && !loaded.cancelled)
             m_services.showError(this, QStringLiteral("Velmora"),
                                  failure + QLatin1String("\n\n") + loaded.error);
         return false;

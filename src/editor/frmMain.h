@@ -16,6 +16,7 @@ class KeyboardMarker;
 class OutlineBlinker;
 class PictureSurface;
 class PictureViewport;
+class PictureLoadRunner;
 class QAction;
 class QLabel;
 class QMenu;
@@ -148,6 +149,7 @@ private:
     QWidget *m_interior = nullptr;
     InstructionMarquee *m_marquee = nullptr;
     PictureViewport *m_viewport = nullptr;
+    PictureLoadRunner *m_pictureLoads = nullptr;
     QLabel *m_readout = nullptr;
     RubberBandTracker *m_rubberBand = nullptr;
     KeyboardMarker *m_keyboardMarker = nullptr;

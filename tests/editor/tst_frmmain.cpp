@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "PaintRecorder.h"
 #include "editor/InstructionMarquee.h"
+#include "editor/PictureLoadRunner.h"
+#include "editor/PictureReadControl.h"
 #include "editor/PictureSurface.h"
 #include "editor/PictureViewport.h"
 #include "editor/frmMain.h"
@@ -14,13 +17,20 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QUndoStack>
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <atomic>
 #include <memory>
 
 class TestFrmMain : public QObject
@@ -48,6 +58,8 @@ private Q_SLOTS:
     void failedLoadChangesNothing();
     void memoryIsCheckedBeforeLoading_data();
     void memoryIsCheckedBeforeLoading();
+    void decodeRunsBehindAProgressBar_data();
+    void decodeRunsBehindAProgressBar();
     void clickGivesThePixelUnderTheCursor();
     void positionBetweenDevicePixelsFloorsToItsPixel();
     void pictureReadsThePlatformsPointerReports();
@@ -461,6 +473,9 @@ void TestFrmMain::memoryIsCheckedBeforeLoading_data()
         << "" << true;
     QTest::newRow("plenty free") << QList<qint64>{100 * mb} << false << QList<bool>{} << ""
                                  << "" << true;
+    QTest::newRow("damaged file, plenty free")
+        << QList<qint64>{100 * mb, 100 * mb} << true << QList<bool>{} << ""
+        << "The file may be damaged or cut short." << false;
     QTest::newRow("memory ran short during the decode")
         << QList<qint64>{100 * mb, mb} << true << QList<bool>{} << ""
         << "There is not enough memory to open the picture." << false;
@@ -514,6 +529,141 @@ void TestFrmMain::memoryIsCheckedBeforeLoading()
     QCOMPARE(m_globals->ImagePath, first);
     QCOMPARE(m_window->fileTitle(), QString("first.png"));
     QCOMPARE(m_window->surface()->size(), QSize(50, 40));
+}
+
+void TestFrmMain::decodeRunsBehindAProgressBar_data()
+{
+    QTest::addColumn<QString>("how");      // Load, opening a map page, or Undo of a Load
+    QTest::addColumn<QString>("cancelBy"); // empty: the decode is let finish
+    QTest::newRow("load, cancelled") << "load"
+                                     << "button";
+    QTest::newRow("load, cancelled by Escape") << "load"
+                                               << "escape";
+    QTest::newRow("load, finished") << "load"
+                                    << "";
+    QTest::newRow("map page, cancelled") << "page"
+                                         << "button";
+    QTest::newRow("map page, finished") << "page"
+                                        << "";
+    QTest::newRow("undo reading the earlier picture again, cancelled") << "undo"
+                                                                       << "button";
+    QTest::newRow("undo reading the earlier picture again, finished") << "undo"
+                                                                      << "";
+}
+
+void TestFrmMain::decodeRunsBehindAProgressBar()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, cancelBy);
+    const bool cancel = !cancelBy.isEmpty();
+    const bool undoing = how == QLatin1String("undo");
+    const bool page = how == QLatin1String("page");
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const QString first = writePicture(QStringLiteral("first.png"), QSize(50, 40));
+    const QString second = writePicture(QStringLiteral("second.png"), QSize(70, 20));
+    loadPicture(first);
+    if (undoing)
+        loadPicture(second);
+    m_globals->RegionCount = 2;
+    m_globals->Regions(2, RegionTable::Url) = RegionCell::fromText("kept.htm");
+    m_services->recent = QStringList{m_dir.filePath(QStringLiteral("plan.html"))};
+    const QString shownBefore = undoing ? second : first;
+    const QSize sizeBefore = undoing ? QSize(70, 20) : QSize(50, 40);
+    const QString caption = m_window->windowTitle();
+    const QUndoStack *steps = m_window->document().undoStack();
+    const int stepsBefore = steps->count();
+    const int indexBefore = steps->index();
+
+    // The decoder waits at its start until the test has seen the bar and chosen.
+    auto *runner = m_window->findChild<PictureLoadRunner *>(QStringLiteral("pictureLoadRunner"));
+    QVERIFY(runner);
+    QSemaphore go;
+    std::atomic<PictureReadControl *> held = nullptr;
+    runner->setBeforeDecoding([&](PictureReadControl &control) {
+        held = &control;
+        go.acquire();
+    });
+    // Keys go to the active window, as they would to the bar's on a desktop.
+    const auto activated = [](QWidget *window) {
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window);
+    };
+    struct Seen
+    {
+        bool shown = false;
+        bool windowModal = false;
+        QString label;
+        QString barName;
+        bool windowPainted = false;
+    } seen;
+    QTimer::singleShot(0, m_window.get(), [&] {
+        const bool reached = QTest::qWaitFor([&] { return held.load() != nullptr; });
+        auto *progress = m_window->findChild<QProgressDialog *>(QStringLiteral("pictureProgress"));
+        if (progress) {
+            seen.shown = QTest::qWaitFor([&] { return progress->isVisible(); });
+            seen.windowModal = progress->windowModality() == Qt::WindowModal;
+            seen.label = progress->labelText();
+            if (const auto *bar = progress->findChild<QProgressBar *>())
+                seen.barName = bar->accessibleName();
+            // The window behind the bar still paints.
+            PaintRecorder painted(m_window->centralWidget());
+            m_window->centralWidget()->update(QRect(0, 0, 10, 10));
+            seen.windowPainted =
+                QTest::qWaitFor([&] { return !painted.takeRepainted().isEmpty(); });
+            auto *button =
+                progress->findChild<QPushButton *>(QStringLiteral("pictureProgressCancel"));
+            if (cancelBy == QLatin1String("button") && button)
+                button->click();
+            else if (cancelBy == QLatin1String("escape") && activated(progress))
+                QTest::keyClick(progress, Qt::Key_Escape);
+        }
+        // Never leaves the decoder waiting, whatever was found.
+        if (cancel && !progress && reached)
+            held.load()->cancel();
+        go.release();
+    });
+    const QString pagePath = m_dir.filePath(QStringLiteral("second.html"));
+    QVERIFY(PictureFiles::writeBytes(pagePath,
+                                     "<img src=\"second.png\" usemap=\"#m\"><map name=\"m\">"
+                                     "<area shape=\"rect\" coords=\"1,2,30,10\" "
+                                     "href=\"a.htm\"></map>"));
+    if (undoing)
+        m_window->findChild<QAction *>(QStringLiteral("mnuUndo"))->trigger();
+    else if (page)
+        m_window->openFile(pagePath);
+    else
+        loadPicture(second);
+    runner->setBeforeDecoding({});
+
+    QVERIFY(seen.shown);
+    QVERIFY(seen.windowModal);
+    QCOMPARE(seen.label,
+             QString("Opening picture \"%1\"\u2026").arg(undoing ? "first.png" : "second.png"));
+    QVERIFY(!seen.barName.isEmpty());
+    QVERIFY(seen.windowPainted);
+    QVERIFY2(m_services->errors.isEmpty(), qPrintable(m_services->errors.join('\n')));
+    QVERIFY(!m_window->findChild<QProgressDialog *>(QStringLiteral("pictureProgress")));
+    QCOMPARE(steps->count(), stepsBefore + (cancel || undoing ? 0 : 1));
+    QCOMPARE(steps->index(), indexBefore + (cancel ? 0 : undoing ? -1 : 1));
+    QStringList recent{m_dir.filePath(QStringLiteral("plan.html"))};
+    if (page && !cancel)
+        recent.prepend(pagePath);
+    QCOMPARE(m_services->recent, recent);
+    if (cancel) {
+        QCOMPARE(m_globals->ImagePath, shownBefore);
+        QCOMPARE(m_window->surface()->size(), sizeBefore);
+        QCOMPARE(m_globals->RegionCount, 2);
+        QCOMPARE(m_globals->Regions(2, RegionTable::Url).toText(), QString("kept.htm"));
+        QCOMPARE(m_window->windowTitle(), caption);
+    } else if (undoing) {
+        QCOMPARE(m_window->surface()->size(), QSize(50, 40));
+        QCOMPARE(m_globals->ImagePath, first);
+    } else {
+        QCOMPARE(m_window->surface()->size(), QSize(70, 20));
+        QCOMPARE(m_globals->ImagePath, second);
+        QCOMPARE(m_globals->RegionCount, page ? 1 : 0);
+    }
 }
 
 void TestFrmMain::clickGivesThePixelUnderTheCursor()

@@ -1,9 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/PictureLoader.h"
+#include "editor/PictureReadControl.h"
+#include "editor/ReadCountingFile.h"
 #include "support/PictureFiles.h"
 
 #include <QDir>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,6 +58,10 @@ private Q_SLOTS:
     void failedDecodeBlamesMemoryOnlyWhenShort_data();
     void failedDecodeBlamesMemoryOnlyWhenShort();
     void orientationTagTurnsThePicture();
+    void orientedAsQtTurnsIt_data();
+    void orientedAsQtTurnsIt();
+    void cancelledReadsFail();
+    void cancelledDecodeSaysNothing();
     void formatBytes_data();
     void formatBytes();
 
@@ -168,25 +175,26 @@ void TestPictureLoader::peakCountsEveryCopy_data()
         << picture(30, 20, QImage::Format_Grayscale8, "JPEG") << qint64(3040);
     QTest::newRow("jpeg 40 x 30, no orientation tag")
         << oriented(40, 30, QImage::Format_RGB32, 1) << qint64(4800);
-    // Turning a quarter holds the decoded and the turned image at once.
+    // Turned a quarter in place: 4800 bytes of picture and a bit for each of its 1200 pixels,
+    // in 64-bit words: 19 words, 152 bytes.
     QTest::newRow("jpeg 40 x 30, orientation 6")
-        << oriented(40, 30, QImage::Format_RGB32, 6) << qint64(9600);
+        << oriented(40, 30, QImage::Format_RGB32, 6) << qint64(4952);
     // Mirrored in place.
     QTest::newRow("jpeg 40 x 30, orientation 2")
         << oriented(40, 30, QImage::Format_RGB32, 2) << qint64(4800);
     QTest::newRow("jpeg 40 x 30, orientation 3")
         << oriented(40, 30, QImage::Format_RGB32, 3) << qint64(4800);
-    // Turned while still one byte a pixel (640 + 600), then converted (600 + 2400): the
-    // conversion is the worse moment.
+    // Converted first (640 + 2400), then turned with the one-byte picture let go (2400 and
+    // 600 bits in ten 8-byte words, 2480): the conversion is the worse moment.
     QTest::newRow("grayscale jpeg 30 x 20, orientation 8")
-        << oriented(30, 20, QImage::Format_Grayscale8, 8) << qint64(3000);
+        << oriented(30, 20, QImage::Format_Grayscale8, 8) << qint64(3040);
     QTest::newRow("jpeg header claims 32767 x 32767")
         << MakeFile([](const QString &p) { return PictureFiles::writeJpegHeader(p, 32767, 32767); })
         << qint64(4294705156);
     QTest::newRow("jpeg header claims 32767 x 32767, orientation 6")
         << MakeFile(
                [](const QString &p) { return PictureFiles::writeJpegHeader(p, 32767, 32767, 6); })
-        << qint64(8589410312);
+        << qint64(4428914700);
 }
 
 void TestPictureLoader::peakCountsEveryCopy()
@@ -234,11 +242,12 @@ void TestPictureLoader::memoryDecides_data()
         << "" << true;
     QTest::newRow("exactly half: not asked") << square << qint64(8000000) << false << ""
                                              << "" << true;
-    QTest::newRow("the turned copy counts too")
+    // 4294705156 bytes of picture and 134209544 of marks for the quarter turn.
+    QTest::newRow("the marks of a quarter turn count too")
         << MakeFile(
                [](const QString &p) { return PictureFiles::writeJpegHeader(p, 32767, 32767, 6); })
         << qint64(3435973837) << true << ""
-        << "The picture is 32767 x 32767 pixels and needs 8.0 GB of memory; 3.2 GB is available."
+        << "The picture is 32767 x 32767 pixels and needs 4.1 GB of memory; 3.2 GB is available."
         << false;
 }
 
@@ -311,6 +320,100 @@ void TestPictureLoader::orientationTagTurnsThePicture()
     const PictureLoader::Result result = PictureLoader::load(path);
     QVERIFY2(result.ok(), qPrintable(result.error));
     QCOMPARE(result.image.size(), QSize(30, 40));
+}
+
+void TestPictureLoader::orientedAsQtTurnsIt_data()
+{
+    QTest::addColumn<quint16>("orientation");
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QSize>("size"); // as shown, worked out from the tag
+
+    const struct
+    {
+        quint16 tag;
+        const char *name;
+        QSize shown;
+    } tags[] = {
+        {1, "1 as stored", QSize(7, 4)},           {2, "2 mirrored", QSize(7, 4)},
+        {3, "3 half turn", QSize(7, 4)},           {4, "4 flipped", QSize(7, 4)},
+        {5, "5 flipped and turned", QSize(4, 7)},  {6, "6 turned clockwise", QSize(4, 7)},
+        {7, "7 mirrored and turned", QSize(4, 7)}, {8, "8 turned anticlockwise", QSize(4, 7)},
+    };
+    for (const auto &tag : tags) {
+        QTest::addRow("colour, orientation %s", tag.name)
+            << tag.tag << QImage::Format_RGB32 << QSize(7, 4) << tag.shown;
+        QTest::addRow("grayscale, orientation %s", tag.name)
+            << tag.tag << QImage::Format_Grayscale8 << QSize(7, 4) << tag.shown;
+    }
+    // Sides of prime lengths give long cycles of moves, none of them lined up with the lines.
+    QTest::newRow("colour 307 x 157, orientation 6")
+        << quint16(6) << QImage::Format_RGB32 << QSize(307, 157) << QSize(157, 307);
+    QTest::newRow("grayscale 157 x 307, orientation 7")
+        << quint16(7) << QImage::Format_Grayscale8 << QSize(157, 307) << QSize(307, 157);
+}
+
+void TestPictureLoader::orientedAsQtTurnsIt()
+{
+    QFETCH(quint16, orientation);
+    QFETCH(QImage::Format, format);
+    QFETCH(QSize, stored);
+    QFETCH(QSize, size);
+
+    // No turn or mirror maps these colours onto themselves.
+    QImage picture(stored, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 36 % 256, y * 80 % 256, (x + y * 7) * 9 % 256));
+    }
+    const QString path = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + ".jpg");
+    QVERIFY(
+        PictureFiles::writeJpegWithOrientation(path, picture.convertToFormat(format), orientation));
+
+    QImageReader qtReader(path);
+    qtReader.setAutoTransform(true);
+    const QImage expected = qtReader.read().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(expected.size(), size);
+
+    const PictureLoader::Result result = PictureLoader::load(path);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.image.format(), QImage::Format_RGB32);
+    QCOMPARE(result.image.size(), size);
+    QCOMPARE(result.image, expected);
+}
+
+void TestPictureLoader::cancelledReadsFail()
+{
+    const QString path = m_dir.filePath(QStringLiteral("bytes"));
+    QVERIFY(PictureFiles::writeBytes(path, QByteArray(100, 'x')));
+    PictureReadControl control;
+    ReadCountingFile file(path, control);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    QCOMPARE(file.read(30).size(), 30);
+    QCOMPARE(control.bytesRead(), qint64(30));
+    control.cancel();
+    char rest[70];
+    QCOMPARE(file.read(rest, sizeof rest), qint64(-1));
+    QCOMPARE(control.bytesRead(), qint64(30));
+}
+
+void TestPictureLoader::cancelledDecodeSaysNothing()
+{
+    const QString path = m_dir.filePath(QStringLiteral("cancelled.png"));
+    QVERIFY(PictureFiles::writePicture(path, PictureFiles::gradient(300, 200)));
+    const PictureLoader::Plan plan = PictureLoader::prepare(path, {});
+    QVERIFY(!plan.settled);
+    QCOMPARE(plan.size, QSize(300, 200));
+
+    PictureReadControl control;
+    control.cancel();
+    PictureLoader::Decoded decoded = PictureLoader::decode(plan, control);
+    QCOMPARE(decoded.outcome, PictureLoader::Decoded::Outcome::Cancelled);
+    QCOMPARE(control.bytesRead(), qint64(0));
+    const PictureLoader::Result result = PictureLoader::finish(plan, std::move(decoded), {});
+    QVERIFY(result.cancelled);
+    QVERIFY(!result.ok());
+    QVERIFY(result.error.isEmpty());
 }
 
 void TestPictureLoader::formatBytes_data()
