@@ -80,6 +80,14 @@ QString notEnoughMemory(QSize size, qint64 peak, std::optional<qint64> available
 // How many moves ahead of a quarter turn the pixels are fetched.
 constexpr int FetchAhead = 16;
 
+// Asks for memory that will be written soon; a hint only, where the compiler has none.
+inline void fetchEarly([[maybe_unused]] const void *address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address, 1);
+#endif
+}
+
 // One bit for every pixel, in 64-bit words: the pixels a quarter turn has already put in place.
 qint64 turnMarksBytes(QSize size)
 {
@@ -144,8 +152,8 @@ bool turnInPlace(QImage &image, QImageIOHandler::Transformations orientation,
             ahead = destination(ahead);
         do {
             ahead = destination(ahead);
-            __builtin_prefetch(data + ahead, 1);
-            __builtin_prefetch(moved.get() + ahead / 64, 1);
+            fetchEarly(data + ahead);
+            fetchEarly(moved.get() + ahead / 64);
             at = destination(at);
             std::swap(carried, data[at]);
             moved[size_t(at / 64)] |= quint64(1) << (at % 64);
