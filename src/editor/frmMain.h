@@ -11,13 +11,13 @@
 #include <memory>
 
 struct modGlobals;
+class CornerReadout;
 class InstructionMarquee;
 class KeyboardMarker;
 class OutlineBlinker;
 class PictureSurface;
 class PictureViewport;
 class QAction;
-class QLabel;
 class QMenu;
 class QMimeData;
 class RecoveryStore;
@@ -147,7 +147,7 @@ private:
     QWidget *m_interior = nullptr;
     InstructionMarquee *m_marquee = nullptr;
     PictureViewport *m_viewport = nullptr;
-    QLabel *m_readout = nullptr;
+    CornerReadout *m_readout = nullptr;
     RubberBandTracker *m_rubberBand = nullptr;
     KeyboardMarker *m_keyboardMarker = nullptr;
     OutlineBlinker *m_blinker = nullptr;
