@@ -58,12 +58,12 @@ def write_png(path, width, height, rgb):
                 struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
     row = b"\0" + bytes(rgb) * width
     packer = zlib.compressobj(1)
-    parts = [packer.compress(row) for _ in range(height)]
-    parts.append(packer.flush())
+    pieces = [packer.compress(row) for _ in range(height)]
+    pieces.append(packer.flush())
     with open(path, "wb") as out:
         out.write(b"\x89PNG\r\n\x1a\n")
         out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
-        out.write(chunk(b"IDAT", b"".join(parts)))
+        out.write(chunk(b"IDAT", b"".join(pieces)))
         out.write(chunk(b"IEND", b""))
 
 
@@ -106,7 +106,7 @@ def wake_ups(pid):
 
 def path_of_moves(origin):
     """Screen positions of the moves: a diagonal that changes the picture pixel every time
-    and stays within the part of either picture in view."""
+    and stays within what the window shows of either picture."""
     ox, oy = origin
     return [(ox + 100 + i, oy + 80 + (i * 3) // 5) for i in range(MOVES)]
 
