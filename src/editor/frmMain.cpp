@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmMain.h"
 
+#include "CornerReadout.h"
 #include "InstructionMarquee.h"
 #include "KeyboardMarker.h"
 #include "OutlineBlinker.h"
@@ -30,7 +31,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSaveFile>
@@ -90,11 +90,7 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     // Grey like the interior, whose palette it inherits.
     m_viewport->setAutoFillBackground(true);
 
-    m_readout = new QLabel(m_interior);
-    m_readout->setObjectName(QStringLiteral("Label1"));
-    // A screen reader reads the coordinates themselves: the label's text is its name.
-    m_readout->setAccessibleDescription(QStringLiteral("Corners of the region being marked"));
-    m_readout->setTextFormat(Qt::PlainText);
+    m_readout = new CornerReadout(m_interior);
 
     createMenus();
 
@@ -337,8 +333,8 @@ void frmMain::layoutInterior()
     const QSize interior = m_interior->size();
     const int readoutHeight = m_readout->sizeHint().height();
     const int readoutTop = std::max(0, interior.height() - readoutHeight - ReadoutGap);
-    m_readout->setGeometry(SideMargin, readoutTop, std::max(0, interior.width() - 2 * SideMargin),
-                           readoutHeight);
+    m_readout->place(QRect(SideMargin, readoutTop, std::max(0, interior.width() - 2 * SideMargin),
+                           readoutHeight));
 
     // Enlarged, the viewport takes the strip's place too.
     const int top = m_enlarged ? 0 : ViewportTop;

@@ -11,6 +11,7 @@
 #include <memory>
 
 struct modGlobals;
+class CornerReadout;
 class InstructionMarquee;
 class KeyboardMarker;
 class OutlineBlinker;
@@ -18,7 +19,6 @@ class PictureSurface;
 class PictureViewport;
 class PictureLoadRunner;
 class QAction;
-class QLabel;
 class QMenu;
 class QMimeData;
 class RecoveryStore;
@@ -150,7 +150,7 @@ private:
     InstructionMarquee *m_marquee = nullptr;
     PictureViewport *m_viewport = nullptr;
     PictureLoadRunner *m_pictureLoads = nullptr;
-    QLabel *m_readout = nullptr;
+    CornerReadout *m_readout = nullptr;
     RubberBandTracker *m_rubberBand = nullptr;
     KeyboardMarker *m_keyboardMarker = nullptr;
     OutlineBlinker *m_blinker = nullptr;

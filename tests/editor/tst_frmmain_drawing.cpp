@@ -21,6 +21,8 @@ class TestFrmMainDrawing : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void feedbackFollowsTheEditor();
+    void readoutFollowsEveryMove_data();
+    void readoutFollowsEveryMove();
     void bandGoesWithThePictureItWasDrawnOver();
     void selectingAndMovingInTheWindow();
     void minimisedWindowRunsNoTimer_data();
@@ -82,6 +84,54 @@ void TestFrmMainDrawing::feedbackFollowsTheEditor()
     blinker->advance();
     QCOMPARE(blinker->BlinkStep(), step);
     QVERIFY(surface->outlines().isEmpty());
+}
+
+void TestFrmMainDrawing::readoutFollowsEveryMove_data()
+{
+    QTest::addColumn<QPoint>("corner");
+    QTest::addColumn<QList<QPoint>>("moves");
+    QTest::addColumn<QStringList>("readouts");
+
+    // QTest takes a null position for the widget's centre, so no move goes to (0,0); and Qt
+    // drops a move to where the pointer already is, so none goes where another test left it.
+    QTest::newRow("one pixel at a time")
+        << QPoint(12, 24) << QList<QPoint>{{109, 81}, {110, 81}, {110, 82}}
+        << QStringList{"(12,24) - (109,81)", "(12,24) - (110,81)", "(12,24) - (110,82)"};
+    QTest::newRow("above and left of the corner")
+        << QPoint(100, 90) << QList<QPoint>{{5, 6}, {0, 1}, {100, 90}}
+        << QStringList{"(100,90) - (5,6)", "(100,90) - (0,1)", "(100,90) - (100,90)"};
+    QTest::newRow("to the last pixel") << QPoint(1, 2) << QList<QPoint>{{299, 199}, {298, 199}}
+                                       << QStringList{"(1,2) - (299,199)", "(1,2) - (298,199)"};
+}
+
+// The readout below the picture names both corners after every mouse movement, in the window
+// as it is put together.
+void TestFrmMainDrawing::readoutFollowsEveryMove()
+{
+    QFETCH(QPoint, corner);
+    QFETCH(QList<QPoint>, moves);
+    QFETCH(QStringList, readouts);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("plan.png");
+    QVERIFY(patternPicture(QSize(300, 200)).save(path));
+    FakeSystemServices services;
+    services.fileAnswers << ChosenFile{path, "plan.png"};
+    modGlobals globals;
+    frmMain window(globals, services);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.loadPicture();
+    auto *readout = window.findChild<QLabel *>("Label1");
+    QVERIFY(readout);
+
+    window.newRegion();
+    QTest::mouseClick(window.surface(), Qt::LeftButton, {}, corner);
+    QCOMPARE(readout->text(), QString());
+    for (qsizetype i = 0; i < moves.size(); ++i) {
+        QTest::mouseMove(window.surface(), moves.at(i));
+        QCOMPARE(readout->text(), readouts.at(i));
+    }
 }
 
 // A picture loaded while a first corner is pending: no band of the old picture stays on the
