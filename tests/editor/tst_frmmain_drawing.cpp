@@ -16,6 +16,36 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+namespace {
+
+// The editor window after Load of a 300 x 200 picture, as the user has it.
+struct WindowWithPicture
+{
+    WindowWithPicture()
+    {
+        patternPicture(QSize(300, 200)).save(path);
+        services.fileAnswers << ChosenFile{path, "plan.png"};
+        window.show();
+    }
+
+    // Waits for the window and loads the picture; false when the window never became active.
+    bool load()
+    {
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        window.loadPicture();
+        return window.surface()->picture().size() == QSize(300, 200);
+    }
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("plan.png");
+    FakeSystemServices services;
+    modGlobals globals;
+    frmMain window{globals, services};
+};
+
+} // namespace
+
 class TestFrmMainDrawing : public QObject
 {
     Q_OBJECT
@@ -112,16 +142,9 @@ void TestFrmMainDrawing::readoutFollowsEveryMove()
     QFETCH(QList<QPoint>, moves);
     QFETCH(QStringList, readouts);
 
-    QTemporaryDir folder;
-    const QString path = folder.filePath("plan.png");
-    QVERIFY(patternPicture(QSize(300, 200)).save(path));
-    FakeSystemServices services;
-    services.fileAnswers << ChosenFile{path, "plan.png"};
-    modGlobals globals;
-    frmMain window(globals, services);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.loadPicture();
+    WindowWithPicture loaded;
+    QVERIFY(loaded.load());
+    frmMain &window = loaded.window;
     auto *readout = window.findChild<QLabel *>("Label1");
     QVERIFY(readout);
 
@@ -171,16 +194,9 @@ void TestFrmMainDrawing::bandGoesWithThePictureItWasDrawnOver()
 // the menu from it; while New Region is pending, clicks on a region mark corners.
 void TestFrmMainDrawing::selectingAndMovingInTheWindow()
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath("plan.png");
-    QVERIFY(patternPicture(QSize(300, 200)).save(path));
-    FakeSystemServices services;
-    services.fileAnswers << ChosenFile{path, "plan.png"};
-    modGlobals globals;
-    frmMain window(globals, services);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    window.loadPicture();
+    WindowWithPicture loaded;
+    QVERIFY(loaded.load());
+    frmMain &window = loaded.window;
     PictureSurface *surface = window.surface();
     auto *readout = window.findChild<QLabel *>("Label1");
     const auto stored = [&](int row) {
@@ -232,7 +248,7 @@ void TestFrmMainDrawing::selectingAndMovingInTheWindow()
     QTest::keyClick(window.windowHandle(), Qt::Key_Left);
     QCOMPARE(stored(1), QString("(100,80) - (20,30)"));
     markRegion(QPoint(60, 60), QPoint(100, 80));
-    QCOMPARE(globals.RegionCount, 2);
+    QCOMPARE(loaded.globals.RegionCount, 2);
     QCOMPARE(stored(2), QString("(60,60) - (100,80)"));
     QCOMPARE(stored(1), QString("(100,80) - (20,30)"));
     QCOMPARE(window.document().selectedRegion(), 1);
@@ -243,7 +259,7 @@ void TestFrmMainDrawing::selectingAndMovingInTheWindow()
     QVERIFY(!window.capture().NewRegionMode());
 
     QTest::keyClick(window.windowHandle(), Qt::Key_Delete);
-    QCOMPARE(globals.RegionCount, 1);
+    QCOMPARE(loaded.globals.RegionCount, 1);
     QCOMPARE(stored(1), QString("(60,60) - (100,80)"));
     QCOMPARE(window.document().selectedRegion(), 0);
 }

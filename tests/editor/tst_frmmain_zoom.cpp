@@ -9,6 +9,7 @@
 #include "editor/frmMain.h"
 #include "model/modGlobals.h"
 #include "platform/FakeSystemServices.h"
+#include "support/KeyTyping.h"
 #include "support/PictureFiles.h"
 #include "support/WhenModal.h"
 
@@ -46,6 +47,7 @@ private:
             ->text(QAccessible::Description);
     }
     void loadPicture();
+    // Keys as the user types them, to the window (typeKeys()).
     void type(const QStringList &keys);
 
     QTemporaryDir m_dir;
@@ -79,15 +81,7 @@ void TestFrmMainZoom::loadPicture()
 
 void TestFrmMainZoom::type(const QStringList &keys)
 {
-    // After a modal window has closed the offscreen platform leaves no window active.
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    for (const QString &key : keys) {
-        const QKeyCombination combination = QKeySequence::fromString(key)[0];
-        QVERIFY2(combination.key() != Qt::Key_unknown, qPrintable(key));
-        QTest::keyClick(m_window->windowHandle(), combination.key(),
-                        combination.keyboardModifiers());
-    }
+    typeKeys(m_window.get(), keys);
 }
 
 void TestFrmMainZoom::keysStepThroughTheLevels_data()

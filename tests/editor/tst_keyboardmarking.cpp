@@ -14,6 +14,7 @@
 #include "editor/frmMain.h"
 #include "model/modGlobals.h"
 #include "platform/FakeSystemServices.h"
+#include "support/KeyTyping.h"
 #include "support/PictureFiles.h"
 #include "support/WhenModal.h"
 
@@ -61,9 +62,7 @@ private:
     PictureSurface *surface() const { return m_window->surface(); }
     QLabel *readout() const { return m_window->findChild<QLabel *>(QStringLiteral("Label1")); }
     void loadPicture();
-    // Keys as the user types them, "Shift+Right" and the like, to whichever control has the
-    // focus, through the window's shortcuts first. After a modal window has closed the
-    // offscreen platform leaves no window active, so the window is activated first.
+    // Keys as the user types them, to the window (typeKeys()).
     void type(const QStringList &keys);
     // Confirms the settings dialog of the next region with a link, by keys alone.
     static void confirmSettingsByKeys(const QString &url, bool *seen);
@@ -99,14 +98,7 @@ void TestKeyboardMarking::loadPicture()
 
 void TestKeyboardMarking::type(const QStringList &keys)
 {
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    for (const QString &key : keys) {
-        const QKeyCombination combination = QKeySequence::fromString(key)[0];
-        QVERIFY2(combination.key() != Qt::Key_unknown, qPrintable(key));
-        QTest::keyClick(m_window->windowHandle(), combination.key(),
-                        combination.keyboardModifiers());
-    }
+    typeKeys(m_window.get(), keys);
 }
 
 void TestKeyboardMarking::confirmSettingsByKeys(const QString &url, bool *seen)
