@@ -132,8 +132,9 @@ void TestFrmMain::menus_data()
                           << "&View"
                           << QStringList{"mnuRegionList", "mnuViewLine",   "mnuZoomIn",
                                          "mnuZoomOut",    "mnuActualSize", "mnuFitToWindow"}
-                          << QStringList{"Region List", "",           "Zoom &In",
-                                         "Zoom &Out",   "&Actual Size", "&Fit to Window"};
+                          << QStringList{"Region List",  "",
+                                         "Zoom &In",     "Zoom &Out",
+                                         "&Actual Size", "&Fit to Window"};
     QTest::newRow("Tools") << "mnuTools"
                            << "Comandi-Tools"
                            << QStringList{"mnuNewRegion", "mnuGetHTML", "mnuAllarga_schermo"}
