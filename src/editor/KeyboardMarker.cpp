@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "KeyboardMarker.h"
 
+#include "ArrowKeys.h"
 #include "PictureSurface.h"
 #include "RubberBandTracker.h"
 #include "model/DrawingFeedback.h"
@@ -13,22 +14,6 @@
 #include <cmath>
 
 namespace {
-
-std::optional<QPoint> arrowDirection(int key)
-{
-    switch (key) {
-    case Qt::Key_Left:
-        return QPoint(-1, 0);
-    case Qt::Key_Right:
-        return QPoint(1, 0);
-    case Qt::Key_Up:
-        return QPoint(0, -1);
-    case Qt::Key_Down:
-        return QPoint(0, 1);
-    default:
-        return std::nullopt;
-    }
-}
 
 bool isPlacingKey(int key)
 {

@@ -63,17 +63,17 @@ std::pair<int, int> deviceSpan(int first, int last, int origin, qreal scale, Zoo
 // The picture coordinate drawn on each of a run of device pixels along one axis, from the one
 // before the run to the one after it. Zoomed in, a picture pixel takes several device pixels,
 // found from its edge rather than by a division each.
-std::vector<int> drawnAlong(int firstDevicePixel_, int count, int origin, qreal scale, Zoom zoom)
+std::vector<int> drawnAlong(int from, int count, int origin, qreal scale, Zoom zoom)
 {
     std::vector<int> drawn(count + 2);
     const bool spans = zoom.numerator() > zoom.denominator();
     for (int i = 0; i < count + 2;) {
-        const int device = firstDevicePixel_ - 1 + i;
+        const int device = from - 1 + i;
         const int coordinate = drawnOn(device, origin, scale, zoom);
         int end = i + 1;
         if (spans) {
             const int next = firstDevicePixel(coordinate + 1, origin, scale, zoom);
-            end = std::clamp(next - (firstDevicePixel_ - 1), i + 1, count + 2);
+            end = std::clamp(next - (from - 1), i + 1, count + 2);
         }
         std::fill(drawn.begin() + i, drawn.begin() + end, coordinate);
         i = end;

@@ -50,7 +50,7 @@ void PictureViewport::showPicture(const QImage &picture)
     layoutBars();
     followBars();
     m_surface->setVisible(!picture.isNull());
-    if (!(before == m_surface->zoom()))
+    if (before != m_surface->zoom())
         Q_EMIT zoomChanged(m_surface->zoom());
 }
 

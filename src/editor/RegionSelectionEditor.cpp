@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RegionSelectionEditor.h"
 
+#include "ArrowKeys.h"
 #include "PictureSurface.h"
 #include "model/DrawingFeedback.h"
 #include "model/MapDocument.h"
@@ -39,22 +40,6 @@ Qt::CursorShape handleCursor(Handle handle)
         return Qt::SizeHorCursor;
     }
     return Qt::CrossCursor;
-}
-
-std::optional<QPoint> arrowDirection(int key)
-{
-    switch (key) {
-    case Qt::Key_Left:
-        return QPoint(-1, 0);
-    case Qt::Key_Right:
-        return QPoint(1, 0);
-    case Qt::Key_Up:
-        return QPoint(0, -1);
-    case Qt::Key_Down:
-        return QPoint(0, 1);
-    default:
-        return std::nullopt;
-    }
 }
 
 } // namespace

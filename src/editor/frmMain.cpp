@@ -20,6 +20,7 @@
 #include "model/ImageMapHtml.h"
 #include "model/MapPage.h"
 #include "model/RecoveryStore.h"
+#include "model/WholeFile.h"
 #include "model/modGlobals.h"
 #include "platform/SystemServices.h"
 
@@ -33,7 +34,6 @@
 #include <QImageReader>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QUndoStack>
 #include <QUrl>
 
@@ -546,16 +546,9 @@ bool frmMain::writeMapPage(const QString &fileName, const QString &mapName)
     contents.regionCount = m_globals.RegionCount;
     contents.kept = m_document->keptAreas();
 
-    // Written beside the old file and put in its place only when whole, so a failed save
-    // leaves the old one as it was.
-    QSaveFile file(path);
-    const QByteArray page = composeMapPage(contents);
-    // Flushed before the commit, which in Qt 6.4 puts the file in place even when the flush
-    // fails, as on a full disk.
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::WriteOnly) ||
-        file.write(page) != page.size() || !file.flush() || !file.commit()) {
-        const QString why =
-            QFileInfo(path).isDir() ? tr("A folder has that name.") : file.errorString();
+    // A failed save leaves the old page as it was.
+    QString why;
+    if (!writeWholeFile(path, composeMapPage(contents), &why)) {
         m_services.showError(this, QStringLiteral("Velmora"),
                              tr("The map could not be saved as \"%1\"; nothing was changed "
                                 "there.\n\n%2")
@@ -570,6 +563,8 @@ bool frmMain::writeMapPage(const QString &fileName, const QString &mapName)
 
 QString frmMain::exportMapName()
 {
+    if (m_globals.ImagePath.isEmpty() || m_globals.RegionCount == 0)
+        return {};
     if (!m_document->mapName().isEmpty())
         return m_document->mapName();
     const QString name = m_services.inputPrompt(this, QStringLiteral("Image map name"),
@@ -599,12 +594,9 @@ std::optional<QString> frmMain::chooseExportFile(const QString &title, const QSt
 bool frmMain::writeExport(const QString &fileName, const QByteArray &bytes)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();
-    // As the map page is saved: whole or not at all, the flush checked before the commit.
-    QSaveFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::WriteOnly) ||
-        file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        const QString why =
-            QFileInfo(path).isDir() ? tr("A folder has that name.") : file.errorString();
+    // As the map page is saved: whole or not at all.
+    QString why;
+    if (!writeWholeFile(path, bytes, &why)) {
         m_services.showError(this, QStringLiteral("Velmora"),
                              tr("The map could not be exported as \"%1\"; nothing was changed "
                                 "there.\n\n%2")
@@ -616,8 +608,6 @@ bool frmMain::writeExport(const QString &fileName, const QByteArray &bytes)
 
 void frmMain::copyHtml5Snippet()
 {
-    if (m_globals.ImagePath.isEmpty() || m_globals.RegionCount == 0)
-        return;
     const QString name = exportMapName();
     if (name.isEmpty())
         return;
@@ -631,8 +621,6 @@ void frmMain::copyHtml5Snippet()
 
 void frmMain::saveHtml5Snippet()
 {
-    if (m_globals.ImagePath.isEmpty() || m_globals.RegionCount == 0)
-        return;
     const QString name = exportMapName();
     if (name.isEmpty())
         return;
@@ -647,8 +635,6 @@ void frmMain::saveHtml5Snippet()
 
 void frmMain::saveSvgMap()
 {
-    if (m_globals.ImagePath.isEmpty() || m_globals.RegionCount == 0)
-        return;
     const QString name = exportMapName();
     if (name.isEmpty())
         return;
@@ -665,8 +651,6 @@ void frmMain::saveSvgMap()
 
 void frmMain::rescaledCopy()
 {
-    if (m_globals.ImagePath.isEmpty() || m_globals.RegionCount == 0)
-        return;
     const QString name = exportMapName();
     if (name.isEmpty())
         return;

@@ -120,7 +120,7 @@ private:
     void reportUnusualAreas(const PageMap &map);
     bool writeMapPage(const QString &fileName, const QString &mapName);
     // The map's name for an export: the one it was saved under, else one the user gives.
-    // Empty when the user gives none.
+    // Empty when there is nothing to export (no picture, no regions) or the user gives none.
     QString exportMapName();
     MapExportContents exportContents(const QString &mapName, const QString &pictureSource) const;
     // Where an export is written, proposed beside the picture with `suffix` after its name.

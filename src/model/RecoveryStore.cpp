@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecoveryStore.h"
 
+#include "WholeFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -9,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <algorithm>
@@ -281,15 +282,8 @@ bool RecoveryStore::save(const RecoveredMap &map)
     // it for a copy left behind.
     if (!holdOwnLock())
         return false;
-    QSaveFile file(copyPath(m_name));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Flushed by hand: Qt 6.4's commit() puts the new file in place even when flushing its
-    // buffer has failed, so that a full disk would leave a cut-off copy instead of the last one.
-    const QByteArray json = toJson(map);
-    if (file.write(json) != json.size() || !file.flush())
-        return false;
-    return file.commit();
+    // Whole, so that a full disk leaves the last copy rather than a cut-off one.
+    return writeWholeFile(copyPath(m_name), toJson(map));
 }
 
 void RecoveryStore::discard()

@@ -66,6 +66,8 @@ private:
     void type(const QStringList &keys);
     // Confirms the settings dialog of the next region with a link, by keys alone.
     static void confirmSettingsByKeys(const QString &url, bool *seen);
+    // Marks region 1 from (10, 20) to (60, 50) with the mouse and selects it with a click.
+    void markAndSelectRegion();
 
     QTemporaryDir m_dir;
     std::unique_ptr<modGlobals> m_globals;
@@ -99,6 +101,19 @@ void TestKeyboardMarking::loadPicture()
 void TestKeyboardMarking::type(const QStringList &keys)
 {
     typeKeys(m_window.get(), keys);
+}
+
+void TestKeyboardMarking::markAndSelectRegion()
+{
+    PictureSurface *surface = m_window->surface();
+    bool seen = false;
+    action("mnuNewRegion")->trigger();
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(10, 20));
+    confirmSettingsByKeys(QStringLiteral("a.htm"), &seen);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(60, 50));
+    QVERIFY(seen);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(30, 30));
+    QCOMPARE(m_window->document().selectedRegion(), 1);
 }
 
 void TestKeyboardMarking::confirmSettingsByKeys(const QString &url, bool *seen)
@@ -308,14 +323,7 @@ void TestKeyboardMarking::cancellingRemovesTheCrosshair()
 void TestKeyboardMarking::enterPlacesACornerInsteadOfOpeningProperties()
 {
     loadPicture();
-    PictureSurface *surface = m_window->surface();
-    bool seen = false;
-    action("mnuNewRegion")->trigger();
-    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(10, 20));
-    confirmSettingsByKeys(QStringLiteral("a.htm"), &seen);
-    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(60, 50));
-    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(30, 30));
-    QCOMPARE(m_window->document().selectedRegion(), 1);
+    markAndSelectRegion();
     QVERIFY(action("mnuRegionProperties")->isEnabled());
 
     int propertiesOpened = 0;
@@ -346,13 +354,7 @@ void TestKeyboardMarking::arrowsMoveTheSelectedRegionWhenNotMarking()
 {
     loadPicture();
     PictureSurface *surface = m_window->surface();
-    bool seen = false;
-    action("mnuNewRegion")->trigger();
-    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(10, 20));
-    confirmSettingsByKeys(QStringLiteral("a.htm"), &seen);
-    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(60, 50));
-    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(30, 30));
-    QCOMPARE(m_window->document().selectedRegion(), 1);
+    markAndSelectRegion();
 
     type({"Right", "Shift+Down"});
     QCOMPARE(m_window->document().corners(1), (ClickedCorners{{11, 30}, {61, 60}}));
