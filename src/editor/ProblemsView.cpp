@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 ProblemsView::ProblemsView(MapDocument &document, std::function<QSize()> pictureSize,
@@ -63,8 +64,13 @@ ProblemsView::ProblemsView(MapDocument &document, std::function<QSize()> picture
             [this] { m_document.putCornersInOrder(pickedRegion()); });
     connect(m_putAllInOrder, &QPushButton::clicked, this,
             [this] { m_document.putAllCornersInOrder(); });
-    // After the model's own connection, so that the buttons see the problems as they are now.
+    // After the model's own connections, so that the buttons and the selection see the problems
+    // as they are now.
     connect(&m_document, &MapDocument::regionsChanged, this, &ProblemsView::updateButtons);
+    for (const auto change : {&MapDocument::regionsChanged, &MapDocument::pictureChanged,
+                              &MapDocument::savedStateChanged})
+        connect(&m_document, change, this, &ProblemsView::showSelection);
+    connect(&m_document, &MapDocument::selectionChanged, this, &ProblemsView::showSelection);
     updateButtons();
 }
 
@@ -79,13 +85,48 @@ void ProblemsView::followView()
     updateButtons();
     // Rows that come and go move the view's selection by themselves; only the user's picks
     // select a region. A problem of the whole map leaves the selection as it is.
-    if (m_model->isRefreshing())
+    if (m_model->isRefreshing() || m_showingSelection)
         return;
+    const QModelIndexList rows = m_view->selectionModel()->selectedRows();
+    m_picked =
+        rows.isEmpty() ? std::nullopt : std::optional(m_model->problems().at(rows.first().row()));
     const int region = pickedRegion();
     if (region == 0)
         return;
     m_document.selectRegion(region);
     Q_EMIT regionPicked(region);
+}
+
+void ProblemsView::showSelection()
+{
+    const int selected = m_document.selectedRegion();
+    const QList<MapProblem> &problems = m_model->problems();
+    const QModelIndexList rows = m_view->selectionModel()->selectedRows();
+    if (!rows.isEmpty()) {
+        const MapProblem &shown = problems.at(rows.first().row());
+        // A problem of the whole map stays picked while it is the one the user picked.
+        const bool stillPicked = m_picked && shown == *m_picked;
+        if ((shown.region != 0 && shown.region == selected) || (shown.region == 0 && stillPicked))
+            return;
+    }
+    int row = -1;
+    if (selected > 0) {
+        const auto first = std::find_if(problems.cbegin(), problems.cend(),
+                                        [&](const MapProblem &p) { return p.region == selected; });
+        if (first != problems.cend())
+            row = int(first - problems.cbegin());
+    }
+    const bool showing = std::exchange(m_showingSelection, true);
+    if (row < 0) {
+        m_view->selectionModel()->clear();
+    } else {
+        m_view->selectionModel()->setCurrentIndex(m_model->index(row, ProblemListModel::Message),
+                                                  QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
+    }
+    m_showingSelection = showing;
+    m_picked = row < 0 ? std::nullopt : std::optional(problems.at(row));
+    updateButtons();
 }
 
 void ProblemsView::updateButtons()

@@ -2,8 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/MapCheck.h"
+
 #include <QSize>
 #include <QWidget>
+
+#include <optional>
 
 #include <functional>
 
@@ -32,6 +36,10 @@ Q_SIGNALS:
 
 private:
     void followView();
+    // Picks the problem of the document's selected region: the one picked before while it is
+    // still that region's, else the region's first, else none. The table and the picture show
+    // one selection, whatever moved the rows.
+    void showSelection();
     void updateButtons();
     // The region of the problem picked in the table; 0 for none or for the whole map.
     int pickedRegion() const;
@@ -41,4 +49,7 @@ private:
     QTableView *m_view = nullptr;
     QPushButton *m_putInOrder = nullptr;
     QPushButton *m_putAllInOrder = nullptr;
+    // The problem the user picked last, to tell it from another that took its row.
+    std::optional<MapProblem> m_picked;
+    bool m_showingSelection = false;
 };

@@ -62,6 +62,9 @@ RegionSelectionEditor::RegionSelectionEditor(MapDocument &document, RegionCaptur
     connect(&document, &MapDocument::selectionChanged, this,
             &RegionSelectionEditor::documentChanged);
     connect(&capture, &RegionCapture::stateChanged, this, [this] {
+        // Marking a region writes its own corners in the readout.
+        if (m_capture.NewRegionMode())
+            m_readoutRegion = 0;
         if (!m_drag && m_hover)
             showCursor(cursorAt(*m_hover));
     });
@@ -142,7 +145,7 @@ void RegionSelectionEditor::followPointer(QPoint pixel)
         return;
     drag.now = corners;
     m_surface.setSelectedFrame(corners.span());
-    showCorners(corners);
+    showCorners(drag.row, corners);
 }
 
 void RegionSelectionEditor::finishDrag()
@@ -170,19 +173,19 @@ bool RegionSelectionEditor::keyPress(int key, Qt::KeyboardModifiers modifiers)
     switch (modifiers & ~Qt::KeypadModifier) {
     case Qt::NoModifier: {
         const ClickedCorners to = RegionReshape::moved(corners, *direction * SmallStep, picture);
-        showCorners(to);
+        showCorners(row, to);
         m_document.moveRegion(row, to.first, to.second);
         return true;
     }
     case Qt::ShiftModifier: {
         const ClickedCorners to = RegionReshape::moved(corners, *direction * LargeStep, picture);
-        showCorners(to);
+        showCorners(row, to);
         m_document.moveRegion(row, to.first, to.second);
         return true;
     }
     case Qt::ControlModifier: {
         const ClickedCorners to = RegionReshape::grown(corners, *direction * SmallStep, picture);
-        showCorners(to);
+        showCorners(row, to);
         m_document.resizeRegion(row, to.first, to.second);
         return true;
     }
@@ -235,8 +238,9 @@ void RegionSelectionEditor::showCursor(Qt::CursorShape shape)
     m_surface.setCursor(shape);
 }
 
-void RegionSelectionEditor::showCorners(const ClickedCorners &corners)
+void RegionSelectionEditor::showCorners(int row, const ClickedCorners &corners)
 {
+    m_readoutRegion = row;
     m_readout.setText(DrawingFeedback::cornerReadout(
         RegionCell::fromSingle(float(corners.first.x())), std::int16_t(corners.first.y()),
         float(corners.second.x()), float(corners.second.y())));
@@ -250,6 +254,21 @@ void RegionSelectionEditor::documentChanged()
         drag && drag->row <= m_document.regionCount())
         m_surface.setSelectedFrame(m_document.corners(drag->row).span());
     m_surface.setSelectedOutline(m_document.selectedRegion() - 1);
+    followReadout();
     if (m_hover)
         showCursor(cursorAt(*m_hover));
+}
+
+void RegionSelectionEditor::followReadout()
+{
+    const int row = m_readoutRegion;
+    if (row == 0 || m_capture.NewRegionMode())
+        return;
+    if (row == m_document.selectedRegion()) {
+        showCorners(row, m_document.corners(row));
+        return;
+    }
+    // Unlike clear(), setText() tells a screen reader that the readout changed.
+    m_readoutRegion = 0;
+    m_readout.setText(QString());
 }

@@ -69,7 +69,10 @@ private:
     void showCursor(Qt::CursorShape shape);
     void followPointer(QPoint pixel);
     void finishDrag();
-    void showCorners(const ClickedCorners &corners);
+    void showCorners(int row, const ClickedCorners &corners);
+    // The readout shows a region's corners only while they are the map's, or a drag's or key's
+    // on their way to it: after an undo it shows the corners the region has again.
+    void followReadout();
     void documentChanged();
 
     MapDocument &m_document;
@@ -82,4 +85,6 @@ private:
     Qt::CursorShape m_cursor = Qt::CrossCursor;
     // The last press marked a corner, so the double click it ended belongs to the marking.
     bool m_pressMarked = false;
+    // The region whose corners the readout shows; 0 when it shows none of this editor's.
+    int m_readoutRegion = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "MapDocument.h"
 #include "RegionTable.h"
+#include "ShownText.h"
 #include "modGlobals.h"
 
 #include <QDir>
@@ -120,7 +121,7 @@ bool mayContinueReference(QChar c)
 
 QString quoted(const QString &text)
 {
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    return QLatin1Char('"') + shownText(text) + QLatin1Char('"');
 }
 
 class Checker

@@ -52,7 +52,9 @@ struct MapDocument::State
     QMap<int, RegionTable::Row> rows;
     // Path and file title, for a step that changes the picture.
     std::optional<std::pair<QString, QString>> picture;
-    std::optional<MapFacts> facts;
+    // The map's name and file are not here: where the map is saved is no part of its content,
+    // and an undo that switched it would make the next save overwrite another page.
+    std::optional<QList<KeptArea>> kept;
     int selection = 0;
 };
 
@@ -159,12 +161,8 @@ void MapDocument::apply(const State &state)
         m_fileTitle = state.picture->second;
         Q_EMIT pictureChanged();
     }
-    if (state.facts && *state.facts != m_facts) {
-        const bool fileChanged = state.facts->file != m_facts.file;
-        m_facts = *state.facts;
-        if (fileChanged)
-            Q_EMIT savedStateChanged();
-    }
+    if (state.kept)
+        m_facts.kept = *state.kept;
     Q_EMIT regionsChanged();
     selectRegion(state.selection);
 }
@@ -208,16 +206,26 @@ void MapDocument::recordMapFor(const QString &text, const QString &path, const Q
     const int count = int(std::min<qsizetype>(regions.size(), RegionTable::MaxRegions));
     State before = stateOf(1, std::max(regionCount(), count));
     before.picture = {m_globals.ImagePath, m_fileTitle};
-    before.facts = m_facts;
+    before.kept = m_facts.kept;
     State after = before;
     after.count = count;
     for (auto row = after.rows.begin(); row != after.rows.end(); ++row)
         row.value() = row.key() <= count ? regions.at(row.key() - 1) : RegionTable::Row();
     after.picture = {path, fileTitle};
-    after.facts = facts;
+    after.kept = facts.kept;
     after.selection = 0;
+    setSaveTarget(facts.file, facts.name);
     apply(after);
     pushDone(text, std::move(before), std::move(after));
+}
+
+void MapDocument::setSaveTarget(const QString &file, const QString &name)
+{
+    if (file == m_facts.file && name == m_facts.name)
+        return;
+    m_facts.file = file;
+    m_facts.name = name;
+    Q_EMIT savedStateChanged();
 }
 
 int MapDocument::pasteRegions(const QList<RegionTable::Row> &regions, const QList<KeptArea> &kept)
@@ -227,14 +235,14 @@ int MapDocument::pasteRegions(const QList<RegionTable::Row> &regions, const QLis
     if (added == 0 && kept.isEmpty())
         return int(regions.size());
     State before = stateOf(count + 1, count + added);
-    before.facts = m_facts;
+    before.kept = m_facts.kept;
     State after = before;
     after.count = count + added;
     for (int i = 0; i < added; ++i)
         after.rows[count + 1 + i] = regions.at(i);
     for (KeptArea area : kept) {
         area.afterRegion = count + std::min(area.afterRegion, added);
-        after.facts->kept.append(area);
+        after.kept->append(area);
     }
     push(tr("Paste Map"), std::move(before), std::move(after), added > 0 ? count + 1 : 0);
     return int(regions.size()) - added;
@@ -244,19 +252,23 @@ void MapDocument::markSaved(const QString &file, const QString &name)
 {
     // The name counts too: a map opened without one is given one when saved, maybe to the same
     // file.
-    const bool renamed = file != m_facts.file || name != m_facts.name;
-    m_facts.file = file;
-    m_facts.name = name;
     m_settledIndex = m_undoStack->index();
     // Reports a change of its own.
     m_undoStack->setClean();
-    if (renamed)
-        Q_EMIT savedStateChanged();
+    setSaveTarget(file, name);
 }
 
 void MapDocument::markCopied()
 {
     m_settledIndex = m_undoStack->index();
+}
+
+void MapDocument::markUnsaved()
+{
+    // No undo index holds the map as its file has it; and the map is worth a recovery copy.
+    m_settledIndex = -1;
+    // Reports a change of its own.
+    m_undoStack->resetClean();
 }
 
 bool MapDocument::isModified() const

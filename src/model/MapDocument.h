@@ -80,7 +80,8 @@ public:
     // A new picture has just been shown: the map starts anew for it.
     void recordLoad(const QString &path, const QString &fileTitle);
     // A new picture has just been shown with a map read for it, from a page or a recovery copy:
-    // one step named `text` that puts the regions (at most MaxRegions) and facts in place.
+    // one step named `text` that puts the regions (at most MaxRegions) and kept areas in place.
+    // The facts' file and name become where the map is saved, which no undo changes.
     void recordMapFor(const QString &text, const QString &path, const QString &fileTitle,
                       const QList<RegionTable::Row> &regions, const MapFacts &facts);
     // Adds regions and kept areas read from pasted code after the last region, in one step.
@@ -96,6 +97,9 @@ public:
     void markSaved(const QString &file, const QString &name);
     // The map as it stands has been copied out as code.
     void markCopied();
+    // The map as it stands differs from its file although no step changed it, as when another
+    // picture stands in for the one the page names.
+    void markUnsaved();
     // Changed since it was last saved; false for a map that has never been saved or opened,
     // which no file stands for.
     bool isModified() const;
@@ -143,6 +147,7 @@ private:
     void editRow(const QString &text, int row, const std::function<void(RegionTable::Row &)> &edit);
     void setCorners(const QString &text, int row, QPoint first, QPoint second);
     void swapRegions(const QString &text, int row, int other);
+    void setSaveTarget(const QString &file, const QString &name);
     bool showPictureOf(const Step *step, bool undoing);
 
     modGlobals &m_globals;

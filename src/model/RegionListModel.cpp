@@ -3,6 +3,7 @@
 #include "RegionListModel.h"
 
 #include "MapDocument.h"
+#include "ShownText.h"
 #include "modGlobals.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ QVariant RegionListModel::data(const QModelIndex &index, int role) const
     const RegionCell &cell = shown.cells.at(tableColumn(column));
     if (role == SortRole && isCorner(column))
         return QVariant(cell.toSingle());
-    return cell.toText();
+    return role == SortRole ? cell.toText() : shownText(cell.toText());
 }
 
 QVariant RegionListModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -37,10 +37,13 @@ private Q_SLOTS:
     void followsTheMap();
     void pickingAProblemSelectsItsRegion();
     void buttonsPutCornersInOrder();
+    void tableAndPictureShowOneSelection();
 
 private:
     void loadPicture(QSize size);
     void act(const QStringList &actions);
+    // The region of the problem picked in the table, -1 when none is picked.
+    int pickedRegion() const;
     // Each problem as the table shows it: "Severity Region kind".
     QStringList shownProblems() const;
     // The table row of the first problem of `kind` for `region`.
@@ -112,6 +115,12 @@ QModelIndex TestProblemsView::problemRow(int region, const char *kind) const
             return table()->model()->index(row, ProblemListModel::Message);
     }
     return {};
+}
+
+int TestProblemsView::pickedRegion() const
+{
+    const QModelIndexList rows = table()->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().data(ProblemListModel::RegionRole).toInt();
 }
 
 void TestProblemsView::pick(const QModelIndex &row)
@@ -245,6 +254,10 @@ void TestProblemsView::buttonsPutCornersInOrder()
     QCOMPARE(one->text(), QString("Put Corners in Order"));
     QCOMPARE(all->objectName(), QString("cmdPutAllCornersInOrder"));
     QCOMPARE(all->text(), QString("Put All Corners in Order"));
+    // Region 3, selected by its last edit, shows as its problem picked.
+    QCOMPARE(m_window->document().selectedRegion(), 3);
+    QVERIFY(one->isEnabled());
+    m_window->document().selectRegion(0);
     QVERIFY(!one->isEnabled());
     QVERIFY(all->isEnabled());
 
@@ -278,6 +291,40 @@ void TestProblemsView::buttonsPutCornersInOrder()
     QCOMPARE(m_window->document().corners(1), (ClickedCorners{{50, 10}, {10, 40}}));
     QCOMPARE(m_window->document().corners(3), (ClickedCorners{{120, 40}, {100, 10}}));
     QVERIFY(all->isEnabled());
+}
+
+void TestProblemsView::tableAndPictureShowOneSelection()
+{
+    loadPicture(QSize(200, 150));
+    act({"mark 50,10 10,40 a.htm _top", "edit 1 a.htm _top One -", "mark 60,10 90,40 b.htm _top",
+         "mark 100,10 120,40 c.htm _top", "edit 3 c.htm _top Three -"});
+    action("mnuCheckMap")->trigger();
+    QCOMPARE(shownProblems(), (QStringList{"Warning 1 corners-reversed", "Error 2 alt-missing"}));
+    MapDocument &document = m_window->document();
+
+    // The fix takes the picked problem away: the row that moves up into its place is another
+    // region's, and is not picked for it.
+    pick(problemRow(1, "corners-reversed"));
+    QCOMPARE(document.selectedRegion(), 1);
+    QTest::mouseClick(problems()->putInOrderButton(), Qt::LeftButton);
+    QCOMPARE(shownProblems(), QStringList{"Error 2 alt-missing"});
+    QCOMPARE(document.selectedRegion(), 1);
+    QCOMPARE(pickedRegion(), -1);
+
+    // So picking that row selects its region.
+    pick(problemRow(2, "alt-missing"));
+    QCOMPARE(document.selectedRegion(), 2);
+    QCOMPARE(pickedRegion(), 2);
+
+    // A region selected elsewhere shows in the table as its first problem, or as none.
+    document.selectRegion(3);
+    QCOMPARE(pickedRegion(), -1);
+    document.selectRegion(2);
+    QCOMPARE(pickedRegion(), 2);
+    // Undo brings region 1's problem back and selects region 1: the table follows.
+    act({"undo"});
+    QCOMPARE(document.selectedRegion(), 1);
+    QCOMPARE(pickedRegion(), 1);
 }
 
 QTEST_MAIN(TestProblemsView)

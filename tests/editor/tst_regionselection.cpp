@@ -302,8 +302,16 @@ void TestRegionSelection::arrowKeys()
     QCOMPARE(editor.document.undoStack()->count(), steps + (changed ? 1 : 0));
     QCOMPARE(editor.drawing.readout->text(), after);
     if (changed) {
+        // The readout follows the map through undo and redo, and goes with the region.
         editor.document.undo();
         QCOMPARE(storedText(editor.document, 1), cornersText(first, second));
+        QCOMPARE(editor.drawing.readout->text(), cornersText(first, second));
+        editor.document.redo();
+        QCOMPARE(editor.drawing.readout->text(), after);
+        editor.document.undo();
+        editor.document.undo();
+        QCOMPARE(editor.document.regionCount(), 0);
+        QCOMPARE(editor.drawing.readout->text(), QString());
     }
 }
 

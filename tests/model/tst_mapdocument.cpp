@@ -62,6 +62,8 @@ private Q_SLOTS:
     void undoingALoadShowsTheOldPictureAgain();
     void fullMapTakesNoMorePastedRegions();
     void keptAreasFollowTheSteps();
+    void undoNeverChangesWhereTheMapIsSaved_data();
+    void undoNeverChangesWhereTheMapIsSaved();
     void savedAndRecoveryStates_data();
     void savedAndRecoveryStates();
     void undoingALoadOfAnUnreadablePictureChangesNothing();
@@ -355,7 +357,47 @@ void TestMapDocument::keptAreasFollowTheSteps()
     QVERIFY(m_document->mapFile().isEmpty());
     act(QStringLiteral("undo"));
     QCOMPARE(m_document->keptAreas(), QList<KeptArea>{circle});
-    QCOMPARE(m_document->mapFile(), QString("/p/a.html"));
+    // The map is the old one again, but no longer saved anywhere: Save asks where.
+    QVERIFY(m_document->mapFile().isEmpty());
+}
+
+void TestMapDocument::undoNeverChangesWhereTheMapIsSaved_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("modified");
+
+    const QString open = QStringLiteral("open /p/sub/missing.png /p/sub/missing.html 1,2,3,4");
+    const QString paste = QStringLiteral("paste 5,5,6,6");
+    const QString saveAs = QStringLiteral("save /p/big.html big");
+    QTest::newRow("saved as another page, the paste undone")
+        << QStringList{open, paste, saveAs, "undo"} << "/p/big.html"
+        << "big" << true;
+    QTest::newRow("... and the opening undone too")
+        << QStringList{open, paste, saveAs, "undo", "undo"} << "/p/big.html"
+        << "big" << true;
+    QTest::newRow("... and both redone: as saved")
+        << QStringList{open, paste, saveAs, "undo", "undo", "redo", "redo"} << "/p/big.html"
+        << "big" << false;
+    QTest::newRow("a load undone leaves the new map unsaved")
+        << QStringList{open, "load /p/b.png", "undo"} << ""
+        << "" << false;
+}
+
+void TestMapDocument::undoNeverChangesWhereTheMapIsSaved()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    QFETCH(bool, modified);
+    QSignalSpy savedState(m_document.get(), &MapDocument::savedStateChanged);
+    for (const QString &action : actions)
+        act(action);
+    QCOMPARE(m_document->mapFile(), file);
+    QCOMPARE(m_document->mapName(), name);
+    QCOMPARE(m_document->isModified(), modified);
+    QVERIFY(!savedState.isEmpty());
 }
 
 void TestMapDocument::savedAndRecoveryStates_data()
@@ -383,6 +425,12 @@ void TestMapDocument::savedAndRecoveryStates_data()
         << true;
     QTest::newRow("opened") << QStringList{open} << false << false;
     QTest::newRow("opened, then changed") << QStringList{open, "delete 1", mark} << true << true;
+    // Another picture stands in for the page's: the page on disk no longer says what is shown.
+    QTest::newRow("opened with another picture") << QStringList{open, "unsaved"} << true << true;
+    QTest::newRow("opened with another picture, saved")
+        << QStringList{open, "unsaved", "save /p/a.html"} << false << false;
+    QTest::newRow("opened with another picture, changed, undone")
+        << QStringList{open, "unsaved", "delete 1", "undo"} << true << true;
     QTest::newRow("opened, then a picture loaded")
         << QStringList{open, "load /p/b.png"} << false << false;
     QTest::newRow("every region deleted") << QStringList{mark, "delete 1"} << false << false;

@@ -44,6 +44,8 @@ private Q_SLOTS:
 
     void header();
     void rowsReadAsStored();
+    void longTextsShowTheirStart_data();
+    void longTextsShowTheirStart();
     void followsTheDocument_data();
     void followsTheDocument();
 
@@ -125,6 +127,38 @@ void TestRegionListModel::rowsReadAsStored()
     QCOMPARE(m_model->index(0, RegionListModel::X1).data(Qt::TextAlignmentRole).toInt(),
              int(Qt::AlignRight | Qt::AlignVCenter));
     QVERIFY(!m_model->index(0, RegionListModel::Url).data(Qt::TextAlignmentRole).isValid());
+}
+
+void TestRegionListModel::longTextsShowTheirStart_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+
+    const QString a199(199, QLatin1Char('a'));
+    QTest::newRow("200 characters, whole") << a199 + QLatin1Char('b') << a199 + QLatin1Char('b');
+    QTest::newRow("201 characters, 199 and an ellipsis")
+        << a199 + QStringLiteral("bc") << a199 + QStringLiteral("…");
+    QTest::newRow("ten million characters") << QString(10'000'000, QLatin1Char('x'))
+                                            << QString(199, QLatin1Char('x')) + QStringLiteral("…");
+    // U+1F600 takes two UTF-16 units, 199 and 200: it is not cut in half.
+    QTest::newRow("a character of two units at the cut")
+        << QString(198, QLatin1Char('a')) + QStringLiteral("😀") + QStringLiteral("zz")
+        << QString(198, QLatin1Char('a')) + QStringLiteral("…");
+}
+
+// A view lays out what it is given; a link of megabytes would freeze it.
+void TestRegionListModel::longTextsShowTheirStart()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    act(QStringLiteral("mark 10,20 110,80 a.htm _top"));
+    act(QStringLiteral("edit 1 a.htm _top - -"));
+    m_document->setProperties(1, {stored, QStringLiteral("_top"), stored, QString()});
+    const QModelIndex url = m_model->index(0, RegionListModel::Url);
+    QCOMPARE(url.data().toString(), shown);
+    QCOMPARE(m_model->index(0, RegionListModel::Alt).data().toString(), shown);
+    // The map keeps the whole text.
+    QCOMPARE(m_document->properties(1).url, stored);
 }
 
 void TestRegionListModel::followsTheDocument_data()

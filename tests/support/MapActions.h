@@ -56,7 +56,7 @@ inline QList<RegionTable::Row> pageRows(const QStringList &words)
 
 // "mark x,y x,y [url target]", "load /path/name.png",
 // "open /path/picture.png /path/page.html x1,y1,x2,y2...", "paste x1,y1,x2,y2...",
-// "save /path/page.html", "copy", "delete n", "move n x,y x,y",
+// "save /path/page.html [name]", "copy", "unsaved", "delete n", "move n x,y x,y",
 // "resize n x,y x,y", "edit n url target alt title" ("-" for an empty text), "up n", "down n",
 // "undo", "redo". False for an action of another kind.
 inline bool act(MapDocument &document, modGlobals &globals, const QString &action)
@@ -79,9 +79,11 @@ inline bool act(MapDocument &document, modGlobals &globals, const QString &actio
     } else if (verb == QLatin1String("paste")) {
         document.pasteRegions(pageRows(w.mid(1)), {});
     } else if (verb == QLatin1String("save")) {
-        document.markSaved(w.at(1), QStringLiteral("map"));
+        document.markSaved(w.at(1), w.size() > 2 ? w.at(2) : QStringLiteral("map"));
     } else if (verb == QLatin1String("copy")) {
         document.markCopied();
+    } else if (verb == QLatin1String("unsaved")) {
+        document.markUnsaved();
     } else if (verb == QLatin1String("delete")) {
         document.deleteRegion(row());
     } else if (verb == QLatin1String("move")) {
