@@ -23,11 +23,11 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QUndoStack>
 
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <sys/resource.h>
 
@@ -486,8 +486,11 @@ void TestFrmMainMaps::readingAMapPaintsOnAndCanBeCancelled()
     QVERIFY(runner);
     QSemaphore go;
     std::atomic<MapReadControl *> held = nullptr;
+    // Looks once the reader has started, from the event loop that waits for it.
+    std::function<void()> look;
     runner->setBeforeReading([&](MapReadControl &control) {
         held = &control;
+        QMetaObject::invokeMethod(m_window.get(), look, Qt::QueuedConnection);
         go.acquire();
     });
     struct Seen
@@ -499,8 +502,7 @@ void TestFrmMainMaps::readingAMapPaintsOnAndCanBeCancelled()
         QString barName;
         bool windowPainted = false;
     } seen;
-    QTimer::singleShot(0, m_window.get(), [&] {
-        const bool reached = QTest::qWaitFor([&] { return held.load() != nullptr; });
+    look = [&] {
         auto *progress = m_window->findChild<QProgressDialog *>(QStringLiteral("mapProgress"));
         if (progress) {
             seen.shown = QTest::qWaitFor([&] { return progress->isVisible(); });
@@ -525,10 +527,10 @@ void TestFrmMainMaps::readingAMapPaintsOnAndCanBeCancelled()
             }
         }
         // Never leaves the reader waiting, whatever was found.
-        if (cancel && !progress && reached)
+        if (cancel && !progress)
             held.load()->cancel();
         go.release();
-    });
+    };
     if (paste)
         action("mnuPasteMap")->trigger();
     else
