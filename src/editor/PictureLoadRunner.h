@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PictureLoader.h"
+#include "WorkerProgress.h"
 
 #include <QObject>
 
@@ -20,7 +21,7 @@ class PictureLoadRunner final : public QObject
     Q_OBJECT
 public:
     // The progress bar shows only after this long, so that a quick load does not flash it.
-    static constexpr int ShowAfterMs = 400;
+    static constexpr int ShowAfterMs = WorkerProgress::ShowAfterMs;
 
     explicit PictureLoadRunner(QWidget *window);
 

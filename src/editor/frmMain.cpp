@@ -5,6 +5,7 @@
 #include "CornerReadout.h"
 #include "InstructionMarquee.h"
 #include "KeyboardMarker.h"
+#include "MapPageReadRunner.h"
 #include "OutlineBlinker.h"
 #include "PictureLoadRunner.h"
 #include "PictureLoader.h"
@@ -87,6 +88,7 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
 
     m_viewport = new PictureViewport(m_interior);
     m_pictureLoads = new PictureLoadRunner(this);
+    m_mapReads = new MapPageReadRunner(this);
     // Grey like the interior, whose palette it inherits.
     m_viewport->setAutoFillBackground(true);
 
@@ -419,7 +421,10 @@ bool frmMain::openMapPage(const QString &fileName)
         return refuse(page.errorString());
     if (page.size() > MaxMapPageBytes)
         return refuse(tr("The file is too large to be a web page."));
-    const MapPageReading reading = readMapPage(page.readAll());
+    // Returns once the page is read or given up; the window paints on meanwhile.
+    const MapPageReading reading = m_mapReads->readPage(fileName, page.readAll());
+    if (reading.cancelled)
+        return false;
     if (!reading.ok())
         return refuse(reading.error);
     const PageMap *map = chooseMap(reading.maps);
@@ -662,7 +667,9 @@ void frmMain::pasteMap()
 {
     if (m_globals.ImagePath.isEmpty())
         return;
-    const MapPageReading reading = readMapCode(m_services.clipboardText());
+    const MapPageReading reading = m_mapReads->readCode(m_services.clipboardText());
+    if (reading.cancelled)
+        return;
     if (!reading.ok()) {
         m_services.showError(
             this, QStringLiteral("Velmora"),

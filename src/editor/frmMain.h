@@ -18,6 +18,7 @@ class OutlineBlinker;
 class PictureSurface;
 class PictureViewport;
 class PictureLoadRunner;
+class MapPageReadRunner;
 class QAction;
 class QMenu;
 class QMimeData;
@@ -150,6 +151,7 @@ private:
     InstructionMarquee *m_marquee = nullptr;
     PictureViewport *m_viewport = nullptr;
     PictureLoadRunner *m_pictureLoads = nullptr;
+    MapPageReadRunner *m_mapReads = nullptr;
     CornerReadout *m_readout = nullptr;
     RubberBandTracker *m_rubberBand = nullptr;
     KeyboardMarker *m_keyboardMarker = nullptr;

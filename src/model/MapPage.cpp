@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MapPage.h"
 
+#include "HtmlTree.h"
+#include "MapReadControl.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringDecoder>
@@ -85,11 +88,11 @@ bool isPlaneSixteenHighSurrogate(char16_t c)
     return c >= 0xDBC0 && c <= 0xDBFF;
 }
 
-// Gumbo's tree, together with the UTF-8 text it points into.
+// Gumbo's tree, together with the UTF-8 text it points into; or why there is none.
 class ParsedHtml
 {
 public:
-    explicit ParsedHtml(const QString &text)
+    ParsedHtml(const QString &text, MapReadControl *control)
     {
         const bool hasControls = std::any_of(
             text.cbegin(), text.cend(), [](QChar c) { return isReplacedControl(c.unicode()); });
@@ -99,14 +102,25 @@ public:
         m_disguised = hasControls && !usesPlaneSixteen;
         m_utf8 = (m_disguised ? disguised(text) : text).toUtf8();
 
-        GumboOptions options = kGumboDefaultOptions;
-        // The parse errors are not reported; recording them would only cost memory.
-        options.max_errors = 0;
-        m_output.reset(
-            gumbo_parse_with_options(&options, m_utf8.constData(), std::size_t(m_utf8.size())));
+        const std::string_view utf8(m_utf8.constData(), std::size_t(m_utf8.size()));
+        // The parser's time grows with the square of the depth: a page nested absurdly deep is
+        // refused before it starts.
+        if (estimatedNesting(utf8, MaxMapNesting) > MaxMapNesting) {
+            m_failure = failure(MapPageError::TooDeep);
+            return;
+        }
+        m_tree.emplace(utf8, control);
+        if (m_tree->outcome() == HtmlTree::Outcome::Cancelled)
+            m_failure.cancelled = true;
+        else if (m_tree->outcome() == HtmlTree::Outcome::OutOfMemory)
+            m_failure = failure(MapPageError::NoMemory);
     }
 
-    const GumboNode *root() const { return m_output->document; }
+    // Whether there is a tree to read; else failure() says why not.
+    bool parsed() const { return m_failure.error.isEmpty() && !m_failure.cancelled; }
+    const MapPageReading &failure() const { return m_failure; }
+
+    const GumboNode *root() const { return m_tree->output()->document; }
 
     // A piece of the parsed text or of the tree's strings, as the page had it.
     QString text(std::string_view utf8) const
@@ -123,13 +137,12 @@ public:
     }
 
 private:
-    struct Destroy
+    static MapPageReading failure(const char *message)
     {
-        void operator()(GumboOutput *output) const
-        {
-            gumbo_destroy_output(&kGumboDefaultOptions, output);
-        }
-    };
+        MapPageReading reading;
+        reading.error = QCoreApplication::translate("MapPage", message);
+        return reading;
+    }
 
     static QString disguised(const QString &text)
     {
@@ -167,7 +180,8 @@ private:
 
     QByteArray m_utf8;
     bool m_disguised = false;
-    std::unique_ptr<GumboOutput, Destroy> m_output;
+    std::optional<HtmlTree> m_tree;
+    MapPageReading m_failure;
 };
 
 bool isHtmlElement(const GumboNode *node, GumboTag tag)
@@ -326,11 +340,11 @@ QString decodedAs(const QByteArray &encoding, const QByteArray &bytes)
     return decoder(bytes);
 }
 
-ParsedHtml parsedPage(const QByteArray &bytes)
+ParsedHtml parsedPage(const QByteArray &bytes, MapReadControl *control)
 {
     if (const auto bom = byteOrderMark(bytes)) {
         QStringDecoder decoder(*bom);
-        return ParsedHtml(decoder(bytes));
+        return ParsedHtml(decoder(bytes), control);
     }
     QStringDecoder utf8Decoder(QStringConverter::Utf8);
     const QString asUtf8 = utf8Decoder(bytes);
@@ -338,13 +352,15 @@ ParsedHtml parsedPage(const QByteArray &bytes)
     // The page is parsed first in the encoding it looks like, which is all it takes unless its
     // META declares another: then it is parsed again, as a browser reloads it.
     const QByteArray guessed = validUtf8 ? QByteArray("UTF-8") : QByteArray("windows-1252");
-    ParsedHtml html(validUtf8 ? asUtf8 : decodedAs(guessed, bytes));
+    ParsedHtml html(validUtf8 ? asUtf8 : decodedAs(guessed, bytes), control);
+    if (!html.parsed())
+        return html;
     const std::optional<QByteArray> declared = declaredEncoding(html);
     if (!declared || *declared == guessed)
         return html;
     if (*declared == "UTF-8")
-        return ParsedHtml(asUtf8);
-    return ParsedHtml(decodedAs(*declared, bytes));
+        return ParsedHtml(asUtf8, control);
+    return ParsedHtml(decodedAs(*declared, bytes), control);
 }
 
 struct Coordinate
@@ -611,6 +627,8 @@ enum class BareAreas { Ignored, MakeAMap };
 
 MapPageReading readMaps(const ParsedHtml &html, BareAreas bareAreas)
 {
+    if (!html.parsed())
+        return html.failure();
     std::vector<const GumboNode *> maps;
     std::vector<const GumboNode *> images;
     std::vector<const GumboNode *> areas;
@@ -689,16 +707,16 @@ bool hasScheme(const QString &input)
 
 } // namespace
 
-MapPageReading readMapPage(const QByteArray &page)
+MapPageReading readMapPage(const QByteArray &page, MapReadControl *control)
 {
     if (!byteOrderMark(page) && isBinary(page))
         return failure(MapPageError::NotAWebPage);
-    return readMaps(parsedPage(page), BareAreas::Ignored);
+    return readMaps(parsedPage(page, control), BareAreas::Ignored);
 }
 
-MapPageReading readMapCode(const QString &code)
+MapPageReading readMapCode(const QString &code, MapReadControl *control)
 {
-    return readMaps(ParsedHtml(code), BareAreas::MakeAMap);
+    return readMaps(ParsedHtml(code, control), BareAreas::MakeAMap);
 }
 
 QString picturePathFor(const QString &pageFile, const QString &pictureSource)

@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QString>
 
+class MapReadControl;
+
 // An AREA of a shape the editor does not edit (circle, poly, default, or a rectangle whose
 // coordinates it cannot read): kept as it stood in the page and written back unchanged.
 struct KeptArea
@@ -49,7 +51,19 @@ namespace MapPageError {
 inline constexpr char NotAWebPage[] = QT_TRANSLATE_NOOP("MapPage", "This file is not a web page.");
 // Text without a MAP that holds an AREA, or no MAP at all.
 inline constexpr char NoImageMap[] = QT_TRANSLATE_NOOP("MapPage", "This page holds no image map.");
+// Elements nested beyond MaxMapNesting: a page made to hang its reader, or a broken generator.
+inline constexpr char TooDeep[] = QT_TRANSLATE_NOOP(
+    "MapPage", "The elements nest more than 100,000 levels deep; no web page needs that.");
+// The system had no memory left for the page's tree.
+inline constexpr char NoMemory[] =
+    QT_TRANSLATE_NOOP("MapPage", "There is not enough memory to read this page.");
 } // namespace MapPageError
+
+// How deep a page's elements may nest, as estimatedNesting() counts, before it is refused
+// unread. Real pages rarely nest past a few hundred, and browsers stop nesting at about 500; the
+// parser's time grows with the square of the depth, to some twenty seconds at this one, which
+// is still read, on a thread of its own with Cancel, while twice as deep is refused at once.
+inline constexpr int MaxMapNesting = 100000;
 
 struct MapPageReading
 {
@@ -57,18 +71,23 @@ struct MapPageReading
     QList<PageMap> maps;
     // One of the MapPageError texts, translated; empty on success.
     QString error;
+    // The read was given up through its MapReadControl: no maps, and nothing to tell.
+    bool cancelled = false;
 
-    bool ok() const { return error.isEmpty(); }
+    bool ok() const { return error.isEmpty() && !cancelled; }
 };
 
 // Reads the image maps of a web page as a browser parses it: tag and attribute names in any
 // case, values quoted either way or not at all, character references decoded. The bytes are
 // decoded by the page's byte order mark or declared charset, else as UTF-8 when they are valid
 // UTF-8, else as windows-1252 (Latin-1).
-MapPageReading readMapPage(const QByteArray &page);
+// A page nested deeper than MaxMapNesting is refused with MapPageError::TooDeep before it is
+// parsed. The control, when given, can stop the read from another thread; the reading then comes
+// back cancelled.
+MapPageReading readMapPage(const QByteArray &page, MapReadControl *control = nullptr);
 // The same for code pasted from the clipboard: a page, a MAP element, or only AREA elements
 // (read as one map without a name).
-MapPageReading readMapCode(const QString &code);
+MapPageReading readMapCode(const QString &code, MapReadControl *control = nullptr);
 
 // The local file a picture source of a page stands for, resolved against the page's own file as
 // a browser resolves it (percent-encoding decoded). Empty when the source is remote (http:,

@@ -31,6 +31,7 @@
 #include <QWheelEvent>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class TestFrmMain : public QObject
@@ -581,8 +582,12 @@ void TestFrmMain::decodeRunsBehindAProgressBar()
     QVERIFY(runner);
     QSemaphore go;
     std::atomic<PictureReadControl *> held = nullptr;
+    // Looks once the decoder has started, from the event loop that waits for it: a map page is
+    // read behind a loop of its own first.
+    std::function<void()> look;
     runner->setBeforeDecoding([&](PictureReadControl &control) {
         held = &control;
+        QMetaObject::invokeMethod(m_window.get(), look, Qt::QueuedConnection);
         go.acquire();
     });
     // Keys go to the active window, as they would to the bar's on a desktop.
@@ -598,7 +603,7 @@ void TestFrmMain::decodeRunsBehindAProgressBar()
         QString barName;
         bool windowPainted = false;
     } seen;
-    QTimer::singleShot(0, m_window.get(), [&] {
+    look = [&] {
         const bool reached = QTest::qWaitFor([&] { return held.load() != nullptr; });
         auto *progress = m_window->findChild<QProgressDialog *>(QStringLiteral("pictureProgress"));
         if (progress) {
@@ -623,7 +628,7 @@ void TestFrmMain::decodeRunsBehindAProgressBar()
         if (cancel && !progress && reached)
             held.load()->cancel();
         go.release();
-    });
+    };
     const QString pagePath = m_dir.filePath(QStringLiteral("second.html"));
     QVERIFY(PictureFiles::writeBytes(pagePath,
                                      "<img src=\"second.png\" usemap=\"#m\"><map name=\"m\">"

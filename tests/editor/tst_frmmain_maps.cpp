@@ -1,9 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "PaintRecorder.h"
 #include "dialogs/frmHTML.h"
+#include "editor/MapPageReadRunner.h"
 #include "editor/PictureSurface.h"
 #include "editor/frmMain.h"
 #include "model/MapDocument.h"
+#include "model/MapReadControl.h"
 #include "model/modGlobals.h"
 #include "platform/FakeSystemServices.h"
 #include "support/MapActions.h"
@@ -14,12 +17,17 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 
+#include <atomic>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <sys/resource.h>
 
@@ -41,9 +49,13 @@ private Q_SLOTS:
     void openAsksForAMissingPicture();
     void openLetsTheUserChooseAmongSeveralMaps();
     void openTellsOfKeptAndLeftOutAreas();
+    void openReadsADeepPage();
+    void readingAMapPaintsOnAndCanBeCancelled_data();
+    void readingAMapPaintsOnAndCanBeCancelled();
     void openFileTellsPicturesFromPages();
     void recentMapsListTheLatestFirst();
     void pasteAddsTheCopiedMapInOneStep();
+    void pasteOfNoMapSaysSo_data();
     void pasteOfNoMapSaysSo();
     void recoveryCopyIsOfferedAfterAnUnsavedClose_data();
     void recoveryCopyIsOfferedAfterAnUnsavedClose();
@@ -299,19 +311,32 @@ void TestFrmMainMaps::openRefusesWhatIsNoMapAndChangesNothing_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
+    // How the message ends; empty where the system words it.
+    QTest::addColumn<QString>("why");
 
     QTest::newRow("a page without a map")
-        << "nomap.html" << QByteArray("<!DOCTYPE html><p>Hello <img src=plan.png></p>");
-    QTest::newRow("a map without areas") << "empty.html" << QByteArray("<map name=m></map>");
-    QTest::newRow("a picture named .html") << "picture.html" << QByteArray();
-    QTest::newRow("a missing file") << "missing.html" << QByteArray();
-    QTest::newRow("a folder") << "folder.html" << QByteArray();
+        << "nomap.html" << QByteArray("<!DOCTYPE html><p>Hello <img src=plan.png></p>")
+        << "This page holds no image map.";
+    QTest::newRow("a map without areas")
+        << "empty.html" << QByteArray("<map name=m></map>") << "This page holds no image map.";
+    QTest::newRow("a picture named .html")
+        << "picture.html" << QByteArray() << "This file is not a web page.";
+    QTest::newRow("a missing file") << "missing.html" << QByteArray() << QString();
+    QTest::newRow("a folder") << "folder.html" << QByteArray() << "It is a folder.";
+    // 2.2 MB, which held the window for minutes: refused at once.
+    QTest::newRow("elements nested 200,000 deep")
+        << "deep.html"
+        << QByteArray("<div>").repeated(200000) +
+               "<map name=m><area coords=1,1,5,5 href=a.htm></map>" +
+               QByteArray("</div>").repeated(200000)
+        << "The elements nest more than 100,000 levels deep; no web page needs that.";
 }
 
 void TestFrmMainMaps::openRefusesWhatIsNoMapAndChangesNothing()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
+    QFETCH(QString, why);
     const QString path = m_dir.filePath(name);
     if (name == QLatin1String("picture.html"))
         QVERIFY(PictureFiles::writePicture(path, PictureFiles::gradient(10, 10)));
@@ -331,6 +356,7 @@ void TestFrmMainMaps::openRefusesWhatIsNoMapAndChangesNothing()
                  QStringLiteral("Velmora: The map \"%1\" could not be opened.\n\n")
                      .arg(QDir::toNativeSeparators(path))),
              qPrintable(m_services->errors.at(0)));
+    QVERIFY2(m_services->errors.at(0).endsWith(why), qPrintable(m_services->errors.at(0)));
     QCOMPARE(table(), before);
     QCOMPARE(m_globals->ImagePath, picture);
 }
@@ -410,6 +436,129 @@ void TestFrmMainMaps::openTellsOfKeptAndLeftOutAreas()
                  qPrintable(QString::number(i)));
 }
 
+void TestFrmMainMaps::openReadsADeepPage()
+{
+    writePicture(QStringLiteral("plan.png"));
+    const QString page = m_dir.filePath(QStringLiteral("deep.html"));
+    QVERIFY(PictureFiles::writeBytes(page, QByteArray("<div>").repeated(5000) +
+                                               "<img src=plan.png usemap=#m><map name=m>"
+                                               "<area coords=1,2,30,40 href=a.htm></map>" +
+                                               QByteArray("</div>").repeated(5000)));
+    QVERIFY(openMap(page));
+    QCOMPARE(table(), QStringList{"1,2,30,40 a.htm|||"});
+    QVERIFY(m_services->errors.isEmpty());
+}
+
+void TestFrmMainMaps::readingAMapPaintsOnAndCanBeCancelled_data()
+{
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("cancelBy");
+
+    QTest::newRow("open, Cancel pressed") << false << "button";
+    QTest::newRow("open, Escape") << false << "escape";
+    QTest::newRow("paste, Cancel pressed") << true << "button";
+    QTest::newRow("open, read to its end") << false << QString();
+}
+
+void TestFrmMainMaps::readingAMapPaintsOnAndCanBeCancelled()
+{
+    QFETCH(bool, paste);
+    QFETCH(QString, cancelBy);
+    const bool cancel = !cancelBy.isEmpty();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const QString picture = writePicture(QStringLiteral("plan.png"));
+    loadPicture(picture);
+    act(QStringLiteral("mark 1,1 20,20 a.htm _top"));
+    m_services->recent = QStringList{m_dir.filePath(QStringLiteral("old.html"))};
+    const QString page = m_dir.filePath(QStringLiteral("plan.html"));
+    const QByteArray map =
+        "<img src=plan.png usemap=#m><map name=m><area coords=2,3,40,50 href=b.htm></map>";
+    QVERIFY(PictureFiles::writeBytes(page, map));
+    m_services->clipboard = QString::fromLatin1(map);
+    const QStringList before = table();
+    const QString caption = m_window->windowTitle();
+    const QUndoStack *steps = m_window->document().undoStack();
+    const int stepsBefore = steps->count();
+
+    // The reader waits at its start until the test has seen the progress window and chosen.
+    auto *runner = m_window->findChild<MapPageReadRunner *>(QStringLiteral("mapPageReadRunner"));
+    QVERIFY(runner);
+    QSemaphore go;
+    std::atomic<MapReadControl *> held = nullptr;
+    // Looks once the reader has started, from the event loop that waits for it.
+    std::function<void()> look;
+    runner->setBeforeReading([&](MapReadControl &control) {
+        held = &control;
+        QMetaObject::invokeMethod(m_window.get(), look, Qt::QueuedConnection);
+        go.acquire();
+    });
+    struct Seen
+    {
+        bool shown = false;
+        bool windowModal = false;
+        QString title;
+        QString label;
+        QString barName;
+        bool windowPainted = false;
+    } seen;
+    look = [&] {
+        auto *progress = m_window->findChild<QProgressDialog *>(QStringLiteral("mapProgress"));
+        if (progress) {
+            seen.shown = QTest::qWaitFor([&] { return progress->isVisible(); });
+            seen.windowModal = progress->windowModality() == Qt::WindowModal;
+            seen.title = progress->windowTitle();
+            seen.label = progress->labelText();
+            if (const auto *bar = progress->findChild<QProgressBar *>())
+                seen.barName = bar->accessibleName();
+            // The window behind the progress window still paints.
+            PaintRecorder painted(m_window->centralWidget());
+            m_window->centralWidget()->update(QRect(0, 0, 10, 10));
+            seen.windowPainted =
+                QTest::qWaitFor([&] { return !painted.takeRepainted().isEmpty(); });
+            auto *button = progress->findChild<QPushButton *>(QStringLiteral("mapProgressCancel"));
+            if (cancelBy == QLatin1String("button") && button) {
+                button->click();
+            } else if (cancelBy == QLatin1String("escape")) {
+                // Keys go to the active window, as they would on a desktop.
+                progress->activateWindow();
+                if (QTest::qWaitForWindowActive(progress))
+                    QTest::keyClick(progress, Qt::Key_Escape);
+            }
+        }
+        // Never leaves the reader waiting, whatever was found.
+        if (cancel && !progress)
+            held.load()->cancel();
+        go.release();
+    };
+    if (paste)
+        action("mnuPasteMap")->trigger();
+    else
+        openMap(page);
+    runner->setBeforeReading({});
+
+    QVERIFY(seen.shown);
+    QVERIFY(seen.windowModal);
+    QCOMPARE(seen.title, QString(paste ? "Pasting Map" : "Opening Map"));
+    QCOMPARE(seen.label, QString(paste ? "Reading the map code from the clipboard…"
+                                       : "Opening map \"plan.html\"…"));
+    QVERIFY(!seen.barName.isEmpty());
+    QVERIFY(seen.windowPainted);
+    QVERIFY2(m_services->errors.isEmpty(), qPrintable(m_services->errors.join('\n')));
+    QVERIFY(!m_window->findChild<QProgressDialog *>(QStringLiteral("mapProgress")));
+    if (cancel) {
+        QCOMPARE(table(), before);
+        QCOMPARE(steps->count(), stepsBefore);
+        QCOMPARE(m_window->windowTitle(), caption);
+        QCOMPARE(m_globals->ImagePath, picture);
+        QCOMPARE(m_services->recent, QStringList{m_dir.filePath(QStringLiteral("old.html"))});
+    } else {
+        QCOMPARE(table(), QStringList{"2,3,40,50 b.htm|||"});
+        QCOMPARE(steps->count(), stepsBefore + 1);
+        QCOMPARE(m_services->recent.first(), page);
+    }
+}
+
 void TestFrmMainMaps::openFileTellsPicturesFromPages()
 {
     const QString picture = writePicture(QStringLiteral("plan.png"));
@@ -486,15 +635,29 @@ void TestFrmMainMaps::pasteAddsTheCopiedMapInOneStep()
     QCOMPARE(table(), QStringList{"1,1,20,20 a.htm|_top||"});
 }
 
+void TestFrmMainMaps::pasteOfNoMapSaysSo_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("why");
+
+    QTest::newRow("words") << "just some words"
+                           << "This page holds no image map.";
+    QTest::newRow("a map nested 200,000 deep")
+        << QString("<div>").repeated(200000) + "<map name=m><area coords=1,1,5,5 href=a.htm></map>"
+        << "The elements nest more than 100,000 levels deep; no web page needs that.";
+}
+
 void TestFrmMainMaps::pasteOfNoMapSaysSo()
 {
+    QFETCH(QString, code);
+    QFETCH(QString, why);
     loadPicture(writePicture(QStringLiteral("plan.png")));
-    m_services->clipboard = QStringLiteral("just some words");
+    m_services->clipboard = code;
     const int steps = m_window->document().undoStack()->count();
     action("mnuPasteMap")->trigger();
     QCOMPARE(m_services->errors.size(), 1);
-    QVERIFY(m_services->errors.at(0).startsWith(
-        QLatin1String("Velmora: The clipboard holds no image map code to paste.")));
+    QCOMPARE(m_services->errors.at(0),
+             "Velmora: The clipboard holds no image map code to paste.\n\n" + why);
     QCOMPARE(m_window->document().undoStack()->count(), steps);
 }
 

@@ -1,16 +1,22 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/HtmlTree.h"
 #include "model/ImageMapHtml.h"
 #include "model/MapPage.h"
+#include "model/MapReadControl.h"
 #include "model/modGlobals.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <memory>
 
 using Row = RegionTable::Row;
 
@@ -112,6 +118,15 @@ QByteArray fixture(const QString &name)
 
 const QString NotAWebPage = QStringLiteral("This file is not a web page.");
 const QString NoImageMap = QStringLiteral("This page holds no image map.");
+const QString TooDeep =
+    QStringLiteral("The elements nest more than 100,000 levels deep; no web page needs that.");
+
+// A map of one region inside `depth` elements `open`, each closed by `close` when it is given.
+QByteArray nestedMap(int depth, const QByteArray &open, const QByteArray &close = {})
+{
+    return open.repeated(depth) + "<map name=deep><area coords=1,2,3,4 href=d.htm></map>" +
+           close.repeated(depth);
+}
 
 // The map of code that holds one, or an empty map after a failed QVERIFY.
 PageMap firstMap(const MapPageReading &reading)
@@ -148,6 +163,11 @@ private Q_SLOTS:
     void pictureOfTheMap_data();
     void pictureOfTheMap();
     void regionsPastTheHundredthAreKeptAsTheyStand();
+    void nestingEstimate_data();
+    void nestingEstimate();
+    void deepNesting_data();
+    void deepNesting();
+    void cancelStopsAParseUnderWay();
     void picturePath_data();
     void picturePath();
     void relativeSource_data();
@@ -600,6 +620,108 @@ void TestMapPage::regionsPastTheHundredthAreKeptAsTheyStand()
                            {100, "<area shape=rect coords=102,0,112,10 href=r103.htm>", "rect"},
                            {100, "<area shape=rect coords=103,0,113,10 href=r104.htm>", "rect"},
                            {100, "<area shape=rect coords=104,0,114,10 href=r105.htm>", "rect"}}));
+}
+
+void TestMapPage::nestingEstimate_data()
+{
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<int>("depth");
+
+    QTest::newRow("elements closed in order")
+        << QByteArray("<div><div><span></span></div></div>") << 3;
+    QTest::newRow("names in any case") << QByteArray("<DIV><Div></dIV><div>") << 2;
+    QTest::newRow("an end tag closes what was left open in it")
+        << QByteArray("<div><span><b></div><div><i></div>") << 3;
+    QTest::newRow("an end tag of nothing open") << QByteArray("</div></span><div>") << 1;
+    QTest::newRow("paragraphs, items and cells never closed")
+        << QByteArray("<p>a<p>b<ul><li>c<li>d</ul><table><tr><td>e<td>f</table>") << 1;
+    QTest::newRow("void elements") << QByteArray("<div><br><img src=a.png><hr><area></div>") << 1;
+    QTest::newRow("tags in a comment") << QByteArray("<!-- <div><div> --><div><!--><div>") << 2;
+    QTest::newRow("tags in a script and a textarea")
+        << QByteArray("<script>'<div><div>'</SCRIPT><textarea><b></textarea><i>") << 1;
+    QTest::newRow("'>' in a quoted attribute")
+        << QByteArray("<div title=\"a>b\" data-x='<div>'><div>") << 2;
+    QTest::newRow("doctype and processing instruction")
+        << QByteArray("<!DOCTYPE html><?xml version=1.0?><div>") << 1;
+    QTest::newRow("'/>' closes in SVG") << QByteArray("<svg><g/><g /><path d='x'/></svg>") << 1;
+    QTest::newRow("'/>' does not close a div") << QByteArray("<div/><div/><div/>") << 3;
+    QTest::newRow("options nest in SVG") << QByteArray("<svg><option><option></svg>") << 3;
+    QTest::newRow("counting stops past the limit") << QByteArray("<i>").repeated(500) << 101;
+}
+
+void TestMapPage::nestingEstimate()
+{
+    QFETCH(QByteArray, html);
+    QFETCH(int, depth);
+
+    QCOMPARE(estimatedNesting(std::string_view(html.constData(), std::size_t(html.size())), 100),
+             depth);
+}
+
+void TestMapPage::deepNesting_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    // Read as pasted code rather than as a page.
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("error");
+
+    // 11 bytes a level: 2.2 MB at 200,000 levels, which took the parser minutes.
+    const QByteArray div = "<div>";
+    const QByteArray endDiv = "</div>";
+    QTest::newRow("page nested 200,000 deep") << nestedMap(200000, div, endDiv) << false << TooDeep;
+    QTest::newRow("code nested 200,000 deep") << nestedMap(200000, div, endDiv) << true << TooDeep;
+    QTest::newRow("page nested 200,000 deep, never closed")
+        << nestedMap(200000, div) << false << TooDeep;
+    QTest::newRow("200,000 ruby texts nest") << nestedMap(200000, "<rt>") << false << TooDeep;
+    QTest::newRow("page nested 5,000 deep") << nestedMap(5000, div, endDiv) << false << QString();
+    QTest::newRow("200,000 paragraphs never closed")
+        << nestedMap(200000, "<p>x") << false << QString();
+    QTest::newRow("200,000 tags in a comment")
+        << "<!--" + div.repeated(200000) + "-->" + nestedMap(1, div) << false << QString();
+}
+
+void TestMapPage::deepNesting()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(bool, pasted);
+    QFETCH(QString, error);
+
+    // Refused before the parser sees it: a slow refusal is caught by the test's time limit.
+    const MapPageReading reading =
+        pasted ? readMapCode(QString::fromLatin1(page)) : readMapPage(page);
+    QCOMPARE(reading.error, error);
+    QVERIFY(!reading.cancelled);
+    if (error.isEmpty()) {
+        QCOMPARE(reading.maps.size(), 1);
+        QCOMPARE(firstMap(reading).regions, QList<Row>{region(1, 2, 3, 4, "d.htm")});
+    } else {
+        QVERIFY(reading.maps.isEmpty());
+    }
+}
+
+void TestMapPage::cancelStopsAParseUnderWay()
+{
+    // Deep enough to keep the parser busy for many seconds, and not so deep as to be refused.
+    const QByteArray page = nestedMap(60000, "<div>", "</div>");
+    MapReadControl control;
+    MapPageReading reading;
+    std::unique_ptr<QThread> reader(
+        QThread::create([&] { reading = readMapPage(page, &control); }));
+    const auto stop = qScopeGuard([&] {
+        control.cancel();
+        reader->wait();
+    });
+    reader->start();
+    // Under way: the parser has asked for memory for its first few thousand tokens.
+    QTRY_VERIFY_WITH_TIMEOUT(control.steps() > 5000, 10000);
+    QVERIFY(!reader->isFinished());
+    control.cancel();
+    // It stops at its next token, and frees what it had built (the sanitizer builds check that).
+    QTRY_VERIFY_WITH_TIMEOUT(reader->isFinished(), 2000);
+    QVERIFY(reading.cancelled);
+    QVERIFY(!reading.ok());
+    QVERIFY(reading.error.isEmpty());
+    QVERIFY(reading.maps.isEmpty());
 }
 
 void TestMapPage::picturePath_data()
