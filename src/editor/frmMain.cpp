@@ -440,6 +440,10 @@ bool frmMain::openMapPage(const QString &fileName)
     m_document->recordMapFor(tr("Open Map"), picture, QFileInfo(picture).fileName(), map->regions,
                              {map->name, fileName, map->kept});
     m_document->markSaved(fileName, map->name);
+    // A picture chosen in place of a missing one is not the one the page on disk names: until
+    // the map is saved, the page and the map differ.
+    if (picture != picturePathFor(fileName, map->pictureSource))
+        m_document->markUnsaved();
     keepRecoveryCopy();
     m_services.rememberFolder(QDir::toNativeSeparators(QFileInfo(fileName).absolutePath()));
     rememberRecentMap(fileName);

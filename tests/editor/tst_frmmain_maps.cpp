@@ -387,6 +387,9 @@ void TestFrmMainMaps::openAsksForAMissingPicture()
              QDir::toNativeSeparators(QFileInfo(page).absolutePath()));
     QCOMPARE(m_globals->ImagePath, picture);
     QCOMPARE(table(), QStringList{"1,2,30,40 x.htm|||"});
+    // The page on disk still names the missing picture: the map is not as saved.
+    QCOMPARE(m_window->windowTitle(), QString("Velmora by Tarquen - plan.html *"));
+    QVERIFY(m_window->document().needsRecovery());
 }
 
 void TestFrmMainMaps::openLetsTheUserChooseAmongSeveralMaps()
