@@ -42,7 +42,7 @@ PictureLoader::Result PictureLoadRunner::load(const QString &path,
 
     PictureReadControl control;
     PictureLoader::Decoded decoded;
-    const qint64 fileSize = std::max<qint64>(1, QFileInfo(path).size());
+    const qint64 fileSize = std::max<qint64>(1, plan.bytes);
     std::unique_ptr<QThread> worker(QThread::create([&] {
         if (m_beforeDecoding)
             m_beforeDecoding(control);

@@ -22,6 +22,7 @@
 #include "model/RecoveryStore.h"
 #include "model/WholeFile.h"
 #include "model/modGlobals.h"
+#include "platform/RegularFile.h"
 #include "platform/SystemServices.h"
 
 #include <QApplication>
@@ -49,6 +50,17 @@ constexpr int ReadoutGap = 4;
 
 // No map page comes near this; a larger file is not one.
 constexpr qint64 MaxMapPageBytes = 64 * 1024 * 1024;
+
+// The bytes of a map page, or why they cannot be had, in the words of Open Map.
+FileReading readMapPageFile(const QString &fileName)
+{
+    FileReading page = readRegularFile(fileName, MaxMapPageBytes);
+    if (page.refusal == FileRefusal::Folder)
+        page.error = frmMain::tr("It is a folder.");
+    else if (page.refusal == FileRefusal::TooLarge)
+        page.error = frmMain::tr("The file is too large to be a web page.");
+    return page;
+}
 
 QAction *addItem(QMenu *menu, const char *name, const QString &caption,
                  const QList<QKeySequence> &shortcuts = {})
@@ -359,8 +371,14 @@ bool frmMain::openFile(const QString &path)
     // with anything.
     static const QStringList pageSuffixes{QStringLiteral("html"), QStringLiteral("htm"),
                                           QStringLiteral("xhtml"), QStringLiteral("shtml")};
-    if (QImageReader::imageFormat(fileName).isEmpty() &&
-        pageSuffixes.contains(file.suffix(), Qt::CaseInsensitive))
+    // Looked at through a file opened by the same rules as the rest: a named pipe would hang the
+    // look, a device feed it without end. What cannot be looked at is refused by the opening
+    // its name asks for, in its words.
+    QFile content;
+    const bool picture =
+        openRegularFile(fileName, content).ok() && !QImageReader::imageFormat(&content).isEmpty();
+    content.close();
+    if (!picture && pageSuffixes.contains(file.suffix(), Qt::CaseInsensitive))
         return openMapPage(fileName);
     return openPicture(fileName, file.fileName());
 }
@@ -412,14 +430,10 @@ bool frmMain::openMapPage(const QString &fileName)
                                  .arg(QDir::toNativeSeparators(fileName), why));
         return false;
     };
-    QFile page(fileName);
-    if (QFileInfo(fileName).isDir())
-        return refuse(tr("It is a folder."));
-    if (!page.open(QIODevice::ReadOnly))
-        return refuse(page.errorString());
-    if (page.size() > MaxMapPageBytes)
-        return refuse(tr("The file is too large to be a web page."));
-    const MapPageReading reading = readMapPage(page.readAll());
+    const FileReading page = readMapPageFile(fileName);
+    if (!page.ok())
+        return refuse(page.error);
+    const MapPageReading reading = readMapPage(page.bytes);
     if (!reading.ok())
         return refuse(reading.error);
     const PageMap *map = chooseMap(reading.maps);
@@ -463,7 +477,7 @@ const PageMap *frmMain::chooseMap(const QList<PageMap> &maps)
 QString frmMain::pictureOfMap(const QString &pageFile, const PageMap &map)
 {
     const QString path = picturePathFor(pageFile, map.pictureSource);
-    if (!path.isEmpty() && QFileInfo(path).isFile())
+    if (!path.isEmpty() && isRegularFile(path))
         return path;
     const QString source =
         map.pictureSource.isEmpty() ? tr("The page names no picture for the map.")
