@@ -56,6 +56,8 @@ private Q_SLOTS:
     void badFiles();
     void whatIsNoFileIsRefused_data();
     void whatIsNoFileIsRefused();
+    void whatTakesAPicturesPlaceIsRefused_data();
+    void whatTakesAPicturesPlaceIsRefused();
     void peakCountsEveryCopy_data();
     void peakCountsEveryCopy();
     void memoryDecides_data();
@@ -166,7 +168,6 @@ void TestPictureLoader::whatIsNoFileIsRefused()
     const bool pipe = kind == SpecialFiles::Kind::NamedPipe;
     std::optional<SpecialFiles::PipeWatch> watch;
 
-    // Named as a picture.
     const QString named = m_dir.filePath(tag + QLatin1String(".png"));
     QVERIFY(SpecialFiles::make(kind, named));
     if (pipe)
@@ -175,6 +176,20 @@ void TestPictureLoader::whatIsNoFileIsRefused()
     QVERIFY2(!watch || !watch->stop(), "the load waited for a writer to the pipe");
     QVERIFY(!result.ok());
     QCOMPARE(result.error, reason);
+}
+
+void TestPictureLoader::whatTakesAPicturesPlaceIsRefused_data()
+{
+    whatIsNoFileIsRefused_data();
+}
+
+void TestPictureLoader::whatTakesAPicturesPlaceIsRefused()
+{
+    QFETCH(SpecialFiles::Kind, kind);
+    QFETCH(QString, reason);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u'/', u'-');
+    const bool pipe = kind == SpecialFiles::Kind::NamedPipe;
+    std::optional<SpecialFiles::PipeWatch> watch;
 
     // Put in a picture's place between the look at its header and the decoding.
     const QString swapped = m_dir.filePath(tag + QLatin1String(" swapped.png"));
