@@ -237,7 +237,10 @@ std::optional<qint64> availableFrom(const PictureLoader::Memory &memory)
 
 std::optional<qint64> PictureLoader::peakBytes(const QString &path)
 {
-    QImageReader reader(path);
+    QFile file;
+    if (!openRegularFile(path, file).ok())
+        return std::nullopt;
+    QImageReader reader(&file);
     decodeAsStored(reader);
     const std::optional<Header> header = readHeader(reader);
     if (!header)

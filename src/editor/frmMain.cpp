@@ -722,7 +722,7 @@ void frmMain::fillRecentMapsMenu()
         item->setStatusTip(path);
         item->setToolTip(path);
         connect(item, &QAction::triggered, this, [this, path] {
-            if (!openMapPage(path) && !QFileInfo::exists(path)) {
+            if (!openMapPage(path) && !isRegularFile(path)) {
                 QStringList left = m_services.recentMaps();
                 left.removeAll(path);
                 m_services.setRecentMaps(left);
