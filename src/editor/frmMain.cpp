@@ -372,8 +372,8 @@ bool frmMain::openFile(const QString &path)
     static const QStringList pageSuffixes{QStringLiteral("html"), QStringLiteral("htm"),
                                           QStringLiteral("xhtml"), QStringLiteral("shtml")};
     // Looked at through a file opened by the same rules as the rest: a named pipe would hang the
-    // look, a device feed it without end. What cannot be looked at is refused by the opening
-    // its name asks for, in its words.
+    // look, a device feed it without end. A file that cannot be opened is refused by whichever
+    // opening its suffix leads to, in that opening's words.
     QFile content;
     const bool picture =
         openRegularFile(fileName, content).ok() && !QImageReader::imageFormat(&content).isEmpty();
