@@ -36,7 +36,7 @@ PictureLoader::Result PictureLoadRunner::load(const QString &path,
 
     PictureReadControl control;
     PictureLoader::Decoded decoded;
-    const qint64 fileSize = std::max<qint64>(1, QFileInfo(path).size());
+    const qint64 fileSize = std::max<qint64>(1, plan.bytes);
     WorkerProgress progress(
         m_window, {QStringLiteral("pictureProgress"), QStringLiteral("Opening Picture"),
                    QStringLiteral("Opening picture"),

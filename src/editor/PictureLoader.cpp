@@ -4,9 +4,10 @@
 
 #include "PictureReadControl.h"
 #include "ReadCountingFile.h"
+#include "platform/RegularFile.h"
 
 #include <QColorSpace>
-#include <QFileInfo>
+#include <QFile>
 #include <QImageReader>
 #include <QPixelFormat>
 
@@ -236,7 +237,10 @@ std::optional<qint64> availableFrom(const PictureLoader::Memory &memory)
 
 std::optional<qint64> PictureLoader::peakBytes(const QString &path)
 {
-    QImageReader reader(path);
+    QFile file;
+    if (!openRegularFile(path, file).ok())
+        return std::nullopt;
+    QImageReader reader(&file);
     decodeAsStored(reader);
     const std::optional<Header> header = readHeader(reader);
     if (!header)
@@ -261,20 +265,22 @@ PictureLoader::Plan PictureLoader::prepare(const QString &path, const Memory &me
         plan.settled = std::move(result);
         return plan;
     };
-    const QFileInfo info(path);
     if (path.isEmpty())
         return settle(failure(QStringLiteral("No file was chosen.")));
-    if (!info.exists())
-        return settle(failure(QStringLiteral("The file does not exist.")));
-    if (info.isDir())
+    // Opened once and read through the one descriptor: a named pipe or a device given for a
+    // picture is refused here rather than hanging the reader or feeding it without end.
+    QFile file;
+    const FileOpening opened = openRegularFile(path, file);
+    if (opened.refusal == FileRefusal::Folder)
         return settle(failure(QStringLiteral("It is a folder, not a picture file.")));
-    if (!info.isReadable())
-        return settle(failure(QStringLiteral("The file cannot be read (no permission).")));
-    if (info.size() == 0)
+    if (!opened.ok())
+        return settle(failure(opened.error));
+    if (opened.size == 0)
         return settle(failure(QStringLiteral("The file is empty.")));
+    plan.bytes = opened.size;
 
     QImageReader::setAllocationLimit(AllocationLimitMB);
-    QImageReader reader(path);
+    QImageReader reader(&file);
     decodeAsStored(reader);
     if (!reader.canRead())
         return settle(failure(QStringLiteral("It is not a picture in a format Velmora can read.")));
@@ -322,9 +328,10 @@ PictureLoader::Decoded PictureLoader::decode(const Plan &plan, PictureReadContro
     using Outcome = Decoded::Outcome;
     Decoded decoded;
     ReadCountingFile file(plan.path, control);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Opened again by the same rules: the name may stand for something else by now.
+    if (const FileOpening opened = openRegularFile(plan.path, file); !opened.ok()) {
         decoded.outcome = Outcome::Unreadable;
-        decoded.readerError = file.errorString();
+        decoded.readerError = opened.error;
         return decoded;
     }
     QImageReader reader(&file, plan.format);

@@ -50,6 +50,7 @@ public:
         std::optional<Result> settled; // the outcome when the picture is not to be decoded
         QString path;
         QByteArray format; // the reader's, so that reading from a device picks the same
+        qint64 bytes = 0;  // the file's size
         QSize size;        // invalid when the header does not give it
         qint64 peak = 0;
     };

@@ -23,6 +23,7 @@
 #include "model/RecoveryStore.h"
 #include "model/WholeFile.h"
 #include "model/modGlobals.h"
+#include "platform/RegularFile.h"
 #include "platform/SystemServices.h"
 
 #include <QApplication>
@@ -50,6 +51,17 @@ constexpr int ReadoutGap = 4;
 
 // No map page comes near this; a larger file is not one.
 constexpr qint64 MaxMapPageBytes = 64 * 1024 * 1024;
+
+// The bytes of a map page, or why they cannot be had, in the words of Open Map.
+FileReading readMapPageFile(const QString &fileName)
+{
+    FileReading page = readRegularFile(fileName, MaxMapPageBytes);
+    if (page.refusal == FileRefusal::Folder)
+        page.error = frmMain::tr("It is a folder.");
+    else if (page.refusal == FileRefusal::TooLarge)
+        page.error = frmMain::tr("The file is too large to be a web page.");
+    return page;
+}
 
 QAction *addItem(QMenu *menu, const char *name, const QString &caption,
                  const QList<QKeySequence> &shortcuts = {})
@@ -361,8 +373,14 @@ bool frmMain::openFile(const QString &path)
     // with anything.
     static const QStringList pageSuffixes{QStringLiteral("html"), QStringLiteral("htm"),
                                           QStringLiteral("xhtml"), QStringLiteral("shtml")};
-    if (QImageReader::imageFormat(fileName).isEmpty() &&
-        pageSuffixes.contains(file.suffix(), Qt::CaseInsensitive))
+    // Looked at through a file opened by the same rules as the rest: a named pipe would hang the
+    // look, a device feed it without end. A file that cannot be opened is refused by whichever
+    // opening its suffix leads to, in that opening's words.
+    QFile content;
+    const bool picture =
+        openRegularFile(fileName, content).ok() && !QImageReader::imageFormat(&content).isEmpty();
+    content.close();
+    if (!picture && pageSuffixes.contains(file.suffix(), Qt::CaseInsensitive))
         return openMapPage(fileName);
     return openPicture(fileName, file.fileName());
 }
@@ -414,15 +432,11 @@ bool frmMain::openMapPage(const QString &fileName)
                                  .arg(QDir::toNativeSeparators(fileName), why));
         return false;
     };
-    QFile page(fileName);
-    if (QFileInfo(fileName).isDir())
-        return refuse(tr("It is a folder."));
-    if (!page.open(QIODevice::ReadOnly))
-        return refuse(page.errorString());
-    if (page.size() > MaxMapPageBytes)
-        return refuse(tr("The file is too large to be a web page."));
+    const FileReading page = readMapPageFile(fileName);
+    if (!page.ok())
+        return refuse(page.error);
     // Returns once the page is read or given up; the window paints on meanwhile.
-    const MapPageReading reading = m_mapReads->readPage(fileName, page.readAll());
+    const MapPageReading reading = m_mapReads->readPage(fileName, page.bytes);
     if (reading.cancelled)
         return false;
     if (!reading.ok())
@@ -472,7 +486,7 @@ const PageMap *frmMain::chooseMap(const QList<PageMap> &maps)
 QString frmMain::pictureOfMap(const QString &pageFile, const PageMap &map)
 {
     const QString path = picturePathFor(pageFile, map.pictureSource);
-    if (!path.isEmpty() && QFileInfo(path).isFile())
+    if (!path.isEmpty() && isRegularFile(path))
         return path;
     const QString source =
         map.pictureSource.isEmpty() ? tr("The page names no picture for the map.")
@@ -719,7 +733,7 @@ void frmMain::fillRecentMapsMenu()
         item->setStatusTip(path);
         item->setToolTip(path);
         connect(item, &QAction::triggered, this, [this, path] {
-            if (!openMapPage(path) && !QFileInfo::exists(path)) {
+            if (!openMapPage(path) && !isRegularFile(path)) {
                 QStringList left = m_services.recentMaps();
                 left.removeAll(path);
                 m_services.setRecentMaps(left);

@@ -3,6 +3,7 @@
 #include "RecoveryStore.h"
 
 #include "WholeFile.h"
+#include "platform/RegularFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -315,12 +316,25 @@ std::optional<RecoveredMap> RecoveryStore::takeAbandoned()
         auto lock = makeLock(lockPath(name));
         if (!lock->tryLock(0))
             continue;
-        QFile file(copyPath(name));
-        // Gone between the listing and the lock: another program took or discarded it.
-        if (!file.open(QIODevice::ReadOnly))
+        const FileReading read = readRegularFile(copyPath(name), RecoveryStore::MaxCopyBytes);
+        ReadCopy copy;
+        switch (read.refusal) {
+        case FileRefusal::None:
+            copy = fromJson(read.bytes);
+            break;
+        // A named pipe or a device in a copy's name was never written by a program: the name
+        // goes, whatever it points to stays.
+        case FileRefusal::Folder:
+        case FileRefusal::NotAFile:
+            break;
+        // Gone between the listing and the lock: another program took or discarded it. One too
+        // large to read may still hold someone's work, and is left as it is.
+        case FileRefusal::Missing:
+        case FileRefusal::Denied:
+        case FileRefusal::TooLarge:
+        case FileRefusal::Failed:
             continue;
-        ReadCopy copy = fromJson(file.readAll());
-        file.close();
+        }
         switch (copy.outcome) {
         case ReadCopy::Outcome::Read:
             candidates.push_back({name, std::move(lock), std::move(copy)});

@@ -32,6 +32,15 @@ struct RecoveredMap
 class RecoveryStore
 {
 public:
+    // The largest copy read: far more than a copy needs, yet a bound on what reading a file put
+    // in a copy's place may take. The copy of a hundred regions with every text typed to the
+    // fields' limit of 32767 characters stays under 80 MB, even with each character written as
+    // six bytes of JSON (a control character is written \u0001); texts from a map page come
+    // from at most its 64 MiB, six times that being 384 MiB. Only a page of nothing but bare
+    // areas, each kept with its fields, could make more. A larger copy is left where it is,
+    // unread.
+    static constexpr qint64 MaxCopyBytes = qint64(512) * 1024 * 1024;
+
     explicit RecoveryStore(const QString &folder);
     ~RecoveryStore();
 

@@ -9,11 +9,14 @@
 #include "model/MapReadControl.h"
 #include "model/modGlobals.h"
 #include "platform/FakeSystemServices.h"
+#include "platform/RegularFile.h"
 #include "support/MapActions.h"
 #include "support/PictureFiles.h"
+#include "support/SpecialFiles.h"
 #include "support/WhenModal.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -29,7 +32,10 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
+
+Q_DECLARE_METATYPE(SpecialFiles::Kind)
 
 // Saving, opening and pasting maps through the window, the caption that names the map file,
 // Recent Maps, and the recovery copy that a closed program leaves.
@@ -53,6 +59,9 @@ private Q_SLOTS:
     void readingAMapPaintsOnAndCanBeCancelled_data();
     void readingAMapPaintsOnAndCanBeCancelled();
     void openFileTellsPicturesFromPages();
+    void openRefusesWhatIsNotAFile_data();
+    void openRefusesWhatIsNotAFile();
+    void openReachesPastThePathLimit();
     void recentMapsListTheLatestFirst();
     void pasteAddsTheCopiedMapInOneStep();
     void pasteOfNoMapSaysSo_data();
@@ -579,6 +588,97 @@ void TestFrmMainMaps::openFileTellsPicturesFromPages()
     QCOMPARE(m_window->fileTitle(), QString("picture.html"));
     QCOMPARE(m_globals->RegionCount, 0);
     QVERIFY(m_services->errors.isEmpty());
+}
+
+void TestFrmMainMaps::openRefusesWhatIsNotAFile_data()
+{
+    using SpecialFiles::Kind;
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("name");
+    // Else the file is given by name, as on the command line or by a drop.
+    QTest::addColumn<bool>("openMap");
+    QTest::addColumn<QString>("message");
+
+    const QString map = QStringLiteral("Velmora: The map \"%1\" could not be opened.\n\n");
+    const QString picture = QStringLiteral("Velmora: The picture \"%1\" could not be opened.\n\n");
+    const QString pipe = QStringLiteral("It is a named pipe, not a file.");
+    const QString device = QStringLiteral("It is a device, not a file.");
+    const QString socket = QStringLiteral("It is a socket, not a file.");
+    QTest::newRow("named pipe .html by name") << Kind::NamedPipe << "f.html" << false << map + pipe;
+    QTest::newRow("named pipe .html, Open Map")
+        << Kind::NamedPipe << "f.html" << true << map + pipe;
+    QTest::newRow("named pipe .png by name")
+        << Kind::NamedPipe << "f.png" << false << picture + pipe;
+    QTest::newRow("link to /dev/zero .html by name")
+        << Kind::DevZero << "z.html" << false << map + device;
+    QTest::newRow("link to /dev/zero .html, Open Map")
+        << Kind::DevZero << "z.html" << true << map + device;
+    QTest::newRow("link to /dev/zero .png by name")
+        << Kind::DevZero << "z.png" << false << picture + device;
+    QTest::newRow("socket .html, Open Map") << Kind::Socket << "s.html" << true << map + socket;
+    QTest::newRow("socket .png by name") << Kind::Socket << "s.png" << false << picture + socket;
+    QTest::newRow("folder .png by name")
+        << Kind::Folder << "d.png" << false << picture + "It is a folder, not a picture file.";
+}
+
+void TestFrmMainMaps::openRefusesWhatIsNotAFile()
+{
+    QFETCH(SpecialFiles::Kind, kind);
+    QFETCH(QString, name);
+    QFETCH(bool, openMap);
+    QFETCH(QString, message);
+    const QString path = m_dir.filePath(name);
+    QVERIFY(SpecialFiles::make(kind, path));
+
+    // A pipe that hangs the opening is written to after a while, so that the test fails rather
+    // than hangs.
+    std::optional<SpecialFiles::PipeWatch> watch;
+    if (kind == SpecialFiles::Kind::NamedPipe)
+        watch.emplace(path, std::chrono::seconds(5));
+    const bool opened = openMap ? this->openMap(path) : m_window->openFile(path);
+    QVERIFY2(!watch || !watch->stop(), "the opening waited for a writer to the pipe");
+
+    QVERIFY(!opened);
+    QCOMPARE(m_services->errors, QStringList{message.arg(QDir::toNativeSeparators(path))});
+    QVERIFY(m_globals->ImagePath.isEmpty());
+}
+
+void TestFrmMainMaps::openReachesPastThePathLimit()
+{
+    SpecialFiles::DeepFolder deep(m_dir.path(), 5040);
+    QVERIFY(deep.isValid());
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(PictureFiles::gradient(37, 23).save(&buffer, "PNG"));
+    QVERIFY(deep.write(QStringLiteral("plan.png"), png));
+    QVERIFY(deep.write(QStringLiteral("plan.html"), "<img src=plan.png usemap=#m><map name=m>"
+                                                    "<area coords=1,2,30,20 href=a.htm></map>"));
+    const QString picture = deep.path() + QLatin1String("/plan.png");
+    const QString page = deep.path() + QLatin1String("/plan.html");
+    QVERIFY(picture.size() > 5000);
+
+    QVERIFY(m_window->openFile(picture));
+    QCOMPARE(m_services->errors, QStringList());
+    QCOMPARE(m_window->surface()->picture().size(), QSize(37, 23));
+    QCOMPARE(m_window->surface()->picture().pixel(36, 22), qRgb(36, 22, 0x80));
+
+    QVERIFY(m_window->openFile(page));
+    QCOMPARE(m_services->errors, QStringList());
+    QCOMPARE(table(), QStringList{"1,2,30,20 a.htm|||"});
+    QCOMPARE(m_window->document().mapFile(), QDir::toNativeSeparators(page));
+    QCOMPARE(QDir::fromNativeSeparators(m_globals->ImagePath), picture);
+
+    // Saved there, the page is either written or the user is told the true reason, not that
+    // something is missing.
+    act(QStringLiteral("mark 3,3 9,9 b.htm _top"));
+    if (m_window->saveMap()) {
+        QVERIFY(readRegularFile(page, 1 << 20).bytes.contains("b.htm"));
+    } else {
+        QCOMPARE(m_services->errors.size(), 1);
+        QVERIFY2(m_services->errors.at(0).endsWith(QLatin1String("\n\nFile name too long")),
+                 qPrintable(m_services->errors.at(0).right(200)));
+    }
 }
 
 void TestFrmMainMaps::recentMapsListTheLatestFirst()

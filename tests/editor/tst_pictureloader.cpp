@@ -4,6 +4,7 @@
 #include "editor/PictureReadControl.h"
 #include "editor/ReadCountingFile.h"
 #include "support/PictureFiles.h"
+#include "support/SpecialFiles.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -11,9 +12,11 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 using MakeFile = std::function<bool(const QString &path)>;
 Q_DECLARE_METATYPE(MakeFile)
+Q_DECLARE_METATYPE(SpecialFiles::Kind)
 
 namespace {
 
@@ -51,6 +54,10 @@ private Q_SLOTS:
     void goodPictures();
     void badFiles_data();
     void badFiles();
+    void whatIsNoFileIsRefused_data();
+    void whatIsNoFileIsRefused();
+    void whatTakesAPicturesPlaceIsRefused_data();
+    void whatTakesAPicturesPlaceIsRefused();
     void peakCountsEveryCopy_data();
     void peakCountsEveryCopy();
     void memoryDecides_data();
@@ -139,6 +146,65 @@ void TestPictureLoader::badFiles()
     const PictureLoader::Result result = PictureLoader::load(path);
     QVERIFY(!result.ok());
     QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+}
+
+void TestPictureLoader::whatIsNoFileIsRefused_data()
+{
+    using SpecialFiles::Kind;
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("named pipe") << Kind::NamedPipe << "It is a named pipe, not a file.";
+    QTest::newRow("link to /dev/zero") << Kind::DevZero << "It is a device, not a file.";
+    QTest::newRow("socket") << Kind::Socket << "It is a socket, not a file.";
+}
+
+void TestPictureLoader::whatIsNoFileIsRefused()
+{
+    QFETCH(SpecialFiles::Kind, kind);
+    QFETCH(QString, reason);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u'/', u'-');
+    // A pipe that hangs the reading is written to after a while, so that the test fails rather
+    // than hangs.
+    const bool pipe = kind == SpecialFiles::Kind::NamedPipe;
+    std::optional<SpecialFiles::PipeWatch> watch;
+
+    const QString named = m_dir.filePath(tag + QLatin1String(".png"));
+    QVERIFY(SpecialFiles::make(kind, named));
+    if (pipe)
+        watch.emplace(named, std::chrono::seconds(5));
+    const PictureLoader::Result result = PictureLoader::load(named);
+    QVERIFY2(!watch || !watch->stop(), "the load waited for a writer to the pipe");
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error, reason);
+}
+
+void TestPictureLoader::whatTakesAPicturesPlaceIsRefused_data()
+{
+    whatIsNoFileIsRefused_data();
+}
+
+void TestPictureLoader::whatTakesAPicturesPlaceIsRefused()
+{
+    QFETCH(SpecialFiles::Kind, kind);
+    QFETCH(QString, reason);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u'/', u'-');
+    const bool pipe = kind == SpecialFiles::Kind::NamedPipe;
+    std::optional<SpecialFiles::PipeWatch> watch;
+
+    // Put in a picture's place between the look at its header and the decoding.
+    const QString swapped = m_dir.filePath(tag + QLatin1String(" swapped.png"));
+    QVERIFY(PictureFiles::writePicture(swapped, PictureFiles::gradient(8, 8)));
+    const PictureLoader::Plan plan = PictureLoader::prepare(swapped, {});
+    QVERIFY(!plan.settled);
+    QVERIFY(QFile::remove(swapped));
+    QVERIFY(SpecialFiles::make(kind, swapped));
+    if (pipe)
+        watch.emplace(swapped, std::chrono::seconds(5));
+    PictureReadControl control;
+    const PictureLoader::Decoded decoded = PictureLoader::decode(plan, control);
+    QVERIFY2(!watch || !watch->stop(), "the decoding waited for a writer to the pipe");
+    QCOMPARE(decoded.outcome, PictureLoader::Decoded::Outcome::Unreadable);
+    QCOMPARE(decoded.readerError, reason);
 }
 
 void TestPictureLoader::peakCountsEveryCopy_data()

@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/RecoveryStore.h"
+#include "support/SpecialFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +19,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include <sys/resource.h>
 
@@ -268,6 +271,8 @@ private Q_SLOTS:
     void failedSaveKeepsThePreviousCopy();
     void damagedCopies_data();
     void damagedCopies();
+    void copiesThatAreNoFileAreNotRead_data();
+    void copiesThatAreNoFileAreNotRead();
 };
 
 void TestRecoveryStore::roundTripIsExact_data()
@@ -648,6 +653,57 @@ void TestRecoveryStore::damagedCopies()
     QCOMPARE(difference(fate == Fate::Taken ? validCopyRead() : sampleMap(), *taken), QString());
     QCOMPARE(QFile::exists(damaged), fate == Fate::LeftAlone);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("recovery-damaged.lock"))));
+}
+
+void TestRecoveryStore::copiesThatAreNoFileAreNotRead_data()
+{
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<Fate>("fate");
+    // A link in a copy's name goes, and what it points to stays.
+    QTest::newRow("link to a named pipe") << "pipe" << Fate::Removed;
+    QTest::newRow("link to /dev/zero") << "zero" << Fate::Removed;
+    // It may be someone's work, if hardly: left for a version that can read it.
+    QTest::newRow("a file a byte past the bound") << "large" << Fate::LeftAlone;
+}
+
+void TestRecoveryStore::copiesThatAreNoFileAreNotRead()
+{
+    QFETCH(QString, made);
+    QFETCH(Fate, fate);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    leaveCopyBehind(Ending::StoreDestroyed, dir.path());
+    const QString copy = dir.filePath(QStringLiteral("recovery-strange.json"));
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    if (made == QLatin1String("pipe")) {
+        QVERIFY(SpecialFiles::make(SpecialFiles::Kind::NamedPipe, pipe));
+        QVERIFY(QFile::link(pipe, copy));
+    } else if (made == QLatin1String("zero")) {
+        QVERIFY(SpecialFiles::make(SpecialFiles::Kind::DevZero, copy));
+    } else {
+        // Sparse: it takes no room on the disk, only reading it would take memory.
+        QFile large(copy);
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        QVERIFY(large.resize(RecoveryStore::MaxCopyBytes + 1));
+    }
+
+    // A pipe that hangs the reading is written to after a while, so that the test fails rather
+    // than hangs.
+    std::optional<SpecialFiles::PipeWatch> watch;
+    if (made == QLatin1String("pipe"))
+        watch.emplace(pipe, std::chrono::seconds(5));
+    RecoveryStore store(dir.path());
+    const std::optional<RecoveredMap> taken = store.takeAbandoned();
+    QVERIFY2(!watch || !watch->stop(), "the reading waited for a writer to the pipe");
+
+    // The good copy beside it is still found.
+    QVERIFY(taken);
+    QCOMPARE(difference(sampleMap(), *taken), QString());
+    const QFileInfo left(copy);
+    QCOMPARE(left.exists() || left.isSymLink(), fate == Fate::LeftAlone);
+    if (made == QLatin1String("pipe"))
+        QVERIFY(QFileInfo(pipe).exists());
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("recovery-strange.lock"))));
 }
 
 int main(int argc, char *argv[])
