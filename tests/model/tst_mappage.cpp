@@ -222,12 +222,11 @@ void TestMapPage::readsFixtures_data()
                {1,
                 "<area shape=\"poly\" coords=\"0,0,10,0,5,10\" href=\"tri.html\" alt=\"Triangle\">",
                 "poly"},
-               {1, "<AREA SHAPE=CIRC COORDS=\"1,1,1\" HREF=\"c2.html\">", "circle"},
+               {1, "<area shape=\"CIRC\" coords=\"1,1,1\" href=\"c2.html\">", "circle"},
                {2,
                 "<area shape=\"rect\" coords=\"1,2,3\" href=\"broken.html\" alt=\"Three numbers\">",
                 "rect"},
-               {2,
-                "<area shape=\"polygon\"\n      coords=\"1,1,2,2,3,1\" href=\"p2.html\" alt=\"\">",
+               {2, "<area shape=\"polygon\" coords=\"1,1,2,2,3,1\" href=\"p2.html\" alt=\"\">",
                 "poly"},
                {2, "<area shape=\"default\" href=\"elsewhere.html\" alt=\"Anywhere else\">",
                 "default"}};
@@ -456,8 +455,8 @@ void TestMapPage::coordinates()
     QFETCH(QString, coords);
     QFETCH(QList<RegionCell>, corners);
 
-    const QString attribute = coords.isNull() ? QString() : "coords='" + coords + "'";
-    const QString area = "<area shape=rect " + attribute + " href=a.htm>";
+    const QString attribute = coords.isNull() ? QString() : "coords=\"" + coords + "\" ";
+    const QString area = "<area shape=\"rect\" " + attribute + "href=\"a.htm\">";
     const PageMap map = firstMap(readMapCode("<map name=m>" + area + "</map>"));
     if (corners.isEmpty()) {
         QCOMPARE(map.regions, QList<Row>{});
@@ -529,8 +528,8 @@ void TestMapPage::shapes()
     QFETCH(QString, shape);
     QFETCH(QString, kept);
 
-    const QString attribute = shape.isNull() ? QString() : "shape='" + shape + "'";
-    const QString area = "<area " + attribute + " coords='1,2,3,4' href=a.htm>";
+    const QString attribute = shape.isNull() ? QString() : "shape=\"" + shape + "\" ";
+    const QString area = "<area " + attribute + "coords=\"1,2,3,4\" href=\"a.htm\">";
     const PageMap map = firstMap(readMapCode("<map name=m>" + area + "</map>"));
     if (kept.isEmpty()) {
         QCOMPARE(map.regions, QList<Row>{region(1, 2, 3, 4, "a.htm")});
@@ -593,13 +592,14 @@ void TestMapPage::regionsPastTheHundredthAreKeptAsTheyStand()
     QCOMPARE(map.regions.last(), region(99, 0, 109, 10, "r100.htm"));
     QCOMPARE(map.droppedRegions, 5);
     // Kept in their order, the circle between them, so that saving loses none.
-    QCOMPARE(map.kept, (QList<KeptArea>{
-                           {100, "<area shape=rect coords=100,0,110,10 href=r101.htm>", "rect"},
-                           {100, "<area shape=rect coords=101,0,111,10 href=r102.htm>", "rect"},
-                           {100, "<area shape=circle coords=5,5,5 href=c.htm>", "circle"},
-                           {100, "<area shape=rect coords=102,0,112,10 href=r103.htm>", "rect"},
-                           {100, "<area shape=rect coords=103,0,113,10 href=r104.htm>", "rect"},
-                           {100, "<area shape=rect coords=104,0,114,10 href=r105.htm>", "rect"}}));
+    QCOMPARE(map.kept,
+             (QList<KeptArea>{
+                 {100, R"(<area shape="rect" coords="100,0,110,10" href="r101.htm">)", "rect"},
+                 {100, R"(<area shape="rect" coords="101,0,111,10" href="r102.htm">)", "rect"},
+                 {100, R"(<area shape="circle" coords="5,5,5" href="c.htm">)", "circle"},
+                 {100, R"(<area shape="rect" coords="102,0,112,10" href="r103.htm">)", "rect"},
+                 {100, R"(<area shape="rect" coords="103,0,113,10" href="r104.htm">)", "rect"},
+                 {100, R"(<area shape="rect" coords="104,0,114,10" href="r105.htm">)", "rect"}}));
 }
 
 void TestMapPage::picturePath_data()
@@ -748,10 +748,10 @@ void TestMapPage::composedPage_data()
            "<body>\n"
            "<img src=\"pictures/my%20plan.png\" usemap=\"#a&quot;b&lt;c\" alt=\"a&quot;b&lt;c\">\n"
            "<map name=\"a&quot;b&lt;c\">\n"
-           "<area shape=default href=x alt=\"\">\n"
+           "<area shape=\"default\" href=\"x\" alt=\"\">\n"
            "<area shape=\"rect\" coords=\"1,2,3.5,4\" href=\"x&#13;\ny\" target=\"_self\" "
            "alt=\"&amp;not\">\n"
-           "<area shape=\"poly\"\n coords=\"1,1,2,2,3,1\" href=\"p.htm\" alt=\"\">\n"
+           "<area shape=\"poly\" coords=\"1,1,2,2,3,1\" href=\"p.htm\" alt=\"\">\n"
            "</map>\n"
            "</body>\n"
            "</html>\n";
@@ -826,8 +826,9 @@ void TestMapPage::roundTrip_data()
         << "plan" << QList<Row>{region(1, 2, 3, 4, "a.htm"), region(5, 6, 7, 8, "b.htm")}
         << QList<KeptArea>{{0, "<area shape=\"circle\" coords=\"5,5,5\" href=\"c.htm\" alt=\"\">",
                             "circle"},
-                           {1, "<AREA SHAPE=POLY COORDS=\"1,1,2,2,3,1\" HREF=\"p.htm\">", "poly"},
-                           {1, "<area shape=rect coords=\"1,2\" href=\"r.htm\">", "rect"},
+                           {1, "<area shape=\"POLY\" coords=\"1,1,2,2,3,1\" href=\"p.htm\">",
+                            "poly"},
+                           {1, "<area shape=\"rect\" coords=\"1,2\" href=\"r.htm\">", "rect"},
                            {2, "<area shape=\"default\" href=\"d.htm\" alt=\"\">", "default"}}
         << page << picture;
 

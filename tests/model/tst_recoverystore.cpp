@@ -66,7 +66,8 @@ RecoveredMap sampleMap()
     map.regions = {row(single(10), int16(20), single(30), single(40),
                        text(QStringLiteral("rooms.html")), {}, text(QStringLiteral("Rooms"))),
                    row(single(5), int16(6), single(7), single(8))};
-    map.kept = {{1, QStringLiteral("<area shape=circle coords=5,5,3>"), QStringLiteral("circle")}};
+    map.kept = {
+        {1, QStringLiteral(R"(<area shape="circle" coords="5,5,3">)"), QStringLiteral("circle")}};
     return map;
 }
 
@@ -286,7 +287,7 @@ void TestRecoveryStore::roundTripIsExact_data()
         text(QStringLiteral("_blank")), text(QStringLiteral("two\nlines\r\n")),
         text(QString::fromUtf8("\xe5\x9c\xb0\xe5\x9b\xbe \xf0\x9f\x97\xba\xef\xb8\x8f "
                                "</map>")))};
-    texts.kept = {{0, QStringLiteral("<AREA SHAPE=\"poly\" coords='1,2,3,4,5,6' alt=\"x\ny\">"),
+    texts.kept = {{0, QStringLiteral("<area shape=\"poly\" coords=\"1,2,3,4,5,6\" alt=\"x\ny\">"),
                    QStringLiteral("poly")}};
     QTest::newRow("texts with quotes, new lines and non-ASCII") << texts;
 
@@ -314,9 +315,9 @@ void TestRecoveryStore::roundTripIsExact_data()
                                 single(float(i) * 2), single(float(i) * 3),
                                 text(QStringLiteral("r%1.html").arg(i))));
     full.kept = {
-        {0, QStringLiteral("<area shape=default>"), QStringLiteral("default")},
-        {50, QStringLiteral("<area shape=rect coords=a,b>"), QStringLiteral("rect")},
-        {100, QStringLiteral("<area shape=circle coords=1,1,1>"), QStringLiteral("circle")}};
+        {0, QStringLiteral(R"(<area shape="default">)"), QStringLiteral("default")},
+        {50, QStringLiteral(R"(<area shape="rect" coords="a,b">)"), QStringLiteral("rect")},
+        {100, QStringLiteral(R"(<area shape="circle" coords="1,1,1">)"), QStringLiteral("circle")}};
     QTest::newRow("full table, kept areas before, between and after") << full;
 }
 
