@@ -269,6 +269,8 @@ private Q_SLOTS:
     void failedSaveKeepsThePreviousCopy();
     void damagedCopies_data();
     void damagedCopies();
+    void keptAreasAreReadAgain_data();
+    void keptAreasAreReadAgain();
 };
 
 void TestRecoveryStore::roundTripIsExact_data()
@@ -649,6 +651,49 @@ void TestRecoveryStore::damagedCopies()
     QCOMPARE(difference(fate == Fate::Taken ? validCopyRead() : sampleMap(), *taken), QString());
     QCOMPARE(QFile::exists(damaged), fate == Fate::LeftAlone);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("recovery-damaged.lock"))));
+}
+
+void TestRecoveryStore::keptAreasAreReadAgain_data()
+{
+    QTest::addColumn<QJsonArray>("kept");
+    QTest::addColumn<QList<KeptArea>>("read");
+
+    const auto area = [](int after, const char *markup) {
+        return QJsonObject{{"afterRegion", after}, {"markup", markup}, {"shape", "circle"}};
+    };
+    QTest::newRow("a script instead of an AREA")
+        << QJsonArray{area(1, "<script>alert(1)</script>")} << QList<KeptArea>{};
+    QTest::newRow("an AREA with a script after it")
+        << QJsonArray{area(1, "<area shape=circle coords=1,1,1><script>alert(1)</script>")}
+        << QList<KeptArea>{};
+    QTest::newRow("two AREAs in one")
+        << QJsonArray{area(0, "<area href=a.htm><area href=b.htm>")} << QList<KeptArea>{};
+    QTest::newRow("handler left out, the good area beside a bad one kept")
+        << QJsonArray{area(0, "<area shape=circle coords=1,1,1 onclick=steal() href=a.htm>"),
+                      area(1, "<b>bold</b>")}
+        << QList<KeptArea>{{0, R"(<area shape="circle" coords="1,1,1" href="a.htm">)", "circle"}};
+}
+
+// A copy is a file anyone could have written: what it keeps aside must be an AREA, as a page's
+// reading gives it, or it is not brought back; the rest of the map is.
+void TestRecoveryStore::keptAreasAreReadAgain()
+{
+    QFETCH(QJsonArray, kept);
+    QFETCH(QList<KeptArea>, read);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("recovery-written.json")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray contents = withField(QStringLiteral("kept"), kept);
+    QCOMPARE(file.write(contents), contents.size());
+    file.close();
+
+    RecoveryStore store(dir.path());
+    const std::optional<RecoveredMap> taken = store.takeAbandoned();
+    QVERIFY(taken);
+    RecoveredMap expected = validCopyRead();
+    expected.kept = read;
+    QCOMPARE(difference(expected, *taken), QString());
 }
 
 int main(int argc, char *argv[])
