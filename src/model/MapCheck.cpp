@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegion>
 #include <QStringList>
 
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -136,11 +139,26 @@ public:
 
     void checkName(const QString &name);
     void checkRegion(int row);
+    // The kept area numbered `number` in the map's list, written after region `after`; `order`
+    // counts it among the `sharing` areas of its shape in that place.
+    struct KeptPlace
+    {
+        int number = 0;
+        int after = 0;
+        int regionCount = 0;
+        int order = 1;
+        int sharing = 1;
+    };
+    void checkKept(const KeptArea &area, const KeptPlace &place);
 
 private:
     void add(int region, Severity severity, Kind kind, const QString &message)
     {
-        problems.append({region, severity, kind, message});
+        if (m_kept > 0)
+            problems.append(
+                {0, severity, kind, QObject::tr("%1: %2").arg(m_keptName, message), m_kept});
+        else
+            problems.append({region, severity, kind, message});
     }
     QString text(int row, RegionTable::Column column) const
     {
@@ -161,6 +179,9 @@ private:
 
     const RegionTable &m_regions;
     QSize m_picture;
+    // The kept area being checked, with the name its problems start with; 0 for none.
+    int m_kept = 0;
+    QString m_keptName;
 };
 
 void Checker::checkName(const QString &name)
@@ -208,6 +229,33 @@ void Checker::checkRegion(int row)
     checkControls(row, QObject::tr("The title"), title, true);
     checkTarget(row, target);
     checkSameLink(row);
+}
+
+void Checker::checkKept(const KeptArea &area, const KeptPlace &where)
+{
+    // A kept area without a link is no link at all, and asks for none.
+    const std::optional<QString> url = keptAreaAttribute(area.markup, "href");
+    if (!url)
+        return;
+    const QString shape = area.shape == QLatin1String("circle")    ? QObject::tr("circle")
+                          : area.shape == QLatin1String("poly")    ? QObject::tr("polygon")
+                          : area.shape == QLatin1String("default") ? QObject::tr("default area")
+                                                                   : QObject::tr("rectangle");
+    const QString place = where.after > 0         ? QObject::tr("after region %1").arg(where.after)
+                          : where.regionCount > 0 ? QObject::tr("before region 1")
+                                                  : QObject::tr("in the map");
+    // Areas of one shape in one place are told apart by their order there.
+    m_keptName = where.sharing > 1 ? QObject::tr("The %1 %2 (%3 of %4)")
+                                         .arg(shape, place)
+                                         .arg(where.order)
+                                         .arg(where.sharing)
+                                   : QObject::tr("The %1 %2").arg(shape, place);
+    m_kept = where.number;
+    checkLink(0, *url);
+    // The & of a kept link is written as &amp;, so a browser reads the link as it stands: only
+    // what the link itself holds is looked at.
+    checkControls(0, QObject::tr("The link"), *url, true);
+    m_kept = 0;
 }
 
 void Checker::checkCorners(int row)
@@ -487,13 +535,36 @@ QList<DecodedReference> decodedReferences(const QString &text)
 }
 
 QList<MapProblem> checkMap(const RegionTable &regions, int regionCount,
-                           const std::optional<QString> &mapName, QSize pictureSize)
+                           const std::optional<QString> &mapName, QSize pictureSize,
+                           const QList<KeptArea> &kept)
 {
     Checker checker(regions, pictureSize);
     if (mapName)
         checker.checkName(*mapName);
-    for (int row = 1; row <= regionCount; ++row)
-        checker.checkRegion(row);
+    // Each kept area in the place the saved page writes it, after the region it followed.
+    const auto after = [&](const KeptArea &area) {
+        return std::clamp(area.afterRegion, 0, regionCount);
+    };
+    std::vector<qsizetype> inPlace(std::size_t(kept.size()));
+    std::iota(inPlace.begin(), inPlace.end(), 0);
+    std::stable_sort(inPlace.begin(), inPlace.end(), [&](qsizetype a, qsizetype b) {
+        return after(kept.at(a)) < after(kept.at(b));
+    });
+    QHash<std::pair<int, QString>, int> sharing;
+    for (const KeptArea &area : kept)
+        ++sharing[{after(area), area.shape}];
+    QHash<std::pair<int, QString>, int> order;
+    auto next = inPlace.cbegin();
+    for (int row = 0; row <= regionCount; ++row) {
+        if (row > 0)
+            checker.checkRegion(row);
+        for (; next != inPlace.cend() && after(kept.at(*next)) == row; ++next) {
+            const KeptArea &area = kept.at(*next);
+            const std::pair<int, QString> key{row, area.shape};
+            checker.checkKept(area,
+                              {int(*next) + 1, row, regionCount, ++order[key], sharing.value(key)});
+        }
+    }
     return checker.problems;
 }
 
@@ -502,5 +573,6 @@ QList<MapProblem> checkMap(const MapDocument &document, QSize pictureSize)
     // Until the map is saved or opened, Get HTML asks for its name each time.
     const std::optional<QString> name =
         document.mapFile().isEmpty() ? std::nullopt : std::optional<QString>(document.mapName());
-    return checkMap(document.globals().Regions, document.regionCount(), name, pictureSize);
+    return checkMap(document.globals().Regions, document.regionCount(), name, pictureSize,
+                    document.keptAreas());
 }

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "MapPage.h"
+
 #include <QLatin1String>
 #include <QList>
 #include <QSize>
@@ -42,11 +44,14 @@ struct MapProblem
         SameLinkNoAlt
     };
 
-    // 0 for the map as a whole.
+    // 0 for the map as a whole, and for a kept area, which is no region the user can pick.
     int region = 0;
     Severity severity = Severity::Warning;
     Kind kind = Kind::MapNameEmpty;
+    // For a kept area's problem, which the message names by its shape and place.
     QString message;
+    // The kept area concerned, counted from 1 in the map's list of them; 0 for none.
+    int keptArea = 0;
 
     bool operator==(const MapProblem &) const = default;
 };
@@ -55,10 +60,13 @@ struct MapProblem
 QLatin1String problemKindId(MapProblem::Kind kind);
 
 // The problems of regions 1 to `regionCount`, the map's first, then each region's in region
-// order. `mapName` is none for a map that was never saved or opened, whose name Get HTML asks
-// for each time. `pictureSize` is empty when there is no picture to measure against.
+// order, each followed by those of the kept areas written after it. A kept area's link is
+// checked as a region's is. `mapName` is none for a map that was never saved or opened, whose
+// name Get HTML asks for each time. `pictureSize` is empty when there is no picture to measure
+// against.
 QList<MapProblem> checkMap(const RegionTable &regions, int regionCount,
-                           const std::optional<QString> &mapName, QSize pictureSize);
+                           const std::optional<QString> &mapName, QSize pictureSize,
+                           const QList<KeptArea> &kept = {});
 QList<MapProblem> checkMap(const MapDocument &document, QSize pictureSize);
 
 // What a browser makes of `text` written as an attribute value as Get HTML writes it: each

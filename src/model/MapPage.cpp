@@ -3,6 +3,7 @@
 #include "MapPage.h"
 
 #include "HtmlTree.h"
+#include "MapExport.h"
 #include "MapReadControl.h"
 
 #include <QCoreApplication>
@@ -121,6 +122,11 @@ public:
     const MapPageReading &failure() const { return m_failure; }
 
     const GumboNode *root() const { return m_tree->output()->document; }
+    // The text gumbo parsed, which the tree's original texts point into.
+    std::string_view source() const
+    {
+        return std::string_view(m_utf8.constData(), std::size_t(m_utf8.size()));
+    }
 
     // A piece of the parsed text or of the tree's strings, as the page had it.
     QString text(std::string_view utf8) const
@@ -278,10 +284,258 @@ std::optional<std::string_view> charsetInContent(std::string_view content)
     return content.substr(position, end - position);
 }
 
-// The encoding the first META of the page declares, as the name QStringDecoder takes. The
-// labels of the Encoding Standard that browsers read differently from their usual meaning are
-// mapped here: Latin-1 and ASCII are windows-1252 to a browser, and a meta naming UTF-16 stands
-// for UTF-8, since a page that could be read that far is no UTF-16.
+// The labels of the Encoding Standard, each with the name of its encoding. A label that is not
+// here names no encoding a browser knows, UTF-7 among them, and a browser ignores it.
+struct EncodingLabel
+{
+    std::string_view label;
+    std::string_view encoding;
+};
+constexpr std::array encodingLabels = std::to_array<EncodingLabel>({
+    {"unicode-1-1-utf-8", "UTF-8"},
+    {"unicode11utf8", "UTF-8"},
+    {"unicode20utf8", "UTF-8"},
+    {"utf-8", "UTF-8"},
+    {"utf8", "UTF-8"},
+    {"x-unicode20utf8", "UTF-8"},
+    {"866", "IBM866"},
+    {"cp866", "IBM866"},
+    {"csibm866", "IBM866"},
+    {"ibm866", "IBM866"},
+    {"csisolatin2", "ISO-8859-2"},
+    {"iso-8859-2", "ISO-8859-2"},
+    {"iso-ir-101", "ISO-8859-2"},
+    {"iso8859-2", "ISO-8859-2"},
+    {"iso88592", "ISO-8859-2"},
+    {"iso_8859-2", "ISO-8859-2"},
+    {"iso_8859-2:1987", "ISO-8859-2"},
+    {"l2", "ISO-8859-2"},
+    {"latin2", "ISO-8859-2"},
+    {"csisolatin3", "ISO-8859-3"},
+    {"iso-8859-3", "ISO-8859-3"},
+    {"iso-ir-109", "ISO-8859-3"},
+    {"iso8859-3", "ISO-8859-3"},
+    {"iso88593", "ISO-8859-3"},
+    {"iso_8859-3", "ISO-8859-3"},
+    {"iso_8859-3:1988", "ISO-8859-3"},
+    {"l3", "ISO-8859-3"},
+    {"latin3", "ISO-8859-3"},
+    {"csisolatin4", "ISO-8859-4"},
+    {"iso-8859-4", "ISO-8859-4"},
+    {"iso-ir-110", "ISO-8859-4"},
+    {"iso8859-4", "ISO-8859-4"},
+    {"iso88594", "ISO-8859-4"},
+    {"iso_8859-4", "ISO-8859-4"},
+    {"iso_8859-4:1988", "ISO-8859-4"},
+    {"l4", "ISO-8859-4"},
+    {"latin4", "ISO-8859-4"},
+    {"csisolatincyrillic", "ISO-8859-5"},
+    {"cyrillic", "ISO-8859-5"},
+    {"iso-8859-5", "ISO-8859-5"},
+    {"iso-ir-144", "ISO-8859-5"},
+    {"iso8859-5", "ISO-8859-5"},
+    {"iso88595", "ISO-8859-5"},
+    {"iso_8859-5", "ISO-8859-5"},
+    {"iso_8859-5:1988", "ISO-8859-5"},
+    {"arabic", "ISO-8859-6"},
+    {"asmo-708", "ISO-8859-6"},
+    {"csiso88596e", "ISO-8859-6"},
+    {"csiso88596i", "ISO-8859-6"},
+    {"csisolatinarabic", "ISO-8859-6"},
+    {"ecma-114", "ISO-8859-6"},
+    {"iso-8859-6", "ISO-8859-6"},
+    {"iso-8859-6-e", "ISO-8859-6"},
+    {"iso-8859-6-i", "ISO-8859-6"},
+    {"iso-ir-127", "ISO-8859-6"},
+    {"iso8859-6", "ISO-8859-6"},
+    {"iso88596", "ISO-8859-6"},
+    {"iso_8859-6", "ISO-8859-6"},
+    {"iso_8859-6:1987", "ISO-8859-6"},
+    {"csisolatingreek", "ISO-8859-7"},
+    {"ecma-118", "ISO-8859-7"},
+    {"elot_928", "ISO-8859-7"},
+    {"greek", "ISO-8859-7"},
+    {"greek8", "ISO-8859-7"},
+    {"iso-8859-7", "ISO-8859-7"},
+    {"iso-ir-126", "ISO-8859-7"},
+    {"iso8859-7", "ISO-8859-7"},
+    {"iso88597", "ISO-8859-7"},
+    {"iso_8859-7", "ISO-8859-7"},
+    {"iso_8859-7:1987", "ISO-8859-7"},
+    {"sun_eu_greek", "ISO-8859-7"},
+    {"csiso88598e", "ISO-8859-8"},
+    {"csisolatinhebrew", "ISO-8859-8"},
+    {"hebrew", "ISO-8859-8"},
+    {"iso-8859-8", "ISO-8859-8"},
+    {"iso-8859-8-e", "ISO-8859-8"},
+    {"iso-ir-138", "ISO-8859-8"},
+    {"iso8859-8", "ISO-8859-8"},
+    {"iso88598", "ISO-8859-8"},
+    {"iso_8859-8", "ISO-8859-8"},
+    {"iso_8859-8:1988", "ISO-8859-8"},
+    {"visual", "ISO-8859-8"},
+    // Logical order differs from visual order only in how the text is shown, not in its
+    // characters.
+    {"csiso88598i", "ISO-8859-8"},
+    {"iso-8859-8-i", "ISO-8859-8"},
+    {"logical", "ISO-8859-8"},
+    {"csisolatin6", "ISO-8859-10"},
+    {"iso-8859-10", "ISO-8859-10"},
+    {"iso-ir-157", "ISO-8859-10"},
+    {"iso8859-10", "ISO-8859-10"},
+    {"iso885910", "ISO-8859-10"},
+    {"l6", "ISO-8859-10"},
+    {"latin6", "ISO-8859-10"},
+    {"iso-8859-13", "ISO-8859-13"},
+    {"iso8859-13", "ISO-8859-13"},
+    {"iso885913", "ISO-8859-13"},
+    {"iso-8859-14", "ISO-8859-14"},
+    {"iso8859-14", "ISO-8859-14"},
+    {"iso885914", "ISO-8859-14"},
+    {"csisolatin9", "ISO-8859-15"},
+    {"iso-8859-15", "ISO-8859-15"},
+    {"iso8859-15", "ISO-8859-15"},
+    {"iso885915", "ISO-8859-15"},
+    {"iso_8859-15", "ISO-8859-15"},
+    {"l9", "ISO-8859-15"},
+    {"iso-8859-16", "ISO-8859-16"},
+    {"cskoi8r", "KOI8-R"},
+    {"koi", "KOI8-R"},
+    {"koi8", "KOI8-R"},
+    {"koi8-r", "KOI8-R"},
+    {"koi8_r", "KOI8-R"},
+    {"koi8-ru", "KOI8-U"},
+    {"koi8-u", "KOI8-U"},
+    {"csmacintosh", "macintosh"},
+    {"mac", "macintosh"},
+    {"macintosh", "macintosh"},
+    {"x-mac-roman", "macintosh"},
+    {"dos-874", "windows-874"},
+    {"iso-8859-11", "windows-874"},
+    {"iso8859-11", "windows-874"},
+    {"iso885911", "windows-874"},
+    {"tis-620", "windows-874"},
+    {"windows-874", "windows-874"},
+    {"cp1250", "windows-1250"},
+    {"windows-1250", "windows-1250"},
+    {"x-cp1250", "windows-1250"},
+    {"cp1251", "windows-1251"},
+    {"windows-1251", "windows-1251"},
+    {"x-cp1251", "windows-1251"},
+    // Latin-1 and ASCII are windows-1252 to a browser.
+    {"ansi_x3.4-1968", "windows-1252"},
+    {"ascii", "windows-1252"},
+    {"cp1252", "windows-1252"},
+    {"cp819", "windows-1252"},
+    {"csisolatin1", "windows-1252"},
+    {"ibm819", "windows-1252"},
+    {"iso-8859-1", "windows-1252"},
+    {"iso-ir-100", "windows-1252"},
+    {"iso8859-1", "windows-1252"},
+    {"iso88591", "windows-1252"},
+    {"iso_8859-1", "windows-1252"},
+    {"iso_8859-1:1987", "windows-1252"},
+    {"l1", "windows-1252"},
+    {"latin1", "windows-1252"},
+    {"us-ascii", "windows-1252"},
+    {"windows-1252", "windows-1252"},
+    {"x-cp1252", "windows-1252"},
+    {"cp1253", "windows-1253"},
+    {"windows-1253", "windows-1253"},
+    {"x-cp1253", "windows-1253"},
+    {"cp1254", "windows-1254"},
+    {"csisolatin5", "windows-1254"},
+    {"iso-8859-9", "windows-1254"},
+    {"iso-ir-148", "windows-1254"},
+    {"iso8859-9", "windows-1254"},
+    {"iso88599", "windows-1254"},
+    {"iso_8859-9", "windows-1254"},
+    {"iso_8859-9:1989", "windows-1254"},
+    {"l5", "windows-1254"},
+    {"latin5", "windows-1254"},
+    {"windows-1254", "windows-1254"},
+    {"x-cp1254", "windows-1254"},
+    {"cp1255", "windows-1255"},
+    {"windows-1255", "windows-1255"},
+    {"x-cp1255", "windows-1255"},
+    {"cp1256", "windows-1256"},
+    {"windows-1256", "windows-1256"},
+    {"x-cp1256", "windows-1256"},
+    {"cp1257", "windows-1257"},
+    {"windows-1257", "windows-1257"},
+    {"x-cp1257", "windows-1257"},
+    {"cp1258", "windows-1258"},
+    {"windows-1258", "windows-1258"},
+    {"x-cp1258", "windows-1258"},
+    {"x-mac-cyrillic", "x-mac-cyrillic"},
+    {"x-mac-ukrainian", "x-mac-cyrillic"},
+    {"chinese", "GBK"},
+    {"csgb2312", "GBK"},
+    {"csiso58gb231280", "GBK"},
+    {"gb2312", "GBK"},
+    {"gb_2312", "GBK"},
+    {"gb_2312-80", "GBK"},
+    {"gbk", "GBK"},
+    {"iso-ir-58", "GBK"},
+    {"x-gbk", "GBK"},
+    {"gb18030", "GB18030"},
+    {"big5", "Big5"},
+    {"big5-hkscs", "Big5"},
+    {"cn-big5", "Big5"},
+    {"csbig5", "Big5"},
+    {"x-x-big5", "Big5"},
+    {"cseucpkdfmtjapanese", "EUC-JP"},
+    {"euc-jp", "EUC-JP"},
+    {"x-euc-jp", "EUC-JP"},
+    {"csiso2022jp", "ISO-2022-JP"},
+    {"iso-2022-jp", "ISO-2022-JP"},
+    {"csshiftjis", "Shift_JIS"},
+    {"ms932", "Shift_JIS"},
+    {"ms_kanji", "Shift_JIS"},
+    {"shift-jis", "Shift_JIS"},
+    {"shift_jis", "Shift_JIS"},
+    {"sjis", "Shift_JIS"},
+    {"windows-31j", "Shift_JIS"},
+    {"x-sjis", "Shift_JIS"},
+    {"cseuckr", "EUC-KR"},
+    {"csksc56011987", "EUC-KR"},
+    {"euc-kr", "EUC-KR"},
+    {"iso-ir-149", "EUC-KR"},
+    {"korean", "EUC-KR"},
+    {"ks_c_5601-1987", "EUC-KR"},
+    {"ks_c_5601-1989", "EUC-KR"},
+    {"ksc5601", "EUC-KR"},
+    {"ksc_5601", "EUC-KR"},
+    {"windows-949", "EUC-KR"},
+    // Encodings that let a page hide markup from filters that read it as ASCII: browsers read
+    // no character of such a page.
+    {"csiso2022kr", "replacement"},
+    {"hz-gb-2312", "replacement"},
+    {"iso-2022-cn", "replacement"},
+    {"iso-2022-cn-ext", "replacement"},
+    {"iso-2022-kr", "replacement"},
+    {"replacement", "replacement"},
+    // A meta naming UTF-16 stands for UTF-8, since a page that could be read that far is no
+    // UTF-16.
+    {"unicodefffe", "UTF-8"},
+    {"utf-16be", "UTF-8"},
+    {"csunicode", "UTF-8"},
+    {"iso-10646-ucs-2", "UTF-8"},
+    {"ucs-2", "UTF-8"},
+    {"unicode", "UTF-8"},
+    {"unicodefeff", "UTF-8"},
+    {"utf-16", "UTF-8"},
+    {"utf-16le", "UTF-8"},
+    // Declared in a page, this is windows-1252 to a browser: its own decoder is only for bytes
+    // fetched by scripts.
+    {"x-user-defined", "windows-1252"},
+});
+
+constexpr std::string_view replacementEncoding = "replacement";
+
+// The encoding the first META of the page declares, as the name QStringDecoder takes, or
+// "replacement"; nothing when the META names no encoding browsers know, or one that this
+// system cannot decode.
 std::optional<QByteArray> declaredEncoding(const ParsedHtml &html)
 {
     std::optional<std::string_view> label;
@@ -299,40 +553,23 @@ std::optional<QByteArray> declaredEncoding(const ParsedHtml &html)
     });
     if (!label)
         return std::nullopt;
-    QByteArray name = QByteArray(label->data(), qsizetype(label->size())).trimmed().toLower();
-    static const QByteArrayList windows1252 = {"ansi_x3.4-1968",
-                                               "ascii",
-                                               "cp1252",
-                                               "cp819",
-                                               "csisolatin1",
-                                               "ibm819",
-                                               "iso-8859-1",
-                                               "iso-ir-100",
-                                               "iso8859-1",
-                                               "iso88591",
-                                               "iso_8859-1",
-                                               "iso_8859-1:1987",
-                                               "l1",
-                                               "latin1",
-                                               "us-ascii",
-                                               "windows-1252",
-                                               "x-cp1252",
-                                               "x-user-defined"};
-    static const QByteArrayList utf8 = {
-        "unicode-1-1-utf-8", "unicode11utf8", "unicode20utf8", "utf-8", "utf8", "x-unicode20utf8"};
-    static const QByteArrayList utf16 = {"csunicode",   "iso-10646-ucs-2", "ucs-2",    "unicode",
-                                         "unicodefeff", "utf-16",          "utf-16be", "utf-16le"};
-    if (windows1252.contains(name))
-        return QByteArray("windows-1252");
-    if (utf8.contains(name) || utf16.contains(name))
-        return QByteArray("UTF-8");
-    if (!QStringDecoder(name.constData()).isValid())
+    const QByteArray name = QByteArray(label->data(), qsizetype(label->size())).trimmed().toLower();
+    const auto known = std::find_if(
+        encodingLabels.cbegin(), encodingLabels.cend(),
+        [&](const EncodingLabel &entry) { return name == QByteArrayView(entry.label); });
+    if (known == encodingLabels.cend())
         return std::nullopt;
-    return name;
+    const QByteArray encoding(known->encoding.data(), qsizetype(known->encoding.size()));
+    // Qt decodes through ICU, which has no ISO-8859-16; such a page is read as it was guessed.
+    if (known->encoding != replacementEncoding && !QStringDecoder(encoding.constData()).isValid())
+        return std::nullopt;
+    return encoding;
 }
 
 QString decodedAs(const QByteArray &encoding, const QByteArray &bytes)
 {
+    if (encoding == QByteArrayView(replacementEncoding))
+        return bytes.isEmpty() ? QString() : QString(QChar::ReplacementCharacter);
     QStringDecoder decoder(encoding.constData());
     // Qt decodes windows-1252 through ICU; built without it, Latin-1 is the nearest it has.
     if (!decoder.isValid())
@@ -561,6 +798,53 @@ std::optional<RegionTable::Row> regionRow(const ParsedHtml &html, const GumboNod
     return row;
 }
 
+// An AREA's start tag rebuilt from what the parser read, in the one form kept areas are held
+// in. Event handlers are left out: the editor's own rectangles keep none either, and a page
+// saved by the editor runs no script of a page or clipboard it read.
+QString keptMarkup(const ParsedHtml &html, const GumboNode *area)
+{
+    QString markup = QStringLiteral("<area");
+    const GumboVector &attributes = area->v.element.attributes;
+    for (unsigned int i = 0; i < attributes.length; ++i) {
+        const auto *attribute = static_cast<const GumboAttribute *>(attributes.data[i]);
+        const std::string_view name(attribute->name);
+        if (name.starts_with("on"))
+            continue;
+        markup += QLatin1Char(' ') + html.text(name) + QLatin1String("=\"") +
+                  escapedHtml(html.text(attribute->value)) + QLatin1Char('"');
+    }
+    return markup + QLatin1Char('>');
+}
+
+// The AREA that `code` consists of: one start tag, with nothing but whitespace around it.
+const GumboNode *onlyArea(const ParsedHtml &html)
+{
+    if (!html.parsed())
+        return nullptr;
+    const std::string_view source = html.source();
+    std::size_t first = 0;
+    std::size_t last = source.size();
+    while (first < last && isAsciiWhitespace(source[first]))
+        ++first;
+    while (last > first && isAsciiWhitespace(source[last - 1]))
+        --last;
+    const GumboNode *found = nullptr;
+    int elements = 0;
+    forEachElement(html.root(), [&](const GumboNode *node) {
+        ++elements;
+        if (isHtmlElement(node, GUMBO_TAG_AREA))
+            found = node;
+    });
+    // The parser adds the HTML, HEAD and BODY a fragment leaves out; anything else is more
+    // than the one tag.
+    if (!found || elements != 4)
+        return nullptr;
+    const GumboStringPiece &tag = found->v.element.original_tag;
+    if (tag.data != source.data() + first || tag.length != last - first)
+        return nullptr;
+    return found;
+}
+
 void addArea(const ParsedHtml &html, PageMap &map, const GumboNode *area)
 {
     const QString shape = areaShape(area);
@@ -574,9 +858,7 @@ void addArea(const ParsedHtml &html, PageMap &map, const GumboNode *area)
             ++map.droppedRegions;
         }
     }
-    const GumboStringPiece &tag = area->v.element.original_tag;
-    map.kept.append(
-        {int(map.regions.size()), QString::fromUtf8(tag.data, qsizetype(tag.length)), shape});
+    map.kept.append({int(map.regions.size()), keptMarkup(html, area), shape});
 }
 
 // The map an IMG's usemap names: what follows its first "#", or nothing without one.
@@ -591,6 +873,17 @@ std::optional<std::string_view> hashName(const GumboNode *img)
     return usemap->substr(hash + 1);
 }
 
+// A MAP's name or id as a browser matches it against USEMAP: Chromium drops one leading "#",
+// so that <map name="#plan"> is the map of usemap="#plan"; read so, the page is saved as a map
+// that every browser applies.
+std::optional<std::string_view> mapKey(const GumboNode *map, const char *key)
+{
+    std::optional<std::string_view> name = attribute(map, key);
+    if (name && name->starts_with('#'))
+        name->remove_prefix(1);
+    return name;
+}
+
 // The SRC of the IMG that shows a map. Browsers now match the name exactly, while older ones
 // ignored ASCII case; an exact match wins, and a match in another case is the next best thing
 // for pages written for those browsers.
@@ -599,7 +892,7 @@ QString pictureSource(const ParsedHtml &html, const GumboNode *map,
 {
     std::vector<std::string_view> names;
     for (const char *key : {"name", "id"}) {
-        if (const auto name = attribute(map, key); name && !name->empty())
+        if (const auto name = mapKey(map, key); name && !name->empty())
             names.push_back(*name);
     }
     for (const bool exact : {true, false}) {
@@ -650,9 +943,9 @@ MapPageReading readMaps(const ParsedHtml &html, BareAreas bareAreas)
         });
         if (pageMap.regions.isEmpty() && pageMap.kept.isEmpty())
             continue;
-        pageMap.name = html.attributeText(map, "name");
+        pageMap.name = html.text(mapKey(map, "name").value_or(std::string_view()));
         if (pageMap.name.isEmpty())
-            pageMap.name = html.attributeText(map, "id");
+            pageMap.name = html.text(mapKey(map, "id").value_or(std::string_view()));
         pageMap.pictureSource = pictureSource(html, map, images);
         reading.maps.append(pageMap);
     }
@@ -717,6 +1010,24 @@ MapPageReading readMapPage(const QByteArray &page, MapReadControl *control)
 MapPageReading readMapCode(const QString &code, MapReadControl *control)
 {
     return readMaps(ParsedHtml(code, control), BareAreas::MakeAMap);
+}
+
+std::optional<QString> keptAreaMarkup(const QString &code)
+{
+    const ParsedHtml html(code, nullptr);
+    const GumboNode *area = onlyArea(html);
+    if (!area)
+        return std::nullopt;
+    return keptMarkup(html, area);
+}
+
+std::optional<QString> keptAreaAttribute(const QString &markup, const char *name)
+{
+    const ParsedHtml html(markup, nullptr);
+    const GumboNode *area = onlyArea(html);
+    if (!area || !attribute(area, name))
+        return std::nullopt;
+    return html.attributeText(area, name);
 }
 
 QString picturePathFor(const QString &pageFile, const QString &pictureSource)

@@ -9,15 +9,17 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 class MapReadControl;
 
 // An AREA of a shape the editor does not edit (circle, poly, default, or a rectangle whose
-// coordinates it cannot read): kept as it stood in the page and written back unchanged.
+// coordinates it cannot read): kept with the attributes the page gave it and written back.
 struct KeptArea
 {
     // How many editable regions come before it in the map: it is written after that region.
     int afterRegion = 0;
-    // The start tag exactly as the page had it, "<area shape=circle coords=...>".
+    // Its start tag as keptAreaMarkup() writes it, "<area shape=\"circle\" coords=\"...\">".
     QString markup;
     // Its shape as a browser reads it ("circle", "poly", "default", or "rect" when the
     // coordinates could not be read), for telling the user what was kept.
@@ -88,6 +90,16 @@ MapPageReading readMapPage(const QByteArray &page, MapReadControl *control = nul
 // The same for code pasted from the clipboard: a page, a MAP element, or only AREA elements
 // (read as one map without a name).
 MapPageReading readMapCode(const QString &code, MapReadControl *control = nullptr);
+
+// The one AREA start tag that `code` holds, whitespace around it aside, rebuilt from the
+// attributes a browser reads, in their order: `<area name="value" ...>`, names in lower case,
+// values escaped by escapedHtml(), control characters as the page had them and a NUL as U+FFFD,
+// event handlers (on...) left out. Reading what it gives gives the same again. Nothing when the
+// code is anything else: no AREA, more than one tag, text or a comment beside it.
+std::optional<QString> keptAreaMarkup(const QString &code);
+// The value of an attribute of such a tag as a browser reads it; nothing when the tag has no
+// such attribute or the markup is no single AREA start tag.
+std::optional<QString> keptAreaAttribute(const QString &markup, const char *name);
 
 // The local file a picture source of a page stands for, resolved against the page's own file as
 // a browser resolves it (percent-encoding decoded). Empty when the source is remote (http:,

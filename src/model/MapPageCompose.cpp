@@ -53,13 +53,13 @@ QString areaLine(const RegionTable &regions, int row)
     return line % QLatin1String(">\n");
 }
 
-// A kept area on a line of its own; a tag that spanned lines keeps its breaks, as LF.
+// A kept area on a line of its own, in the form the reading gives it back, whatever gave the
+// area to the map: a page that holds anything else, a NUL or a script, could not be opened
+// again, or would do what no region the user drew does. An area that is no AREA is left out.
 QString keptLine(const KeptArea &kept)
 {
-    QString markup = kept.markup;
-    markup.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    markup.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return markup % QLatin1Char('\n');
+    const std::optional<QString> markup = keptAreaMarkup(kept.markup);
+    return markup ? *markup % QLatin1Char('\n') : QString();
 }
 
 // Whether a code point may stand as itself in a URL path: the URL standard's URL code points,

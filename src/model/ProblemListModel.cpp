@@ -48,6 +48,9 @@ QVariant ProblemListModel::data(const QModelIndex &index, int role) const
     case Severity:
         return problem.severity == MapProblem::Severity::Error ? tr("Error") : tr("Warning");
     case Region:
+        // A kept area is no region; its message says which area it is.
+        if (problem.keptArea > 0)
+            return tr("Kept area");
         return problem.region == 0 ? tr("Map") : QString::number(problem.region);
     case Message:
         return problem.message;

@@ -21,7 +21,7 @@ class ProblemListModel final : public QAbstractTableModel
     Q_OBJECT
 public:
     enum Column { Severity, Region, Message, ColumnCount };
-    // The region a row concerns, 0 for the whole map.
+    // The region a row concerns, 0 for the whole map and for a kept area, which no view picks.
     static constexpr int RegionRole = Qt::UserRole;
 
     // `pictureSize` gives the size of the picture the document's regions are on.

@@ -236,7 +236,10 @@ ReadCopy fromJson(const QByteArray &bytes)
         const auto shape = stringField(area, Key::Shape);
         if (!afterRegion || !markup || !shape)
             return copy;
-        copy.map.kept.append(KeptArea{int(*afterRegion), *markup, *shape});
+        // The copy is a file anyone could have written: an area that is no single AREA tag is
+        // left out, as a page's reading would leave it, and the rest of the map is brought back.
+        if (const std::optional<QString> area = keptAreaMarkup(*markup))
+            copy.map.kept.append(KeptArea{int(*afterRegion), *area, *shape});
     }
 
     copy.outcome = ReadCopy::Outcome::Read;

@@ -440,8 +440,9 @@ void TestFrmMainMaps::openTellsOfKeptAndLeftOutAreas()
     // Saved back, nothing of the page is lost: the circle first, then every rectangle.
     QVERIFY(m_window->saveMap());
     const QString saved = readFile(page);
-    QVERIFY(saved.contains(QString::fromUtf8(circle)));
-    QVERIFY(saved.indexOf(QString::fromUtf8(circle)) < saved.indexOf(QLatin1String("r0.htm")));
+    const QString savedCircle = R"(<area shape="circle" coords="50,50,10" href="c.htm">)";
+    QVERIFY(saved.contains(savedCircle));
+    QVERIFY(saved.indexOf(savedCircle) < saved.indexOf(QLatin1String("r0.htm")));
     for (int i = 0; i < 103; ++i)
         QVERIFY2(saved.contains(QStringLiteral("r%1.htm\"").arg(i)) ||
                      saved.contains(QStringLiteral("r%1.htm>").arg(i)),

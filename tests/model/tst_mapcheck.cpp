@@ -81,6 +81,7 @@ public:
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Region>)
+Q_DECLARE_METATYPE(KeptArea)
 
 class TestMapCheck : public QObject
 {
@@ -93,6 +94,8 @@ private Q_SLOTS:
     void referencesAsBrowsersReadThem_data();
     void referencesAsBrowsersReadThem();
     void documentNameCountsOnceSavedOrOpened();
+    void keptAreasLinks_data();
+    void keptAreasLinks();
 
     void putCornersInOrder_data();
     void putCornersInOrder();
@@ -379,6 +382,66 @@ void TestMapCheck::documentNameCountsOnceSavedOrOpened()
     const QList<MapProblem> found = checkMap(document, QSize(200, 150));
     QCOMPARE(found.size(), 1);
     QCOMPARE(problemKindId(found.first().kind), QLatin1String("map-name-empty"));
+}
+
+void TestMapCheck::keptAreasLinks_data()
+{
+    QTest::addColumn<int>("regionCount");
+    QTest::addColumn<QList<KeptArea>>("kept");
+    QTest::addColumn<QStringList>("found"); // "<kept area> <region> <severity> <message>"
+
+    const QString script = QStringLiteral("The link runs a script (javascript:) instead "
+                                          "of leading to a page; it does nothing where scripts "
+                                          "are off.");
+    const auto circle = [](int after, const QString &href) {
+        return KeptArea{after, R"(<area shape="circle" coords="5,5,5" href=")" + href + "\">",
+                        "circle"};
+    };
+    QTest::newRow("javascript: link of a circle after region 1")
+        << 1 << QList<KeptArea>{circle(1, "javascript:go()")}
+        << QStringList{"1 0 warning The circle after region 1: " + script};
+    QTest::newRow("javascript: link of the second circle in one place")
+        << 2 << QList<KeptArea>{circle(2, "a.htm"), circle(2, " JavaScript:go()")}
+        << QStringList{"2 0 warning The circle after region 2 (2 of 2): " + script};
+    QTest::newRow("local file of a polygon before region 1")
+        << 1
+        << QList<KeptArea>{{0,
+                            R"(<area shape="poly" coords="1,1,2,2,3,1" href="file:///c:/a.htm">)",
+                            "poly"}}
+        << QStringList{"1 0 error The polygon before region 1: The link \"file:///c:/a.htm\" is a "
+                       "file on this computer: on a web server it leads nowhere, and it shows your "
+                       "folder names."};
+    QTest::newRow("empty link and a control character, in a map without regions")
+        << 0
+        << QList<KeptArea>{{0, R"(<area shape="default" href="">)", "default"},
+                           circle(0, "a\x01.htm")}
+        << QStringList{"1 0 error The default area in the map: No link: a click on the region "
+                       "only opens the same page again.",
+                       "2 0 warning The circle in the map: The link holds a control character "
+                       "(U+0001)."};
+    QTest::newRow("no link at all asks for none")
+        << 1 << QList<KeptArea>{{1, R"(<area shape="circle" coords="5,5,5">)", "circle"}}
+        << QStringList{};
+}
+
+// A kept area's link is checked as a region's is; its problems name it, and point to no
+// region, so that picking one in the Problems tab selects nothing.
+void TestMapCheck::keptAreasLinks()
+{
+    QFETCH(int, regionCount);
+    QFETCH(QList<KeptArea>, kept);
+    QFETCH(QStringList, found);
+
+    modGlobals globals;
+    QList<Region> regions;
+    for (int i = 0; i < regionCount; ++i)
+        regions << Region{.corners = QStringLiteral("%1,10,%2,40").arg(i * 50).arg(i * 50 + 40)};
+    writeMap(globals, regions);
+    QStringList actual;
+    for (const MapProblem &problem :
+         checkMap(globals.Regions, globals.RegionCount, QStringLiteral("m"), QSize(200, 150), kept))
+        actual << QStringLiteral("%1 %2").arg(problem.keptArea).arg(describe(problem));
+    QCOMPARE(actual, found);
 }
 
 void TestMapCheck::putCornersInOrder_data()

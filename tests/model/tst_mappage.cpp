@@ -168,6 +168,11 @@ private Q_SLOTS:
     void deepNesting_data();
     void deepNesting();
     void cancelStopsAParseUnderWay();
+    void keptAreasAsRead_data();
+    void keptAreasAsRead();
+    void keptAreaMarkup_data();
+    void keptAreaMarkup();
+    void mapNamedWithAHash();
     void picturePath_data();
     void picturePath();
     void relativeSource_data();
@@ -242,12 +247,11 @@ void TestMapPage::readsFixtures_data()
                {1,
                 "<area shape=\"poly\" coords=\"0,0,10,0,5,10\" href=\"tri.html\" alt=\"Triangle\">",
                 "poly"},
-               {1, "<AREA SHAPE=CIRC COORDS=\"1,1,1\" HREF=\"c2.html\">", "circle"},
+               {1, "<area shape=\"CIRC\" coords=\"1,1,1\" href=\"c2.html\">", "circle"},
                {2,
                 "<area shape=\"rect\" coords=\"1,2,3\" href=\"broken.html\" alt=\"Three numbers\">",
                 "rect"},
-               {2,
-                "<area shape=\"polygon\"\n      coords=\"1,1,2,2,3,1\" href=\"p2.html\" alt=\"\">",
+               {2, "<area shape=\"polygon\" coords=\"1,1,2,2,3,1\" href=\"p2.html\" alt=\"\">",
                 "poly"},
                {2, "<area shape=\"default\" href=\"elsewhere.html\" alt=\"Anywhere else\">",
                 "default"}};
@@ -301,6 +305,12 @@ void TestMapPage::refusals_data()
         << QByteArray("<template><map name=m><area coords=1,2,3,4></map></template>") << NoImageMap;
     QTest::newRow("DOS end-of-file mark is text")
         << QByteArray("<map name=m><area coords=1,2,3,4></map>\r\n\x1A") << QString();
+    QTest::newRow("hz-gb-2312 declared: browsers read one U+FFFD")
+        << QByteArray("<meta charset=hz-gb-2312><map name=m><area coords=1,2,3,4></map>")
+        << NoImageMap;
+    QTest::newRow("ISO-2022-KR declared: browsers read one U+FFFD")
+        << QByteArray("<meta charset=\"ISO-2022-KR\"><map name=m><area coords=1,2,3,4></map>")
+        << NoImageMap;
     QTest::newRow("UTF-16 with its byte order mark is text")
         << encoded(QStringConverter::Utf16LE, "<map name=m><area coords=1,2,3,4></map>")
         << QString();
@@ -350,6 +360,23 @@ void TestMapPage::encodings_data()
         << "<meta charset=utf-8>" + map + "caf\xE9" + end << "caf\uFFFD";
     QTest::newRow("UTF-16 declared in a meta is read as UTF-8")
         << "<meta charset=utf-16>" + map + "caf\xC3\xA9" + end << "café";
+    QTest::newRow("UTF-7 is no label browsers know: read as guessed")
+        << "<meta charset=utf-7>" + map + "+ADw-b+AD4-\xE9" + end << "+ADw-b+AD4-é";
+    QTest::newRow("latin1 is windows-1252") << "<meta charset=latin1>" + map + "\x80" + end << "€";
+    QTest::newRow("ISO-8859-9 is windows-1254")
+        << "<meta charset=ISO-8859-9>" + map + "\x80\xF0" + end << "€ğ";
+    QTest::newRow("ISO-8859-11 is windows-874")
+        << "<meta charset=iso-8859-11>" + map + "\x80\xA1" + end << "€ก";
+    QTest::newRow("sjis is Shift_JIS") << "<meta charset=sjis>" + map + "\x82\xA0" + end << "あ";
+    QTest::newRow("koi8-ru is KOI8-U") << "<meta charset=koi8-ru>" + map + "\xA4\xC1" + end << "єа";
+    QTest::newRow("x-mac-ukrainian is x-mac-cyrillic")
+        << "<meta charset=x-mac-ukrainian>" + map + "\x80" + end << "А";
+    QTest::newRow("x-user-defined declared in a page is windows-1252")
+        << "<meta charset=x-user-defined>" + map + "\x80\xE9" + end << "€é";
+    QTest::newRow("unicode-1-1-utf-8 is UTF-8")
+        << "<meta charset=unicode-1-1-utf-8>" + map + "caf\xE9" + end << "caf\uFFFD";
+    QTest::newRow("ISO-8859-16, which Qt cannot decode, leaves the guess")
+        << "<meta charset=iso-8859-16>" + map + "\xA1" + end << "¡";
     QTest::newRow("unknown charset leaves the guess")
         << "<meta charset=x-nonsense>" + map + "caf\xC3\xA9" + end << "café";
 }
@@ -476,8 +503,8 @@ void TestMapPage::coordinates()
     QFETCH(QString, coords);
     QFETCH(QList<RegionCell>, corners);
 
-    const QString attribute = coords.isNull() ? QString() : "coords='" + coords + "'";
-    const QString area = "<area shape=rect " + attribute + " href=a.htm>";
+    const QString attribute = coords.isNull() ? QString() : "coords=\"" + coords + "\" ";
+    const QString area = "<area shape=\"rect\" " + attribute + "href=\"a.htm\">";
     const PageMap map = firstMap(readMapCode("<map name=m>" + area + "</map>"));
     if (corners.isEmpty()) {
         QCOMPARE(map.regions, QList<Row>{});
@@ -549,8 +576,8 @@ void TestMapPage::shapes()
     QFETCH(QString, shape);
     QFETCH(QString, kept);
 
-    const QString attribute = shape.isNull() ? QString() : "shape='" + shape + "'";
-    const QString area = "<area " + attribute + " coords='1,2,3,4' href=a.htm>";
+    const QString attribute = shape.isNull() ? QString() : "shape=\"" + shape + "\" ";
+    const QString area = "<area " + attribute + "coords=\"1,2,3,4\" href=\"a.htm\">";
     const PageMap map = firstMap(readMapCode("<map name=m>" + area + "</map>"));
     if (kept.isEmpty()) {
         QCOMPARE(map.regions, QList<Row>{region(1, 2, 3, 4, "a.htm")});
@@ -579,6 +606,13 @@ void TestMapPage::pictureOfTheMap_data()
     QTest::newRow("IMG for another map") << "<img src=a.png usemap=#n>" + map << QString();
     QTest::newRow("map named by its id")
         << "<img src=a.png usemap=#m><map id=m><area coords=1,2,3,4></map>"
+        << "a.png";
+    QTest::newRow("map name with a leading #, as Chromium matches it")
+        << "<img src=a.png usemap=##m><img src=b.png usemap=#m><map name=#m><area "
+           "coords=1,2,3,4></map>"
+        << "b.png";
+    QTest::newRow("map id with a leading #")
+        << "<img src=a.png usemap=#m><map id=#m><area coords=1,2,3,4></map>"
         << "a.png";
     QTest::newRow("references decoded, percent-encoding kept")
         << "<img src='my%20plan&amp;1.png' usemap=#m>" + map << "my%20plan&1.png";
@@ -613,13 +647,125 @@ void TestMapPage::regionsPastTheHundredthAreKeptAsTheyStand()
     QCOMPARE(map.regions.last(), region(99, 0, 109, 10, "r100.htm"));
     QCOMPARE(map.droppedRegions, 5);
     // Kept in their order, the circle between them, so that saving loses none.
-    QCOMPARE(map.kept, (QList<KeptArea>{
-                           {100, "<area shape=rect coords=100,0,110,10 href=r101.htm>", "rect"},
-                           {100, "<area shape=rect coords=101,0,111,10 href=r102.htm>", "rect"},
-                           {100, "<area shape=circle coords=5,5,5 href=c.htm>", "circle"},
-                           {100, "<area shape=rect coords=102,0,112,10 href=r103.htm>", "rect"},
-                           {100, "<area shape=rect coords=103,0,113,10 href=r104.htm>", "rect"},
-                           {100, "<area shape=rect coords=104,0,114,10 href=r105.htm>", "rect"}}));
+    QCOMPARE(map.kept,
+             (QList<KeptArea>{
+                 {100, R"(<area shape="rect" coords="100,0,110,10" href="r101.htm">)", "rect"},
+                 {100, R"(<area shape="rect" coords="101,0,111,10" href="r102.htm">)", "rect"},
+                 {100, R"(<area shape="circle" coords="5,5,5" href="c.htm">)", "circle"},
+                 {100, R"(<area shape="rect" coords="102,0,112,10" href="r103.htm">)", "rect"},
+                 {100, R"(<area shape="rect" coords="103,0,113,10" href="r104.htm">)", "rect"},
+                 {100, R"(<area shape="rect" coords="104,0,114,10" href="r105.htm">)", "rect"}}));
+}
+
+void TestMapPage::keptAreasAsRead_data()
+{
+    QTest::addColumn<QByteArray>("area");
+    QTest::addColumn<QString>("kept");
+
+    QTest::newRow("U+0001 in an alt text")
+        << QByteArray("<area shape=circle coords=5,5,5 href=c.htm alt=\"a\x01"
+                      "b\">")
+        << "<area shape=\"circle\" coords=\"5,5,5\" href=\"c.htm\" alt=\"a\x01"
+           "b\">";
+    QTest::newRow("U+007F in a title")
+        << QByteArray("<AREA SHAPE=poly COORDS='1,1,2,2,3,1' TITLE='x\x7Fy'>")
+        << "<area shape=\"poly\" coords=\"1,1,2,2,3,1\" title=\"x\x7Fy\">";
+    QTest::newRow("U+0085 in an alt text")
+        << QByteArray("<area shape=circle coords=5,5,5 alt=\"a\xC2\x85"
+                      "b\">")
+        << "<area shape=\"circle\" coords=\"5,5,5\" alt=\"a\u0085b\">";
+    // Far enough into the page for the NUL to pass as text, written near the top when saved.
+    QTest::newRow("NUL 9 KB into the page")
+        << "<!--" + QByteArray(9000, 'x') + "-->" +
+               QByteArray("<area shape=circle coords=5,5,5 alt=\"a\0b\">", 42)
+        << "<area shape=\"circle\" coords=\"5,5,5\" alt=\"a\uFFFDb\">";
+    QTest::newRow("event handlers left out")
+        << QByteArray("<area shape=circle onmouseover=\"alert(1)\" coords=5,5,5 href=c.htm "
+                      "OnClick=steal() alt=C>")
+        << "<area shape=\"circle\" coords=\"5,5,5\" href=\"c.htm\" alt=\"C\">";
+    QTest::newRow("references decoded, values escaped again")
+        << QByteArray("<area shape=circle coords=5,5,5 href='a.php?x=1&amp;y=2' "
+                      "alt='say \"hi\" &lt;b> &copy; &#13;'>")
+        << "<area shape=\"circle\" coords=\"5,5,5\" href=\"a.php?x=1&amp;y=2\" "
+           "alt=\"say &quot;hi&quot; &lt;b&gt; \u00A9 &#13;\">";
+    QTest::newRow("a tag over several lines, self-closed")
+        << QByteArray("<area\r\n shape=default\r\n href=x.htm />")
+        << "<area shape=\"default\" href=\"x.htm\">";
+}
+
+// A kept area comes back from a page, from pasted code and from the page saved with it as the
+// parser read it, and the saved page opens again.
+void TestMapPage::keptAreasAsRead()
+{
+    QFETCH(QByteArray, area);
+    QFETCH(QString, kept);
+
+    const QByteArray page = "<map name=m>" + area + "</map>";
+    const MapPageReading reading = readMapPage(page);
+    QVERIFY2(reading.ok(), qPrintable(reading.error));
+    QCOMPARE(firstMap(reading).kept.value(0).markup, kept);
+    QCOMPARE(firstMap(readMapCode(QString::fromUtf8(page))).kept.value(0).markup, kept);
+
+    RegionTable table;
+    table.setRow(1, region(1, 2, 3, 4, "a.htm"));
+    const QList<KeptArea> keptAreas = firstMap(reading).kept;
+    const QByteArray saved =
+        composeMapPage({"m", "/site/plan.png", "/site/page.html", QSize(), &table, 1, keptAreas});
+    const MapPageReading again = readMapPage(saved);
+    QVERIFY2(again.ok(), qPrintable(again.error));
+    QCOMPARE(firstMap(again).kept, keptAreas);
+}
+
+void TestMapPage::keptAreaMarkup_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("markup"); // null: no single AREA
+
+    QTest::newRow("bare AREA") << "<area>"
+                               << "<area>";
+    QTest::newRow("whitespace around, names in upper case") << " \n<AREA HREF=a.htm Alt=''>\t"
+                                                            << "<area href=\"a.htm\" alt=\"\">";
+    QTest::newRow("its own form again")
+        << "<area shape=\"circle\" coords=\"5,5,5\" href=\"a.php?x=1&amp;y=2\" alt=\"&quot;\">"
+        << "<area shape=\"circle\" coords=\"5,5,5\" href=\"a.php?x=1&amp;y=2\" alt=\"&quot;\">";
+    QTest::newRow("a script") << "<script>alert(1)</script>" << QString();
+    QTest::newRow("a script after the AREA") << "<area><script>alert(1)</script>" << QString();
+    QTest::newRow("two AREAs") << "<area href=a.htm><area href=b.htm>" << QString();
+    QTest::newRow("text after it") << "<area> and more" << QString();
+    QTest::newRow("a comment before it") << "<!-- x --><area>" << QString();
+    QTest::newRow("cut off") << "<area href=a.htm" << QString();
+    QTest::newRow("an end tag") << "</area>" << QString();
+    QTest::newRow("another element") << "<img src=a.png>" << QString();
+    QTest::newRow("nothing") << "" << QString();
+}
+
+void TestMapPage::keptAreaMarkup()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, markup);
+
+    QCOMPARE(::keptAreaMarkup(code).value_or(QString()), markup);
+    if (!markup.isNull())
+        QCOMPARE(::keptAreaMarkup(markup), std::optional<QString>(markup));
+}
+
+// Chromium drops one "#" from the front of a map's name, so <map name="#imagemap"> is the map
+// of usemap="#imagemap"; saved, it is named so that every browser finds it.
+void TestMapPage::mapNamedWithAHash()
+{
+    const MapPageReading reading = readMapPage("<img src=plan.png usemap=\"#imagemap\">"
+                                               "<map name=\"#imagemap\"><area coords=1,2,3,4 "
+                                               "href=a.htm></map>");
+    QVERIFY2(reading.ok(), qPrintable(reading.error));
+    QCOMPARE(firstMap(reading).name, "imagemap");
+    QCOMPARE(firstMap(reading).pictureSource, "plan.png");
+
+    RegionTable table;
+    table.setRow(1, firstMap(reading).regions.value(0));
+    const QString saved = QString::fromUtf8(composeMapPage(
+        {firstMap(reading).name, "/site/plan.png", "/site/page.html", QSize(), &table, 1, {}}));
+    QVERIFY2(saved.contains("usemap=\"#imagemap\""), qPrintable(saved));
+    QVERIFY2(saved.contains("<map name=\"imagemap\">"), qPrintable(saved));
 }
 
 void TestMapPage::nestingEstimate_data()
@@ -870,10 +1016,10 @@ void TestMapPage::composedPage_data()
            "<body>\n"
            "<img src=\"pictures/my%20plan.png\" usemap=\"#a&quot;b&lt;c\" alt=\"a&quot;b&lt;c\">\n"
            "<map name=\"a&quot;b&lt;c\">\n"
-           "<area shape=default href=x alt=\"\">\n"
+           "<area shape=\"default\" href=\"x\" alt=\"\">\n"
            "<area shape=\"rect\" coords=\"1,2,3.5,4\" href=\"x&#13;\ny\" target=\"_self\" "
            "alt=\"&amp;not\">\n"
-           "<area shape=\"poly\"\n coords=\"1,1,2,2,3,1\" href=\"p.htm\" alt=\"\">\n"
+           "<area shape=\"poly\" coords=\"1,1,2,2,3,1\" href=\"p.htm\" alt=\"\">\n"
            "</map>\n"
            "</body>\n"
            "</html>\n";
@@ -948,8 +1094,9 @@ void TestMapPage::roundTrip_data()
         << "plan" << QList<Row>{region(1, 2, 3, 4, "a.htm"), region(5, 6, 7, 8, "b.htm")}
         << QList<KeptArea>{{0, "<area shape=\"circle\" coords=\"5,5,5\" href=\"c.htm\" alt=\"\">",
                             "circle"},
-                           {1, "<AREA SHAPE=POLY COORDS=\"1,1,2,2,3,1\" HREF=\"p.htm\">", "poly"},
-                           {1, "<area shape=rect coords=\"1,2\" href=\"r.htm\">", "rect"},
+                           {1, "<area shape=\"POLY\" coords=\"1,1,2,2,3,1\" href=\"p.htm\">",
+                            "poly"},
+                           {1, "<area shape=\"rect\" coords=\"1,2\" href=\"r.htm\">", "rect"},
                            {2, "<area shape=\"default\" href=\"d.htm\" alt=\"\">", "default"}}
         << page << picture;
 

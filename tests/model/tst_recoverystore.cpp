@@ -69,7 +69,8 @@ RecoveredMap sampleMap()
     map.regions = {row(single(10), int16(20), single(30), single(40),
                        text(QStringLiteral("rooms.html")), {}, text(QStringLiteral("Rooms"))),
                    row(single(5), int16(6), single(7), single(8))};
-    map.kept = {{1, QStringLiteral("<area shape=circle coords=5,5,3>"), QStringLiteral("circle")}};
+    map.kept = {
+        {1, QStringLiteral(R"(<area shape="circle" coords="5,5,3">)"), QStringLiteral("circle")}};
     return map;
 }
 
@@ -273,6 +274,8 @@ private Q_SLOTS:
     void damagedCopies();
     void copiesThatAreNoFileAreNotRead_data();
     void copiesThatAreNoFileAreNotRead();
+    void keptAreasAreReadAgain_data();
+    void keptAreasAreReadAgain();
 };
 
 void TestRecoveryStore::roundTripIsExact_data()
@@ -291,7 +294,7 @@ void TestRecoveryStore::roundTripIsExact_data()
         text(QStringLiteral("_blank")), text(QStringLiteral("two\nlines\r\n")),
         text(QString::fromUtf8("\xe5\x9c\xb0\xe5\x9b\xbe \xf0\x9f\x97\xba\xef\xb8\x8f "
                                "</map>")))};
-    texts.kept = {{0, QStringLiteral("<AREA SHAPE=\"poly\" coords='1,2,3,4,5,6' alt=\"x\ny\">"),
+    texts.kept = {{0, QStringLiteral("<area shape=\"poly\" coords=\"1,2,3,4,5,6\" alt=\"x\ny\">"),
                    QStringLiteral("poly")}};
     QTest::newRow("texts with quotes, new lines and non-ASCII") << texts;
 
@@ -319,9 +322,9 @@ void TestRecoveryStore::roundTripIsExact_data()
                                 single(float(i) * 2), single(float(i) * 3),
                                 text(QStringLiteral("r%1.html").arg(i))));
     full.kept = {
-        {0, QStringLiteral("<area shape=default>"), QStringLiteral("default")},
-        {50, QStringLiteral("<area shape=rect coords=a,b>"), QStringLiteral("rect")},
-        {100, QStringLiteral("<area shape=circle coords=1,1,1>"), QStringLiteral("circle")}};
+        {0, QStringLiteral(R"(<area shape="default">)"), QStringLiteral("default")},
+        {50, QStringLiteral(R"(<area shape="rect" coords="a,b">)"), QStringLiteral("rect")},
+        {100, QStringLiteral(R"(<area shape="circle" coords="1,1,1">)"), QStringLiteral("circle")}};
     QTest::newRow("full table, kept areas before, between and after") << full;
 }
 
@@ -704,6 +707,49 @@ void TestRecoveryStore::copiesThatAreNoFileAreNotRead()
     if (made == QLatin1String("pipe"))
         QVERIFY(QFileInfo(pipe).exists());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("recovery-strange.lock"))));
+}
+
+void TestRecoveryStore::keptAreasAreReadAgain_data()
+{
+    QTest::addColumn<QJsonArray>("kept");
+    QTest::addColumn<QList<KeptArea>>("read");
+
+    const auto area = [](int after, const char *markup) {
+        return QJsonObject{{"afterRegion", after}, {"markup", markup}, {"shape", "circle"}};
+    };
+    QTest::newRow("a script instead of an AREA")
+        << QJsonArray{area(1, "<script>alert(1)</script>")} << QList<KeptArea>{};
+    QTest::newRow("an AREA with a script after it")
+        << QJsonArray{area(1, "<area shape=circle coords=1,1,1><script>alert(1)</script>")}
+        << QList<KeptArea>{};
+    QTest::newRow("two AREAs in one")
+        << QJsonArray{area(0, "<area href=a.htm><area href=b.htm>")} << QList<KeptArea>{};
+    QTest::newRow("handler left out, the good area beside a bad one kept")
+        << QJsonArray{area(0, "<area shape=circle coords=1,1,1 onclick=steal() href=a.htm>"),
+                      area(1, "<b>bold</b>")}
+        << QList<KeptArea>{{0, R"(<area shape="circle" coords="1,1,1" href="a.htm">)", "circle"}};
+}
+
+// A copy is a file anyone could have written: what it keeps aside must be an AREA, as a page's
+// reading gives it, or it is not brought back; the rest of the map is.
+void TestRecoveryStore::keptAreasAreReadAgain()
+{
+    QFETCH(QJsonArray, kept);
+    QFETCH(QList<KeptArea>, read);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("recovery-written.json")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray contents = withField(QStringLiteral("kept"), kept);
+    QCOMPARE(file.write(contents), contents.size());
+    file.close();
+
+    RecoveryStore store(dir.path());
+    const std::optional<RecoveredMap> taken = store.takeAbandoned();
+    QVERIFY(taken);
+    RecoveredMap expected = validCopyRead();
+    expected.kept = read;
+    QCOMPARE(difference(expected, *taken), QString());
 }
 
 int main(int argc, char *argv[])
