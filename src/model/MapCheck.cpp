@@ -208,14 +208,18 @@ void Checker::checkName(const QString &name)
 
 void Checker::checkRegion(int row)
 {
-    if (!hasAlt(row))
+    // A region without a link is a dead area, which HTML allows neither an alt text nor a
+    // target, and which nobody follows; a link left empty is still a link to the page itself.
+    const bool linked = !m_regions(row, RegionTable::Url).isEmpty();
+    if (linked && !hasAlt(row))
         add(row, Severity::Error, Kind::AltMissing,
             QObject::tr("No alt text: the HTML standard requires one for a link, and screen "
                         "readers have nothing else to read out."));
     checkCorners(row);
     checkCover(row);
     const QString url = text(row, RegionTable::Url);
-    checkLink(row, url);
+    if (linked)
+        checkLink(row, url);
     const QString target = text(row, RegionTable::TargetFrame);
     const QString alt = text(row, RegionTable::Alt);
     const QString title = text(row, RegionTable::Title);
@@ -227,7 +231,8 @@ void Checker::checkRegion(int row)
     checkControls(row, QObject::tr("The target"), target, true);
     checkControls(row, QObject::tr("The alt text"), alt, true);
     checkControls(row, QObject::tr("The title"), title, true);
-    checkTarget(row, target);
+    if (linked)
+        checkTarget(row, target);
     checkSameLink(row);
 }
 

@@ -76,12 +76,15 @@ QString areaLine(const MapExportContents &contents, int row, QSize shown)
         coords = tableCoords(contents, row);
     }
     QString line = QLatin1String("<area") % attribute("shape", QStringLiteral("rect")) %
-                   attribute("coords", coords) %
-                   attribute("href", text(contents, row, RegionTable::Url));
-    // An empty target is no valid browsing context name; without one the link opens in place.
-    if (const QString target = text(contents, row, RegionTable::TargetFrame); !target.isEmpty())
-        line += attribute("target", target);
-    line += attribute("alt", text(contents, row, RegionTable::Alt));
+                   attribute("coords", coords);
+    // A region without a link stays a dead area, which HTML allows neither a target nor an alt.
+    if (const RegionCell &url = (*contents.regions)(row, RegionTable::Url); !url.isEmpty()) {
+        line += attribute("href", hrefFor(url.toText()));
+        // An empty target is no valid browsing context name; without one the link opens in place.
+        if (const QString target = text(contents, row, RegionTable::TargetFrame); !target.isEmpty())
+            line += attribute("target", target);
+        line += attribute("alt", text(contents, row, RegionTable::Alt));
+    }
     if (const QString title = text(contents, row, RegionTable::Title); !title.isEmpty())
         line += attribute("title", title);
     return line % QLatin1String(">\n");
@@ -114,6 +117,46 @@ QString regionLabel(const MapExportContents &contents, int row)
     return {};
 }
 
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool isHexDigit(QChar c)
+{
+    return isAsciiDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+// The schemes whose URLs, like a relative link on a web page, read a backslash as a slash.
+bool readsBackslashAsSlash(QStringView scheme)
+{
+    for (const char *special : {"ftp", "file", "http", "https", "ws", "wss"}) {
+        if (scheme.compare(QLatin1String(special), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The code points a URL cannot hold as themselves, whatever part of it they stand in.
+bool neverInUrl(char32_t c)
+{
+    const bool nonCharacter = (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+    return c <= 0x20 || (c >= 0x7F && c <= 0x9F) || nonCharacter ||
+           (c < 0x80 && QByteArrayView("\"<>\\^`{|}").contains(char(c)));
+}
+
+QString percentEncoded(char32_t c)
+{
+    return QString::fromLatin1(QString::fromUcs4(&c, 1).toUtf8().toPercentEncoding());
+}
+
 } // namespace
 
 QString escapedHtml(const QString &text)
@@ -142,6 +185,83 @@ QString escapedHtml(const QString &text)
         }
     }
     return result;
+}
+
+QString hrefFor(const QString &link)
+{
+    // First as the browser reads any URL: what it trims from the ends and drops anywhere goes.
+    qsizetype first = 0;
+    qsizetype last = link.size();
+    while (first < last && link.at(first).unicode() <= 0x20)
+        ++first;
+    while (last > first && link.at(last - 1).unicode() <= 0x20)
+        --last;
+    QString text;
+    text.reserve(last - first);
+    for (const QChar c : QStringView(link).mid(first, last - first)) {
+        if (c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            text += c;
+    }
+
+    // A scheme is a letter, then letters, digits, "+", "-" and ".", up to a colon.
+    qsizetype schemeEnd = 0;
+    if (!text.isEmpty() && isAsciiLetter(text.front())) {
+        qsizetype i = 1;
+        while (i < text.size() && (isAsciiLetter(text.at(i)) || isAsciiDigit(text.at(i)) ||
+                                   QStringView(u"+-.").contains(text.at(i))))
+            ++i;
+        if (i < text.size() && text.at(i) == QLatin1Char(':'))
+            schemeEnd = i + 1;
+    }
+    const bool backslashIsSlash =
+        schemeEnd == 0 || readsBackslashAsSlash(QStringView(text).left(schemeEnd - 1));
+    const auto isSlash = [&](qsizetype i) {
+        return i < text.size() && (text.at(i) == QLatin1Char('/') ||
+                                   (backslashIsSlash && text.at(i) == QLatin1Char('\\')));
+    };
+    // Brackets belong around an IPv6 address in the host, and nowhere else.
+    qsizetype hostStart = -1;
+    qsizetype hostEnd = -1;
+    if (isSlash(schemeEnd) && isSlash(schemeEnd + 1)) {
+        hostStart = hostEnd = schemeEnd + 2;
+        while (hostEnd < text.size() && !isSlash(hostEnd) && text.at(hostEnd) != QLatin1Char('?') &&
+               text.at(hostEnd) != QLatin1Char('#'))
+            ++hostEnd;
+    }
+
+    QString href;
+    href.reserve(text.size());
+    bool inQuery = false;
+    bool inFragment = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool pair =
+            c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        // The browser reads a lone surrogate as the replacement character.
+        const char32_t code = pair              ? QChar::surrogateToUcs4(c, text.at(i + 1))
+                              : c.isSurrogate() ? char32_t(0xFFFD)
+                                                : char32_t(c.unicode());
+        const bool inHost = i >= hostStart && i < hostEnd;
+        if (c == QLatin1Char('\\') && backslashIsSlash && !inQuery && !inFragment) {
+            href += QLatin1Char('/');
+        } else if (c == QLatin1Char('%')) {
+            const bool escape =
+                i + 2 < text.size() && isHexDigit(text.at(i + 1)) && isHexDigit(text.at(i + 2));
+            href += escape ? QLatin1String("%") : QLatin1String("%25");
+        } else if (c == QLatin1Char('#')) {
+            href += inFragment ? QLatin1String("%23") : QLatin1String("#");
+            inFragment = true;
+        } else if (neverInUrl(code) || (c.isSurrogate() && !pair) ||
+                   ((c == QLatin1Char('[') || c == QLatin1Char(']')) && !inHost)) {
+            href += percentEncoded(code);
+        } else {
+            inQuery = inQuery || c == QLatin1Char('?');
+            href += QStringView(text).mid(i, pair ? 2 : 1);
+        }
+        if (pair)
+            ++i;
+    }
+    return href;
 }
 
 QString pictureUrlFor(const QString &fileName)
@@ -239,13 +359,30 @@ QString composeSvgMap(const MapExportContents &contents)
         const float y1 = single(contents, row, RegionTable::Y1);
         const float x2 = single(contents, row, RegionTable::X2);
         const float y2 = single(contents, row, RegionTable::Y2);
-        svg += QLatin1String("<a") % attribute("href", text(contents, row, RegionTable::Url));
-        if (const QString target = text(contents, row, RegionTable::TargetFrame); !target.isEmpty())
-            svg += attribute("target", target);
+        // Without a link the <a> is a placeholder, which browsers follow nowhere and skip on Tab.
+        const RegionCell &url = (*contents.regions)(row, RegionTable::Url);
+        svg += QLatin1String("<a");
+        if (!url.isEmpty()) {
+            svg += attribute("href", hrefFor(url.toText()));
+            if (const QString target = text(contents, row, RegionTable::TargetFrame);
+                !target.isEmpty())
+                svg += attribute("target", target);
+        }
+        // As in an image map, the alt text names the link and the title is its tooltip; where the
+        // two are the same, or one is missing, the <title> does both.
+        const QString alt = text(contents, row, RegionTable::Alt);
+        const QString title = text(contents, row, RegionTable::Title);
+        QString label = regionLabel(contents, row);
+        if (url.isEmpty() && !title.isEmpty()) {
+            label = title;
+        } else if (!alt.isEmpty() && !title.isEmpty() && title != alt) {
+            svg += attribute("aria-label", alt);
+            label = title;
+        }
         // Both corner pixels belong to the region, so the rectangle reaches one pixel past the
         // larger coordinate.
-        svg += QLatin1String("><title>") % escapedHtml(regionLabel(contents, row)) %
-               QLatin1String("</title><rect") % attribute("x", singleToText(std::min(x1, x2))) %
+        svg += QLatin1String("><title>") % escapedHtml(label) % QLatin1String("</title><rect") %
+               attribute("x", singleToText(std::min(x1, x2))) %
                attribute("y", singleToText(std::min(y1, y2))) %
                attribute("width", singleToText(std::abs(x2 - x1) + 1)) %
                attribute("height", singleToText(std::abs(y2 - y1) + 1)) % QLatin1String("/></a>\n");

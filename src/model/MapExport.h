@@ -27,6 +27,16 @@ struct MapExportContents
 // is, C1 controls included: the parser maps their numeric references to windows-1252 characters.
 QString escapedHtml(const QString &text);
 
+// A typed link as a valid URL for an href, leading where the browser would take the typed text.
+// The tabs and line breaks the browser drops, and the blanks and controls it trims from the ends,
+// are left out; a backslash before the query becomes the "/" the browser reads it as (in a
+// relative link, or one of http, https, file, ftp, ws and wss). Every other code point a URL may
+// not hold is percent-encoded as UTF-8: controls, the space, '"', "<", ">", a backslash, "^", "`",
+// "{", "|", "}", "[" and "]" outside the host, a "%" without two hex digits, each "#" after the
+// first, non-characters, and a lone surrogate as U+FFFD would be. Everything else stays as typed:
+// escapes such as "%41", "?", "&", and letters of any script.
+QString hrefFor(const QString &link);
+
 // A picture's file name as a relative URL that finds the file beside the page: every character
 // that a URL path segment cannot hold as itself percent-encoded as UTF-8 (the space, "%", "#",
 // "?", controls, ...), and "./" before a name whose colon would make it read as a scheme.

@@ -791,9 +791,26 @@ std::optional<RegionTable::Row> regionRow(const ParsedHtml &html, const GumboNod
     row[RegionTable::Y1] = (*cells)[1];
     row[RegionTable::X2] = (*cells)[2];
     row[RegionTable::Y2] = (*cells)[3];
-    row[RegionTable::Url] = textCell(html, area, "href");
-    row[RegionTable::TargetFrame] = textCell(html, area, "target");
-    row[RegionTable::Alt] = textCell(html, area, "alt");
+    // An href makes the area a link, even an empty one; without one it is a dead area, which
+    // the page saves with its target and alt text aside, in data-target and data-alt.
+    if (const std::optional<std::string_view> href = attribute(area, "href")) {
+        QString link = html.text(*href);
+        // The link as typed counts while it still gives the href the page has, as a page edited
+        // by hand may have changed the href since.
+        if (const std::optional<std::string_view> typed = attribute(area, "data-href")) {
+            if (const QString text = html.text(*typed); hrefFor(text) == link)
+                link = text;
+        }
+        row[RegionTable::Url] = RegionCell::fromText(link);
+        row[RegionTable::TargetFrame] = textCell(html, area, "target");
+        row[RegionTable::Alt] = textCell(html, area, "alt");
+    } else {
+        const auto asRead = [&](const char *name, const char *aside) {
+            return textCell(html, area, attribute(area, name) ? name : aside);
+        };
+        row[RegionTable::TargetFrame] = asRead("target", "data-target");
+        row[RegionTable::Alt] = asRead("alt", "data-alt");
+    }
     row[RegionTable::Title] = textCell(html, area, "title");
     return row;
 }

@@ -42,12 +42,26 @@ QString areaLine(const RegionTable &regions, int row)
                                               text(RegionTable::X2) % QLatin1Char(',') %
                                               text(RegionTable::Y2));
     }
-    line += attribute("href", text(RegionTable::Url));
-    // An empty target is no valid browsing context name, and no target means the same page.
-    if (!text(RegionTable::TargetFrame).isEmpty())
-        line += attribute("target", text(RegionTable::TargetFrame));
-    // An area with a link needs an alt text, an empty one being allowed.
-    line += attribute("alt", text(RegionTable::Alt));
+    if (!cell(RegionTable::Url).isEmpty()) {
+        // The href has to be a valid URL; data-href keeps the link as it was typed, where the
+        // two differ.
+        const QString href = hrefFor(text(RegionTable::Url));
+        line += attribute("href", href);
+        if (href != text(RegionTable::Url))
+            line += attribute("data-href", text(RegionTable::Url));
+        // An empty target is no valid browsing context name, and no target means the same page.
+        if (!text(RegionTable::TargetFrame).isEmpty())
+            line += attribute("target", text(RegionTable::TargetFrame));
+        // An area with a link needs an alt text, an empty one being allowed.
+        line += attribute("alt", text(RegionTable::Alt));
+    } else {
+        // A region without a link stays a dead area, which HTML allows neither a target nor an
+        // alt text: the ones it has wait beside it for the link.
+        if (!text(RegionTable::TargetFrame).isEmpty())
+            line += attribute("data-target", text(RegionTable::TargetFrame));
+        if (!text(RegionTable::Alt).isEmpty())
+            line += attribute("data-alt", text(RegionTable::Alt));
+    }
     if (!text(RegionTable::Title).isEmpty())
         line += attribute("title", text(RegionTable::Title));
     return line % QLatin1String(">\n");

@@ -26,27 +26,35 @@ constexpr QSize PictureSize(400, 300);
 
 // Asks, once the page and its picture are in, what lies under the middle of each region, given
 // in picture pixels and carried over to the picture as it is shown. One line per region:
-// "tag|href|target|name" for a link (its alt for an area, its title for an SVG link), else the
-// tag of what was hit and three empty fields. The first line tells how wide the picture shows.
+// "tag|href|where|target|name|tooltip" for a link: the href as written, where the browser goes
+// (its URL, less the page's folder), the accessible name (the alt text of an area; an SVG link's
+// aria-label, else its title) and the tooltip (the title). For anything the browser takes for no
+// link, the tag of what was hit and five empty fields. The first line tells how wide the picture
+// shows.
 const char *const Probe = R"(<pre id="velmora-results"></pre>
 <script>
 window.addEventListener('load', () => {
   const shown = document.querySelector('img, svg.velmora-map');
   const box = shown.getBoundingClientRect();
+  const folder = location.href.replace(/[^/]*$/, '');
   const lines = ['shown ' + Math.round(box.width) + 'x' + Math.round(box.height) +
                  (shown.tagName === 'IMG' ? ' loaded ' + shown.naturalWidth : '')];
-  for (const [x, y] of [[70, 60], [320, 230], [190, 145]]) {
+  for (const [x, y] of [[70, 60], [320, 230], [190, 145], [70, 240], [320, 60]]) {
     const hit = document.elementFromPoint(box.left + x * box.width / 400,
                                           box.top + y * box.height / 300);
     const link = hit && hit.closest('area, a');
-    if (!link) {
-      lines.push((hit ? hit.tagName.toLowerCase() : 'nothing') + '|||');
+    if (!link || !link.matches(':any-link')) {
+      lines.push((hit ? hit.tagName.toLowerCase() : 'nothing') + '|||||');
       continue;
     }
+    const href = link.getAttribute('href');
+    const where = new URL(href, document.baseURI).href.replace(folder, '');
+    const title = link.tagName === 'AREA' ? link.getAttribute('title')
+                                          : link.querySelector('title').textContent;
     const name = link.tagName === 'AREA' ? link.getAttribute('alt')
-                                         : link.querySelector('title').textContent;
-    lines.push([link.tagName.toLowerCase(), link.getAttribute('href'),
-                link.getAttribute('target'), name].join('|'));
+                                         : link.getAttribute('aria-label') ?? title;
+    lines.push([link.tagName.toLowerCase(), href, where, link.getAttribute('target'), name,
+                title].join('|'));
   }
   document.getElementById('velmora-results').textContent = lines.join('\n');
 });
@@ -77,26 +85,41 @@ void TestExportsBrowser::regionsLinkWhereTheyShow_data()
     QTest::addColumn<bool>("half");
     QTest::addColumn<QStringList>("results");
 
-    const QString one = "area|one.htm|_top|Say \"hi\" <&> \u200f";
-    const QString two = "area|two.htm?a=1&b=2|frame2|";
-    const QString three = "area|#three|_blank|Third";
+    const QString one = "area|one.htm|one.htm|_top|Say \"hi\" <&> \u200f|";
+    const QString two = "area|two.htm?a=1&b=2|two.htm?a=1&b=2|frame2||";
+    const QString three = "area|#three|page.html#three|_blank|Third|";
+    // The fourth region has no link: the browser follows none there.
+    const QString four = "area|||||";
+    // The fifth link, "c d.htm?q=<x>#f g" as typed, goes where the browser would take it as
+    // typed: the space in the path and the fragment, and the angle brackets in the query,
+    // percent-encoded.
+    const QString five = "area|c%20d.htm?q=%3Cx%3E#f%20g|c%20d.htm?q=%3Cx%3E#f%20g||Five|Tip five";
     QTest::newRow("HTML5 map at the picture's size")
-        << Page::Html5 << false << QStringList{"shown 400x300 loaded 400", one, two, three};
+        << Page::Html5 << false
+        << QStringList{"shown 400x300 loaded 400", one, two, three, four, five};
     // A browser takes an area's coordinates in CSS pixels of the image as laid out, whatever size
     // it is shown at: the plain map stays where the full-size picture had its regions. The middle
     // of the second region, at (160, 115) on the halved picture, lies in no area; that of the
-    // third, at (95, 72.5), lies in the first region's full-size area.
+    // third, at (95, 72.5), lies in the first region's full-size area; those of the fourth and
+    // fifth, at (35, 120) and (160, 30), in none.
     QTest::newRow("HTML5 map with the picture halved by a style")
-        << Page::Html5 << true << QStringList{"shown 200x150 loaded 400", one, "img|||", one};
+        << Page::Html5 << true
+        << QStringList{"shown 200x150 loaded 400", one, "img|||||", one, "img|||||", "img|||||"};
     QTest::newRow("rescaled HTML5 map at half size")
-        << Page::RescaledHtml5 << true << QStringList{"shown 200x150 loaded 400", one, two, three};
-    const QString svgOne = "a|one.htm|_top|Say \"hi\" <&> \u200f";
-    const QString svgTwo = "a|two.htm?a=1&b=2|frame2|two.htm?a=1&b=2";
-    const QString svgThree = "a|#three|_blank|Third";
+        << Page::RescaledHtml5 << true
+        << QStringList{"shown 200x150 loaded 400", one, two, three, four, five};
+    const QString svgOne = "a|one.htm|one.htm|_top|Say \"hi\" <&> \u200f|Say \"hi\" <&> \u200f";
+    const QString svgTwo = "a|two.htm?a=1&b=2|two.htm?a=1&b=2|frame2|two.htm?a=1&b=2|"
+                           "two.htm?a=1&b=2";
+    const QString svgThree = "a|#three|page.html#three|_blank|Third|Third";
+    const QString svgFour = "rect|||||";
+    const QString svgFive = "a|c%20d.htm?q=%3Cx%3E#f%20g|c%20d.htm?q=%3Cx%3E#f%20g||Five|Tip five";
     QTest::newRow("SVG map at the picture's size")
-        << Page::Svg << false << QStringList{"shown 400x300", svgOne, svgTwo, svgThree};
+        << Page::Svg << false
+        << QStringList{"shown 400x300", svgOne, svgTwo, svgThree, svgFour, svgFive};
     QTest::newRow("SVG map in a frame half as wide")
-        << Page::Svg << true << QStringList{"shown 200x150", svgOne, svgTwo, svgThree};
+        << Page::Svg << true
+        << QStringList{"shown 200x150", svgOne, svgTwo, svgThree, svgFour, svgFive};
 }
 
 void TestExportsBrowser::regionsLinkWhereTheyShow()
@@ -122,20 +145,26 @@ void TestExportsBrowser::regionsLinkWhereTheyShow()
     // The second region was marked lower-right corner first.
     modGlobals globals;
     const auto mark = [&](float x1, std::int16_t y1, float x2, float y2, const QString &url,
-                          const QString &target, const QString &alt) {
+                          const QString &target, const QString &alt, const QString &title = {}) {
         const int row = ++globals.RegionCount;
         RegionTable &t = globals.Regions;
         t(row, RegionTable::X1) = RegionCell::fromSingle(x1);
         t(row, RegionTable::Y1) = RegionCell::fromInt16(y1);
         t(row, RegionTable::X2) = RegionCell::fromSingle(x2);
         t(row, RegionTable::Y2) = RegionCell::fromSingle(y2);
-        t(row, RegionTable::Url) = RegionCell::fromText(url);
+        // A null link stands for a region without one.
+        if (!url.isNull())
+            t(row, RegionTable::Url) = RegionCell::fromText(url);
         t(row, RegionTable::TargetFrame) = RegionCell::fromText(target);
         t(row, RegionTable::Alt) = RegionCell::fromText(alt);
+        if (!title.isEmpty())
+            t(row, RegionTable::Title) = RegionCell::fromText(title);
     };
     mark(20, 20, 119, 99, "one.htm", "_top", "Say \"hi\" <&> \u200f");
     mark(379, 279, 260, 180, "two.htm?a=1&b=2", "frame2", "");
     mark(150, 120, 229, 169, "#three", "_blank", "Third");
+    mark(20, 200, 119, 279, QString(), "_top", "Dead", "Tip four");
+    mark(260, 20, 379, 99, "c d.htm?q=<x>#f g", "", "Five", "Tip five");
 
     MapExportContents contents{"plan", {}, PictureSize, &globals.Regions, globals.RegionCount};
     QByteArray html;

@@ -40,7 +40,9 @@ void writeMap(modGlobals &globals, const QList<Region> &regions)
         const auto text = [](const QString &t) {
             return t.isEmpty() ? RegionCell() : RegionCell::fromText(t);
         };
-        cells[RegionTable::Url] = text(region.url);
+        // A link left empty is still a link; a null one stands for a region without any.
+        if (!region.url.isNull())
+            cells[RegionTable::Url] = RegionCell::fromText(region.url);
         cells[RegionTable::TargetFrame] = text(region.target);
         cells[RegionTable::Alt] = text(region.alt);
         cells[RegionTable::Title] = text(region.title);
@@ -183,6 +185,11 @@ void TestMapCheck::rules_data()
     row("link of blanks", {Region{.url = " \t"}}, "link-empty",
         {"1 error No link: a click on the region only opens the same page again."});
     row("link given", {Region{.url = "a.htm"}}, "link-empty", {});
+    // A region without a link is a dead area, which wants neither an alt text nor a target.
+    const Region dead{.url = QString(), .target = QString(), .alt = QString()};
+    row("no link at all: a dead area", {dead}, "link-empty", {});
+    row("a dead area without an alt text", {dead}, "alt-missing", {});
+    row("a dead area without a target", {dead}, "target-invalid", {});
 
     const QString encode =
         QStringLiteral("1 warning The link holds characters that must be percent-encoded: ");

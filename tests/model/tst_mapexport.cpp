@@ -35,7 +35,9 @@ void fill(modGlobals &globals, const QList<Region> &regions)
         t(row, RegionTable::Y1) = RegionCell::fromInt16(region.y1);
         t(row, RegionTable::X2) = RegionCell::fromSingle(region.x2);
         t(row, RegionTable::Y2) = RegionCell::fromSingle(region.y2);
-        t(row, RegionTable::Url) = RegionCell::fromText(region.url);
+        // A null link stands for a region without one, a dead area.
+        if (!region.url.isNull())
+            t(row, RegionTable::Url) = RegionCell::fromText(region.url);
         t(row, RegionTable::TargetFrame) = RegionCell::fromText(region.target);
         if (!region.alt.isNull())
             t(row, RegionTable::Alt) = RegionCell::fromText(region.alt);
@@ -124,6 +126,8 @@ private Q_SLOTS:
     void sizeForWidth();
     void percent_data();
     void percent();
+    void linkAsUrl_data();
+    void linkAsUrl();
     void spanRoundsOutward_data();
     void spanRoundsOutward();
     void snippet_data();
@@ -240,6 +244,71 @@ void TestMapExport::percent()
     QCOMPARE(widthForPercent(QSize(pictureWidth, 10), percent), width);
 }
 
+void TestMapExport::linkAsUrl_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("href");
+
+    QTest::newRow("plain link stays") << "a.htm?x=1&y=2#top"
+                                      << "a.htm?x=1&y=2#top";
+    QTest::newRow("empty stays empty") << ""
+                                       << "";
+    QTest::newRow("space") << "c d.htm"
+                           << "c%20d.htm";
+    QTest::newRow("% without hex digits") << "100%.htm"
+                                          << "100%25.htm";
+    QTest::newRow("% with one hex digit, and at the end") << "a%4.htm?p=%"
+                                                          << "a%254.htm?p=%25";
+    QTest::newRow("escape stays") << "%41b%2f.htm"
+                                  << "%41b%2f.htm";
+    QTest::newRow("vertical bar") << "a|b.htm"
+                                  << "a%7Cb.htm";
+    QTest::newRow("double quote") << "say\"hi\".htm"
+                                  << "say%22hi%22.htm";
+    QTest::newRow("angle brackets") << "q.php?t=<b>"
+                                    << "q.php?t=%3Cb%3E";
+    QTest::newRow("caret, backtick and braces") << "a^b`c{d}.htm"
+                                                << "a%5Eb%60c%7Bd%7D.htm";
+    QTest::newRow("letters of any script stay") << "caf\u00e9/\u65e5\u672c.htm?q=\u00fc#\u00e9"
+                                                << "caf\u00e9/\u65e5\u672c.htm?q=\u00fc#\u00e9";
+    QTest::newRow("# twice") << "a.htm#x#y"
+                             << "a.htm#x%23y";
+    QTest::newRow("? and / in the fragment stay") << "a.htm#x?y/z"
+                                                  << "a.htm#x?y/z";
+    QTest::newRow("brackets in the path") << "a[1].htm"
+                                          << "a%5B1%5D.htm";
+    QTest::newRow("brackets around an IPv6 host stay") << "http://[::1]:8080/a[1].htm"
+                                                       << "http://[::1]:8080/a%5B1%5D.htm";
+    QTest::newRow("backslash in a relative path is the browser's slash")
+        << "sub\\page.htm?q=a\\b#c\\d"
+        << "sub/page.htm?q=a%5Cb#c%5Cd";
+    QTest::newRow("backslash in an http link") << "HTTP:\\\\example.org\\a.htm"
+                                               << "HTTP://example.org/a.htm";
+    QTest::newRow("backslash in a mailto link") << "mailto:a\\b@c.org"
+                                                << "mailto:a%5Cb@c.org";
+    QTest::newRow("blanks around trimmed, tabs and line breaks dropped")
+        << " \t\u0001one\r\ntw\to.htm \n"
+        << "onetwo.htm";
+    QTest::newRow("controls, DEL and C1 controls") << "a\u0001b\u007fc\u0085.htm"
+                                                   << "a%01b%7Fc%C2%85.htm";
+    QTest::newRow("non-characters") << "a\ufdd0\ufffe.htm"
+                                    << "a%EF%B7%90%EF%BF%BE.htm";
+    QTest::newRow("astral non-character, and an astral symbol that stays")
+        << "a" + QString::fromUcs4(U"\U0001FFFE\U0001F600") + ".htm"
+        << "a%F0%9F%BF%BE" + QString::fromUcs4(U"\U0001F600") + ".htm";
+    QTest::newRow("lone surrogate as U+FFFD") << "a" + QString(QChar(0xD800)) + "b.htm"
+                                              << "a%EF%BF%BDb.htm";
+    QTest::newRow("the quotes and spaces of a script") << "javascript:alert(\"a b\")"
+                                                       << "javascript:alert(%22a%20b%22)";
+}
+
+void TestMapExport::linkAsUrl()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, href);
+    QCOMPARE(hrefFor(link), href);
+}
+
 void TestMapExport::spanRoundsOutward_data()
 {
     QTest::addColumn<QRect>("span");
@@ -298,6 +367,9 @@ void TestMapExport::snippet_data()
                "<area shape=\"rect\" coords=\"120,100,150,140\" href=\"b.htm?x=1&amp;y=2\" "
                "alt=\"\" "
                "title=\"Hall &quot;big&quot;\">",
+               "<area shape=\"rect\" coords=\"30,30,40,40\" href=\"c%20d.htm%7Cx\" "
+               "target=\"_blank\" alt=\"C\">",
+               "<area shape=\"rect\" coords=\"50,50,60,60\" title=\"Tip\">",
                "</map>"};
     // The second region covers [120, 151) x [100, 141): halved, [60, 75.5) x [50, 70.5).
     QTest::newRow("at half size")
@@ -310,7 +382,10 @@ void TestMapExport::snippet_data()
                "alt=\"Kitchen\">",
                "<area shape=\"rect\" coords=\"60,50,75,70\" href=\"b.htm?x=1&amp;y=2\" alt=\"\" "
                "title=\"Hall &quot;big&quot;\">",
-               "</map>"};
+               // [30, 41) halved is [15, 20.5); [50, 61) is [25, 30.5).
+               "<area shape=\"rect\" coords=\"15,15,20,20\" href=\"c%20d.htm%7Cx\" "
+               "target=\"_blank\" alt=\"C\">",
+               "<area shape=\"rect\" coords=\"25,25,30,30\" title=\"Tip\">", "</map>"};
 }
 
 void TestMapExport::snippet()
@@ -318,8 +393,12 @@ void TestMapExport::snippet()
     QFETCH(QSize, shown);
     QFETCH(QStringList, lines);
     modGlobals globals;
+    // The third link has a space and a bar, which a URL holds only percent-encoded; the fourth
+    // region has no link, and so neither a target nor an alt text, which HTML forbids there.
     fill(globals, {{10, 20, 110, 80, "a.htm", "_top", "Kitchen"},
-                   {150, 140, 120, 100, "b.htm?x=1&y=2", "", {}, "Hall \"big\""}});
+                   {150, 140, 120, 100, "b.htm?x=1&y=2", "", {}, "Hall \"big\""},
+                   {30, 30, 40, 40, "c d.htm|x", "_blank", "C"},
+                   {50, 50, 60, 60, QString(), "_top", "Dead", "Tip"}});
     const MapExportContents contents{"a&b", pictureUrlFor("plan #2.png"), QSize(200, 150),
                                      &globals.Regions, globals.RegionCount};
     QCOMPARE(composeHtml5Snippet(contents, shown), lines.join('\n') + '\n');
@@ -330,7 +409,9 @@ void TestMapExport::svgMap()
     modGlobals globals;
     fill(globals, {{10, 20, 110, 80, "a.htm", "_top", "Kitchen", "Big kitchen"},
                    {150, 140, 120, 100, "b.htm", "", {}, "Hall"},
-                   {0, 0, 4, 4, "c&d.htm"}});
+                   {0, 0, 4, 4, "c&d.htm"},
+                   {20, 0, 24, 4, "e f.htm#x#y", "", "Stairs", "Stairs"},
+                   {30, 0, 34, 4, QString(), "_top", "Dead", "Tip"}});
     const MapExportContents contents{"plan", "pics/plan.png", QSize(200, 150), &globals.Regions,
                                      globals.RegionCount};
     const QStringList lines{
@@ -342,14 +423,19 @@ void TestMapExport::svgMap()
         "vector-effect: non-scaling-stroke; }",
         ".velmora-map a:focus:not(:focus-visible) rect { stroke: none; }", "</style>",
         "<image href=\"pics/plan.png\" width=\"200\" height=\"150\"/>",
-        // The alt text names the link; without one the title, without that the link itself.
-        "<a href=\"a.htm\" target=\"_top\"><title>Kitchen</title>"
+        // The alt text names the link and the title is its tooltip, as in an image map.
+        "<a href=\"a.htm\" target=\"_top\" aria-label=\"Kitchen\"><title>Big kitchen</title>"
         "<rect x=\"10\" y=\"20\" width=\"101\" height=\"61\"/></a>",
+        // Without an alt text the title names the link, without that the link itself.
         "<a href=\"b.htm\"><title>Hall</title>"
         "<rect x=\"120\" y=\"100\" width=\"31\" height=\"41\"/></a>",
         "<a href=\"c&amp;d.htm\"><title>c&amp;d.htm</title>"
         "<rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/></a>",
-        "</svg>"};
+        // An alt text the same as the title needs saying once.
+        "<a href=\"e%20f.htm#x%23y\"><title>Stairs</title>"
+        "<rect x=\"20\" y=\"0\" width=\"5\" height=\"5\"/></a>",
+        // No link: a placeholder, with the title as its tooltip.
+        "<a><title>Tip</title><rect x=\"30\" y=\"0\" width=\"5\" height=\"5\"/></a>", "</svg>"};
     QCOMPARE(composeSvgMap(contents), lines.join('\n') + '\n');
 }
 
@@ -405,6 +491,17 @@ void TestMapExport::valuesReadBackExactly()
         html = QString::fromUtf8(composeSvgMapPage(contents));
     }
 
+    // The links as URLs, worked out by hand from awkward(): spaces, quotes, angle brackets and
+    // backticks percent-encoded, line breaks dropped, the one "#" kept as the fragment's.
+    const QStringList hrefs{
+        "%22%20onclick=%22alert(1)",
+        "a%3Cb%3Ec%3C/title%3E%3C/a%3E%3C/svg%3E%3Cscript%3Ex()%3C/script%3E",
+        "R&D%20&amp;%20&copy%20&#34;%20&lt;",
+        "Caf\u00e9%20\u05e9\u05dc\u05d5\u05dd%20\u200f\u202e%20end",
+        "twolinesand%20a%20CRhere",
+        "'single'%20%60back%60%20=equals",
+        QString(3000, QLatin1Char('w')) + "%22%3C&%3E",
+    };
     // Written out here from the values, not from the code, in the order the exports write them.
     QStringList expected;
     if (output < 3) {
@@ -425,15 +522,16 @@ void TestMapExport::valuesReadBackExactly()
                           .arg(5 * i + 4)
                           .arg((5 * i + 6) / 2 - 1)
                     : QString("%1,%2,%3,%4").arg(10 * i).arg(5 * i).arg(10 * i + 8).arg(5 * i + 4);
-            expected << "area shape=rect coords=" + coords + " href=" + awkward(i) +
+            expected << "area shape=rect coords=" + coords + " href=" + hrefs.at(i) +
                             " target=" + awkward(i + 1) + " alt=" + awkward(i + 2) +
                             " title=" + awkward(i + 3);
         }
     } else {
         expected << "title text=" + name << "image href=" + source + " width=200 height=150";
         for (int i = 0; i < 7; ++i) {
-            expected << "a href=" + awkward(i) + " target=" + awkward(i + 1)
-                     << "title text=" + awkward(i + 2)
+            expected << "a href=" + hrefs.at(i) + " target=" + awkward(i + 1) +
+                            " aria-label=" + awkward(i + 2)
+                     << "title text=" + awkward(i + 3)
                      << QString("rect x=%1 y=%2 width=9 height=5").arg(10 * i).arg(5 * i);
         }
     }
@@ -498,7 +596,11 @@ void TestMapExport::exportsValidate()
           {300, 210, 150, 100, "#top", "", {}, "Tab\there"},
           {5, 5, 9, 9, "mailto:ann@example.org", "frame-\u00e9", "  ", "'quoted' </title>"},
           {20, 20, 40, 40, "x.htm", "main", QString(2000, QLatin1Char('l')) + "\u200f<&>\"",
-           "line\nbreak"}});
+           "line\nbreak"},
+          // Links a URL holds only percent-encoded, and a region without a link.
+          {50, 50, 60, 60, "c d.htm|%?q=<\"x\">^`{}[]#a#b", "_top", "Odd"},
+          {60, 60, 70, 70, "sub\\\u00fcber 100%.htm\t\u0001\u007f\u0085\ufdd0", "", "More"},
+          {70, 70, 80, 80, QString(), "_top", "Dead", "Tip"}});
     const MapExportContents contents{"plan-\u00e9&\"<>", pictureUrlFor("caf\u00e9 plan #2?%.png"),
                                      QSize(640, 480), &globals.Regions, globals.RegionCount};
 

@@ -182,6 +182,9 @@ private Q_SLOTS:
     void roundTrip_data();
     void roundTrip();
     void savedPageValidates();
+    void typedLinks_data();
+    void typedLinks();
+    void deadAreasStayDead();
 };
 
 void TestMapPage::readsFixtures_data()
@@ -1017,9 +1020,35 @@ void TestMapPage::composedPage_data()
            "<img src=\"pictures/my%20plan.png\" usemap=\"#a&quot;b&lt;c\" alt=\"a&quot;b&lt;c\">\n"
            "<map name=\"a&quot;b&lt;c\">\n"
            "<area shape=\"default\" href=\"x\" alt=\"\">\n"
-           "<area shape=\"rect\" coords=\"1,2,3.5,4\" href=\"x&#13;\ny\" target=\"_self\" "
+           "<area shape=\"rect\" coords=\"1,2,3.5,4\" href=\"xy\" data-href=\"x&#13;\ny\" "
+           "target=\"_self\" "
            "alt=\"&amp;not\">\n"
            "<area shape=\"poly\" coords=\"1,1,2,2,3,1\" href=\"p.htm\" alt=\"\">\n"
+           "</map>\n"
+           "</body>\n"
+           "</html>\n";
+    QTest::newRow("links beside their URLs, a dead area and an empty link")
+        << "plan" << QSize()
+        << QList<Row>{region(10, 20, 110, 80, "c d.htm|%", "_top", "Alt"),
+                      region(1, 2, 3, 4, {}, "_top", "Dead", "Tip"), region(5, 6, 7, 8, ""),
+                      region(9, 9, 12, 12)}
+        << QList<KeptArea>{}
+        << "<!DOCTYPE html>\n"
+           "<html>\n"
+           "<head>\n"
+           "<meta charset=\"utf-8\">\n"
+           "<meta name=\"generator\" content=\"Velmora\">\n"
+           "<title>plan</title>\n"
+           "</head>\n"
+           "<body>\n"
+           "<img src=\"pictures/my%20plan.png\" usemap=\"#plan\" alt=\"plan\">\n"
+           "<map name=\"plan\">\n"
+           "<area shape=\"rect\" coords=\"10,20,110,80\" href=\"c%20d.htm%7C%25\" "
+           "data-href=\"c d.htm|%\" target=\"_top\" alt=\"Alt\">\n"
+           "<area shape=\"rect\" coords=\"1,2,3,4\" data-target=\"_top\" data-alt=\"Dead\" "
+           "title=\"Tip\">\n"
+           "<area shape=\"rect\" coords=\"5,6,7,8\" href=\"\" alt=\"\">\n"
+           "<area shape=\"rect\" coords=\"9,9,12,12\">\n"
            "</map>\n"
            "</body>\n"
            "</html>\n";
@@ -1100,6 +1129,24 @@ void TestMapPage::roundTrip_data()
                            {2, "<area shape=\"default\" href=\"d.htm\" alt=\"\">", "default"}}
         << page << picture;
 
+    QTest::newRow("links a URL holds only percent-encoded")
+        << "plan" << QList<Row>{region(1, 2, 3, 4, "c d.htm"),
+                                region(5, 6, 7, 8, "100%.htm"),
+                                region(1, 2, 3, 4, "%41.htm"),
+                                region(1, 2, 3, 4, "a|b.htm", "_top", "B"),
+                                region(1, 2, 3, 4, "say \"hi\".htm"),
+                                region(1, 2, 3, 4, "q.php?t=<b>"),
+                                region(1, 2, 3, 4, "caf\u00e9.htm"),
+                                region(1, 2, 3, 4, "a.htm#x#y"),
+                                region(1, 2, 3, 4, "sub\\page.htm"),
+                                region(1, 2, 3, 4, "\tpage.htm\r\n")}
+        << QList<KeptArea>{} << page << picture;
+    QTest::newRow("dead areas and empty links")
+        << "plan"
+        << QList<Row>{region(1, 2, 3, 4, {}, "_top", "Dead", "Tip"), region(5, 6, 7, 8, ""),
+                      region(1, 2, 3, 4, "", "_top", "Self", "Here")}
+        << QList<KeptArea>{} << page << picture;
+
     QList<Row> hundred;
     for (int row = 1; row <= 100; ++row)
         hundred << region(row, std::int16_t(row), row + 10, row + 20,
@@ -1155,11 +1202,15 @@ void TestMapPage::savedPageValidates()
                            "R&D © 2024 \u200F"));
     table.setRow(2, region(300, 210, 150, 100, "#top", {}, {}, "Tab\there"));
     table.setRow(3, region(5, 5, 9, 9, "mailto:ann@example.org", "frame-é", "  ", "'quoted'"));
+    // Links a URL holds only percent-encoded, and a region without a link.
+    table.setRow(4, region(20, 20, 30, 30, "c d.htm|%?q=<\"x\">^`{}[]#a#b", "_top", "Odd"));
+    table.setRow(5, region(30, 30, 40, 40, "sub\\über 100%.htm\t", {}, "B"));
+    table.setRow(6, region(40, 40, 50, 50, {}, "_top", "Dead", "Tip"));
     const QList<KeptArea> kept{
         {1, "<area shape=\"circle\" coords=\"50,50,20\" href=\"circle.htm\" alt=\"A circle\">",
          "circle"}};
     const QByteArray page = composeMapPage({"plan-é", site + "/pictures/café plan #2.png", pageFile,
-                                            QSize(640, 480), &table, 3, kept});
+                                            QSize(640, 480), &table, 6, kept});
     QFile file(pageFile);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(page), page.size());
@@ -1181,6 +1232,69 @@ void TestMapPage::savedPageValidates()
                              << output;
     }
     QVERIFY2(valid, "The Nu HTML Checker found fault with the saved page, shown above");
+}
+
+void TestMapPage::typedLinks_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<Row>("row");
+
+    QTest::newRow("no href: a dead area")
+        << "<area shape=rect coords=1,2,3,4 title=Node>" << region(1, 2, 3, 4, {}, {}, {}, "Node");
+    QTest::newRow("empty href: a link to the page itself")
+        << "<area shape=rect coords=1,2,3,4 href=\"\" alt=\"\">" << region(1, 2, 3, 4, "");
+    QTest::newRow("data-href that gives the href")
+        << "<area shape=rect coords=1,2,3,4 href=\"c%20d.htm%7C\" data-href=\"c d.htm|\">"
+        << region(1, 2, 3, 4, "c d.htm|");
+    QTest::newRow("href changed by hand since")
+        << "<area shape=rect coords=1,2,3,4 href=\"e.htm\" data-href=\"c d.htm\">"
+        << region(1, 2, 3, 4, "e.htm");
+    QTest::newRow("href written as typed, beside no data-href")
+        << "<area shape=rect coords=1,2,3,4 href=\"c d.htm\">" << region(1, 2, 3, 4, "c d.htm");
+    QTest::newRow("data-href of a dead area counts for nothing")
+        << "<area shape=rect coords=1,2,3,4 data-href=\"c d.htm\">" << region(1, 2, 3, 4);
+    QTest::newRow("target and alt of a dead area, written or set aside")
+        << "<area shape=rect coords=1,2,3,4 target=t data-target=u data-alt=\"A\">"
+        << region(1, 2, 3, 4, {}, "t", "A");
+    QTest::newRow("target and alt set aside count for nothing beside an href")
+        << "<area shape=rect coords=1,2,3,4 href=a.htm data-target=u data-alt=\"A\">"
+        << region(1, 2, 3, 4, "a.htm");
+}
+
+void TestMapPage::typedLinks()
+{
+    QFETCH(QString, area);
+    QFETCH(Row, row);
+    const MapPageReading reading =
+        readMapPage(("<map name=m>" + area + "</map><img src=a.png usemap=#m>").toUtf8());
+    QVERIFY2(reading.ok(), qPrintable(reading.error));
+    QCOMPARE(firstMap(reading).regions, QList<Row>{row});
+}
+
+void TestMapPage::deadAreasStayDead()
+{
+    // As graphviz writes a node without a link, beside one whose link is the page itself.
+    const QByteArray page = "<img src=\"g.png\" usemap=\"#G\" alt=\"G\">\n"
+                            "<map id=\"G\" name=\"G\">\n"
+                            "<area shape=\"rect\" id=\"node1\" title=\"a\" coords=\"5,5,40,20\">\n"
+                            "<area shape=\"rect\" href=\"\" title=\"b\" alt=\"\" "
+                            "coords=\"5,25,40,40\">\n"
+                            "</map>\n";
+    const MapPageReading reading = readMapPage(page);
+    QVERIFY2(reading.ok(), qPrintable(reading.error));
+    const PageMap map = firstMap(reading);
+    QCOMPARE(map.regions, (QList<Row>{region(5, 5, 40, 20, {}, {}, {}, "a"),
+                                      region(5, 25, 40, 40, "", {}, {}, "b")}));
+
+    RegionTable table;
+    for (int row = 1; row <= map.regions.size(); ++row)
+        table.setRow(row, map.regions.at(row - 1));
+    const QString saved = QString::fromUtf8(composeMapPage(
+        {"G", "/site/g.png", "/site/page.html", QSize(), &table, int(map.regions.size()), {}}));
+    QVERIFY2(saved.contains("<area shape=\"rect\" coords=\"5,5,40,20\" title=\"a\">\n"
+                            "<area shape=\"rect\" coords=\"5,25,40,40\" href=\"\" alt=\"\" "
+                            "title=\"b\">\n"),
+             qPrintable(saved));
 }
 
 QTEST_GUILESS_MAIN(TestMapPage)
