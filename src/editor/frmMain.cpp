@@ -24,9 +24,11 @@
 #include "model/WholeFile.h"
 #include "model/modGlobals.h"
 #include "platform/RegularFile.h"
+#include "platform/SameFile.h"
 #include "platform/SystemServices.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -133,6 +135,10 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     if (const QString folder = m_services.stateFolder(); !folder.isEmpty())
         m_recovery = std::make_unique<RecoveryStore>(folder);
     connect(m_document->undoStack(), &QUndoStack::indexChanged, this, &frmMain::keepRecoveryCopy);
+
+    // Every dialog this window opens, its own and the system's through SystemServices, gives
+    // the keys back to the editor when it closes.
+    qApp->installEventFilter(this);
 
     // The size the window takes when restored from maximised.
     resize(792, 570);
@@ -339,7 +345,57 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_interior && event->type() == QEvent::Resize)
         layoutInterior();
+    else if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+        if (QWidget *dialog = ownDialog(watched)) {
+            if (event->type() == QEvent::Show)
+                dialogShown(dialog);
+            else
+                dialogHidden(dialog);
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+QWidget *frmMain::ownDialog(QObject *object) const
+{
+    auto *dialog = qobject_cast<QDialog *>(object);
+    if (!dialog || !dialog->isWindow() || !dialog->parentWidget() ||
+        dialog->parentWidget()->window() != this)
+        return nullptr;
+    return dialog;
+}
+
+bool frmMain::otherDialogOpen(const QWidget *except) const
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [this, except](QWidget *window) {
+        return window != except && window->isVisible() && ownDialog(window);
+    });
+}
+
+void frmMain::dialogShown(QWidget *dialog)
+{
+    // A dialog opened over another leaves the first one's memory of the editor's focus alone.
+    if (!otherDialogOpen(dialog))
+        m_focusBeforeDialog = focusWidget();
+}
+
+void frmMain::dialogHidden(QWidget *dialog)
+{
+    if (otherDialogOpen(dialog))
+        return;
+    // Left to the window manager, the window becomes active again only once it gets round to
+    // it; on a busy machine keys typed meanwhile go nowhere. Asked for at once they reach the
+    // editor. Not while another program is in front, as when a picture finishes loading
+    // behind it: that would take the keys from it.
+    if (QApplication::activeWindow())
+        activateWindow();
+    QWidget *focus = m_focusBeforeDialog;
+    m_focusBeforeDialog = nullptr;
+    if (!focus || !focus->isVisible() || !focus->isEnabled())
+        focus = surface();
+    if (focus->isVisible())
+        focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void frmMain::layoutInterior()
@@ -569,15 +625,11 @@ bool frmMain::writeMapPage(const QString &fileName, const QString &mapName)
     contents.regionCount = m_globals.RegionCount;
     contents.kept = m_document->keptAreas();
 
-    // A failed save leaves the old page as it was.
-    QString why;
-    if (!writeWholeFile(path, composeMapPage(contents), &why)) {
-        m_services.showError(this, QStringLiteral("Velmora"),
+    if (!writeOutsidePicture(path, composeMapPage(contents),
                              tr("The map could not be saved as \"%1\"; nothing was changed "
-                                "there.\n\n%2")
-                                 .arg(QDir::toNativeSeparators(path), why));
+                                "there.")
+                                 .arg(QDir::toNativeSeparators(path))))
         return false;
-    }
     m_document->markSaved(QDir::toNativeSeparators(path), mapName);
     rememberRecentMap(QDir::toNativeSeparators(path));
     keepRecoveryCopy();
@@ -617,16 +669,26 @@ std::optional<QString> frmMain::chooseExportFile(const QString &title, const QSt
 bool frmMain::writeExport(const QString &fileName, const QByteArray &bytes)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();
-    // As the map page is saved: whole or not at all.
+    return writeOutsidePicture(path, bytes,
+                               tr("The map could not be exported as \"%1\"; nothing was "
+                                  "changed there.")
+                                   .arg(QDir::toNativeSeparators(path)));
+}
+
+bool frmMain::writeOutsidePicture(const QString &path, const QByteArray &bytes,
+                                  const QString &failure)
+{
+    // The save dialog's question whether to replace the file is no guard: a page written over
+    // the picture loses the picture, and with it what the map, the recovery copy and Recent
+    // Maps point at. Links and folders the file is reached through change nothing. Anything
+    // else is written whole or not at all, so that a failed write leaves the old file as it was.
     QString why;
-    if (!writeWholeFile(path, bytes, &why)) {
-        m_services.showError(this, QStringLiteral("Velmora"),
-                             tr("The map could not be exported as \"%1\"; nothing was changed "
-                                "there.\n\n%2")
-                                 .arg(QDir::toNativeSeparators(path), why));
-        return false;
-    }
-    return true;
+    if (isSameFile(path, m_globals.ImagePath))
+        why = tr("That file is the map's picture; nothing was written to it.");
+    else if (writeWholeFile(path, bytes, &why))
+        return true;
+    m_services.showError(this, QStringLiteral("Velmora"), failure + QLatin1String("\n\n") + why);
+    return false;
 }
 
 void frmMain::copyHtml5Snippet()
@@ -780,7 +842,20 @@ void frmMain::keepRecoveryCopy()
     for (int row = 1; row <= m_globals.RegionCount; ++row)
         map.regions << m_globals.Regions.row(row);
     map.kept = m_document->keptAreas();
-    m_recovery->save(map);
+    QString why;
+    if (m_recovery->save(map, &why)) {
+        m_recoveryFailureTold = false;
+        return;
+    }
+    // Told once, not at every change; the user can do nothing about it in between, and a
+    // message after each region would stop the work. An error, since the work is at risk.
+    if (m_recoveryFailureTold)
+        return;
+    m_recoveryFailureTold = true;
+    m_services.showError(this, QStringLiteral("Velmora"),
+                         tr("The map is not being kept in case Velmora ends unexpectedly: "
+                            "\"%1\" cannot be written.\n\n%2\n\nSave the map to keep it.")
+                             .arg(QDir::toNativeSeparators(m_recovery->folder()), why));
 }
 
 void frmMain::offerRecovery()
@@ -810,6 +885,28 @@ void frmMain::offerRecovery()
     m_document->recordMapFor(tr("Recover Map"), map->picturePath,
                              QFileInfo(map->picturePath).fileName(), map->regions,
                              {map->mapName, map->mapFile, map->kept});
+}
+
+void frmMain::openGivenFiles(const QStringList &files)
+{
+    // A map left unsaved waits for the next start when a file was asked for, rather than
+    // come between the user and that file.
+    if (files.isEmpty()) {
+        offerRecovery();
+        return;
+    }
+    // A file that cannot be opened gets the same message as Load or Open Map, and the editor
+    // stays.
+    openFile(files.constFirst());
+    if (files.size() == 1)
+        return;
+    QStringList others;
+    for (const QString &path : files.mid(1))
+        others << QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    m_services.showInformation(this, QStringLiteral("Velmora"),
+                               tr("Velmora opens one file at a time, the first one given. These "
+                                  "were not opened:\n\n%1")
+                                   .arg(others.join(QLatin1Char('\n'))));
 }
 
 void frmMain::dragEnterEvent(QDragEnterEvent *event)

@@ -7,6 +7,7 @@
 #include "model/RegionCapture.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -66,6 +67,10 @@ public:
     bool openFile(const QString &path);
     // Offers to bring back a map that a program ended without saving, when there is one.
     void offerRecovery();
+    // What the program does with the files named on its command line once its window is up:
+    // opens the first, says which others were not opened, and offers a map left unsaved last
+    // time only when no file was named.
+    void openGivenFiles(const QStringList &files);
 
 public Q_SLOTS:
     void loadPicture();
@@ -127,11 +132,19 @@ private:
     // Where an export is written, proposed beside the picture with `suffix` after its name.
     std::optional<QString> chooseExportFile(const QString &title, const QString &suffix);
     bool writeExport(const QString &fileName, const QByteArray &bytes);
+    // Every map page and export is written here, never onto the map's picture; tells the user
+    // why, after `failure`, when the file is not written.
+    bool writeOutsidePicture(const QString &path, const QByteArray &bytes, const QString &failure);
     void rememberRecentMap(const QString &fileName);
     void fillRecentMapsMenu();
     void updateCaption();
     void updateFileActions();
     void keepRecoveryCopy();
+    // A dialog whose parent is this window or a widget of it; nullptr for anything else.
+    QWidget *ownDialog(QObject *object) const;
+    bool otherDialogOpen(const QWidget *except) const;
+    void dialogShown(QWidget *dialog);
+    void dialogHidden(QWidget *dialog);
     static QString droppedFile(const QMimeData *data);
 
     void startInstructionMarquee() override;
@@ -159,7 +172,12 @@ private:
     RegionSelectionEditor *m_selection = nullptr;
     RegionListPanel *m_regionList = nullptr;
 
+    // The widget of this window that had the focus before the dialogs now open were opened.
+    QPointer<QWidget> m_focusBeforeDialog;
+
     std::unique_ptr<RecoveryStore> m_recovery;
+    // Whether the user has heard that the recovery copy cannot be written, since it last could.
+    bool m_recoveryFailureTold = false;
 
     QMenu *m_recentMaps = nullptr;
     QMenu *m_export = nullptr;

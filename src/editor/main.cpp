@@ -62,18 +62,9 @@ int main(int argc, char *argv[])
     QtSystemServices services;
     frmMain window(globals, services);
     window.show();
-    // Once the window is up: a file that cannot be opened gets the same message as Load or
-    // Open Map, and the editor stays. A map left unsaved last time is offered when no file
-    // was asked for; otherwise it waits for the next start.
+    // Once the window is up, so that what it says has a window to stand over.
     const QStringList files = parser.positionalArguments();
     QMetaObject::invokeMethod(
-        &window,
-        [&window, files] {
-            if (files.isEmpty())
-                window.offerRecovery();
-            else
-                window.openFile(files.constFirst());
-        },
-        Qt::QueuedConnection);
+        &window, [&window, files] { window.openGivenFiles(files); }, Qt::QueuedConnection);
     return app->exec();
 }

@@ -267,27 +267,37 @@ QString RecoveryStore::lockPath(const QString &name) const
     return QDir(m_folder).filePath(name + LockSuffix);
 }
 
-bool RecoveryStore::holdOwnLock()
+bool RecoveryStore::holdOwnLock(QString *why)
 {
+    const auto fail = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
     if (m_lock)
         return true;
     if (!QDir().mkpath(m_folder))
-        return false;
+        return fail(QStringLiteral("The folder could not be made."));
     auto lock = makeLock(lockPath(m_name));
-    if (!lock->tryLock(0))
-        return false;
+    if (!lock->tryLock(0)) {
+        // The name is this program's own, so a lock held by another is all but impossible;
+        // what stops it is the folder.
+        return fail(lock->error() == QLockFile::PermissionError
+                        ? QStringLiteral("No file may be made in the folder.")
+                        : QStringLiteral("The folder's lock file could not be made."));
+    }
     m_lock = std::move(lock);
     return true;
 }
 
-bool RecoveryStore::save(const RecoveredMap &map)
+bool RecoveryStore::save(const RecoveredMap &map, QString *why)
 {
     // Locked before the copy first exists, so that no other program starting meanwhile takes
     // it for a copy left behind.
-    if (!holdOwnLock())
+    if (!holdOwnLock(why))
         return false;
     // Whole, so that a full disk leaves the last copy rather than a cut-off one.
-    return writeWholeFile(copyPath(m_name), toJson(map));
+    return writeWholeFile(copyPath(m_name), toJson(map), why);
 }
 
 void RecoveryStore::discard()

@@ -44,8 +44,11 @@ public:
     explicit RecoveryStore(const QString &folder);
     ~RecoveryStore();
 
-    // Writes the copy atomically; false (and the copy left as it was) when it cannot.
-    bool save(const RecoveredMap &map);
+    const QString &folder() const { return m_folder; }
+
+    // Writes the copy atomically; false (and the copy left as it was) when it cannot, with the
+    // reason in `why` when asked for.
+    bool save(const RecoveredMap &map, QString *why = nullptr);
     // Removes this program's copy: the map is saved, copied out, or of no worth.
     void discard();
 
@@ -58,8 +61,9 @@ public:
 private:
     QString copyPath(const QString &name) const;
     QString lockPath(const QString &name) const;
-    // Takes this store's own lock unless it has it already, creating the folder first.
-    bool holdOwnLock();
+    // Takes this store's own lock unless it has it already, creating the folder first; the
+    // reason in `why` when it cannot.
+    bool holdOwnLock(QString *why = nullptr);
 
     QString m_folder;
     QString m_name;

@@ -736,7 +736,22 @@ class DesktopPass:
         # Tab from the URL to the target frame to OK!, which Space presses.
         self.desktop.keys("Tab", "Tab", "space")
         program.wait_gone(SETTINGS_TITLE)
+        self.check_keys_after_dialog(program)
         return tuple(corners)
+
+    def check_keys_after_dialog(self, program):
+        """A key typed the moment a dialog has closed reaches the main window, with no focus
+        given to it here: a person typing on does not click the window first."""
+        self.desktop.keys("ctrl+g")
+        try:
+            prompt = program.wait_window(PROMPT_TITLE, timeout=5)
+        except TimeoutError:
+            self.fail("Ctrl+G, pressed as the settings window closed, went nowhere: no "
+                      f"'{PROMPT_TITLE}' prompt came")
+            return
+        program.focus(prompt)
+        self.desktop.keys("Escape")
+        program.wait_gone(PROMPT_TITLE)
 
     def check_copied_code(self, program, marked):
         program.focus(program.main_window)

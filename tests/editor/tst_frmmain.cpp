@@ -10,12 +10,14 @@
 #include "model/modGlobals.h"
 #include "platform/FakeSystemServices.h"
 #include "support/PictureFiles.h"
+#include "support/WhenModal.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -23,6 +25,7 @@
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -66,6 +69,8 @@ private Q_SLOTS:
     void pictureReadsThePlatformsPointerReports();
     void getHtmlWithoutRegionsDoesNothing();
     void theHundredAndFirstRegionIsRefusedAloud();
+    void closedDialogsGiveTheKeysBack_data();
+    void closedDialogsGiveTheKeysBack();
 
 private:
     QString writePicture(const QString &name, QSize size);
@@ -735,6 +740,77 @@ void TestFrmMain::theHundredAndFirstRegionIsRefusedAloud()
     QVERIFY2(m_services->errors.first().contains(QLatin1String("100 regions")),
              qPrintable(m_services->errors.first()));
     QVERIFY(!m_window->marquee()->isRunning());
+}
+
+void TestFrmMain::closedDialogsGiveTheKeysBack_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("focusOnList");
+
+    QTest::newRow("region settings after marking") << "settings" << false;
+    QTest::newRow("Region Properties") << "properties" << false;
+    QTest::newRow("Region Properties from the region list") << "properties" << true;
+    QTest::newRow("the Get HTML window") << "html" << false;
+    QTest::newRow("Rescaled Copy") << "rescale" << false;
+    // As the system's messages, prompts and file dialogs are shown over the window.
+    QTest::newRow("a message box over the window") << "message" << false;
+}
+
+void TestFrmMain::closedDialogsGiveTheKeysBack()
+{
+    QFETCH(QString, dialog);
+    QFETCH(bool, focusOnList);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    loadPicture(writePicture(QStringLiteral("plan.png"), QSize(60, 40)));
+    m_globals->Regions(1, RegionTable::X1) = RegionCell::fromSingle(1);
+    m_globals->Regions(1, RegionTable::Y1) = RegionCell::fromInt16(1);
+    m_globals->Regions(1, RegionTable::X2) = RegionCell::fromSingle(20);
+    m_globals->Regions(1, RegionTable::Y2) = RegionCell::fromSingle(20);
+    m_globals->Regions(1, RegionTable::Url) = RegionCell::fromText(QStringLiteral("a.htm"));
+    m_window->document().recordMarkedRegion(++m_globals->RegionCount);
+    m_window->document().selectRegion(1);
+    QWidget *before = m_window->surface();
+    if (focusOnList) {
+        m_window->findChild<QAction *>(QStringLiteral("mnuRegionList"))->trigger();
+        before = m_window->findChild<QTableView *>(QStringLiteral("lstRegions"));
+        QVERIFY(before);
+    }
+    before->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), before);
+
+    bool seen = false;
+    whenModal<QDialog>([&seen](QDialog *window) {
+        seen = window != nullptr;
+        if (window)
+            window->reject();
+    });
+    if (dialog == QLatin1String("settings")) {
+        m_window->newRegion();
+        QTest::mouseClick(m_window->surface(), Qt::LeftButton, {}, QPoint(30, 5));
+        QTest::mouseClick(m_window->surface(), Qt::LeftButton, {}, QPoint(40, 15));
+    } else if (dialog == QLatin1String("properties")) {
+        m_window->editRegionProperties();
+    } else if (dialog == QLatin1String("html")) {
+        m_services->promptAnswers << QStringLiteral("m");
+        m_window->getHtml();
+    } else if (dialog == QLatin1String("rescale")) {
+        m_services->promptAnswers << QStringLiteral("m");
+        m_window->rescaledCopy();
+    } else {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Velmora"),
+                        QStringLiteral("Something worth knowing."), QMessageBox::Ok,
+                        m_window.get());
+        box.exec();
+    }
+    QVERIFY(seen);
+
+    // At once, before the window manager or anything else could hand the keys back.
+    QCOMPARE(QApplication::activeWindow(), m_window.get());
+    QCOMPARE(QApplication::focusWidget(), before);
+    // A key typed now reaches the editor: Ctrl+R starts a region.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
+    QVERIFY(m_window->capture().NewRegionMode());
 }
 
 QTEST_MAIN(TestFrmMain)

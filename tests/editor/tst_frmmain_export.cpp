@@ -36,6 +36,8 @@ private Q_SLOTS:
     void copyAsksForANameOnlyWhenTheMapHasNone();
     void savedSnippetAndSvgMapFindThePicture();
     void failedExportSaysWhyAndKeepsTheOldFile();
+    void exportOverThePictureIsRefused_data();
+    void exportOverThePictureIsRefused();
     void rescaleShowsTheSizeAndWarnsOfRounding_data();
     void rescaleShowsTheSizeAndWarnsOfRounding();
     void rescaleByPercentCopiesTheCode();
@@ -232,6 +234,46 @@ void TestFrmMainExport::failedExportSaysWhyAndKeepsTheOldFile()
     QVERIFY2(m_services->errors.first().contains("could not be exported"),
              qPrintable(m_services->errors.first()));
     QVERIFY(QFileInfo(taken).isDir());
+}
+
+void TestFrmMainExport::exportOverThePictureIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<bool>("throughLink");
+
+    QTest::newRow("Save HTML5 Snippet onto the picture")
+        << QByteArray("mnuSaveHtml5Snippet") << false;
+    QTest::newRow("Save SVG Map onto a symlink to the picture")
+        << QByteArray("mnuSaveSvgMap") << true;
+}
+
+void TestFrmMainExport::exportOverThePictureIsRefused()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(bool, throughLink);
+    const QString picture = writePicture("plan.png");
+    QFile original(picture);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray pictureBytes = original.readAll();
+    original.close();
+    const QString target = throughLink ? m_dir.filePath("plan-link.png") : picture;
+    if (throughLink)
+        QVERIFY(QFile::link(picture, target));
+    loadPicture(picture);
+    act("mark 10,20 110,80 a.htm _top");
+    m_services->promptAnswers << "m";
+    m_services->saveFileAnswers << target;
+    action(command.constData())->trigger();
+
+    QCOMPARE(m_services->errors,
+             QStringList{QString("Velmora: The map could not be exported as \"%1\"; nothing was "
+                                 "changed there.\n\nThat file is the map's picture; nothing was "
+                                 "written to it.")
+                             .arg(QDir::toNativeSeparators(target))});
+    QFile file(picture);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), pictureBytes);
+    QVERIFY(QFileInfo(target).isSymLink() == throughLink);
 }
 
 void TestFrmMainExport::rescaleShowsTheSizeAndWarnsOfRounding_data()

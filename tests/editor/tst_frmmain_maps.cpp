@@ -34,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(SpecialFiles::Kind)
 
@@ -50,6 +51,8 @@ private Q_SLOTS:
     void saveProposesAPageBesideThePicture();
     void failedSaveSaysWhyAndKeepsTheOldFile_data();
     void failedSaveSaysWhyAndKeepsTheOldFile();
+    void saveOverThePictureIsRefused_data();
+    void saveOverThePictureIsRefused();
     void openRefusesWhatIsNoMapAndChangesNothing_data();
     void openRefusesWhatIsNoMapAndChangesNothing();
     void openAsksForAMissingPicture();
@@ -62,6 +65,8 @@ private Q_SLOTS:
     void openRefusesWhatIsNotAFile_data();
     void openRefusesWhatIsNotAFile();
     void openReachesPastThePathLimit();
+    void commandLineOpensTheFirstFileAndNamesTheRest_data();
+    void commandLineOpensTheFirstFileAndNamesTheRest();
     void recentMapsListTheLatestFirst();
     void pasteAddsTheCopiedMapInOneStep();
     void pasteOfNoMapSaysSo_data();
@@ -69,6 +74,7 @@ private Q_SLOTS:
     void recoveryCopyIsOfferedAfterAnUnsavedClose_data();
     void recoveryCopyIsOfferedAfterAnUnsavedClose();
     void decliningTheRecoveryForgetsIt();
+    void unwritableRecoveryCopyIsToldOnce();
 
 private:
     void newWindow();
@@ -268,7 +274,7 @@ void TestFrmMainMaps::failedSaveSaysWhyAndKeepsTheOldFile_data()
                                                       << "";
     // The file system refuses the page half-way: here the process may write no large file.
     QTest::newRow("the disk fills up") << "old.html"
-                                       << "";
+                                       << "File too large";
 }
 
 void TestFrmMainMaps::failedSaveSaysWhyAndKeepsTheOldFile()
@@ -314,6 +320,78 @@ void TestFrmMainMaps::failedSaveSaysWhyAndKeepsTheOldFile()
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), (QStringList{"old.html", "plan.png"}));
     QCOMPARE(m_window->windowTitle(), QString("Velmora by Tarquen"));
     QVERIFY(m_window->document().mapFile().isEmpty());
+}
+
+void TestFrmMainMaps::saveOverThePictureIsRefused_data()
+{
+    // The picture is pictures/plan.png; the name typed in the save dialog.
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("fromPage");
+
+    QTest::newRow("the picture itself") << "pictures/plan.png" << false;
+    QTest::newRow("the picture, the map opened from its page") << "pictures/plan.png" << true;
+    QTest::newRow("the picture through a symlinked folder") << "linked/plan.png" << false;
+    QTest::newRow("a symlink to the picture") << "plan-link.png" << false;
+    QTest::newRow("a hard link to the picture") << "plan-hard.png" << false;
+}
+
+void TestFrmMainMaps::saveOverThePictureIsRefused()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, fromPage);
+    const QString picture = writePicture(QStringLiteral("pictures/plan.png"));
+    QFile original(picture);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray pictureBytes = original.readAll();
+    original.close();
+    QVERIFY(!pictureBytes.isEmpty());
+    QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("pictures")),
+                        m_dir.filePath(QStringLiteral("linked"))));
+    QVERIFY(QFile::link(picture, m_dir.filePath(QStringLiteral("plan-link.png"))));
+    QCOMPARE(::link(QFile::encodeName(picture).constData(),
+                    QFile::encodeName(m_dir.filePath(QStringLiteral("plan-hard.png"))).constData()),
+             0);
+
+    const QString page = m_dir.filePath(QStringLiteral("pictures/plan.html"));
+    if (fromPage) {
+        QVERIFY(PictureFiles::writeBytes(
+            page, "<img src=plan.png usemap=#m><map name=m><area coords=1,1,5,5 href=a.htm>"));
+        QVERIFY(openMap(page));
+    } else {
+        loadPicture(picture);
+        m_services->promptAnswers << QStringLiteral("plan");
+    }
+    act(QStringLiteral("mark 10,20 110,80 b.htm _top"));
+    const QString caption = m_window->windowTitle();
+    const QStringList recent = m_services->recent;
+    const QString mapFile = m_window->document().mapFile();
+    const bool modified = m_window->document().isModified();
+    const QStringList copies = QDir(m_state).entryList({QStringLiteral("*.json")}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    const QString copy = readFile(QDir(m_state).filePath(copies.first()));
+
+    const QString chosen = m_dir.filePath(target);
+    m_services->saveFileAnswers << chosen;
+    QVERIFY(!m_window->saveMapAs());
+
+    QCOMPARE(m_services->errors,
+             QStringList{QStringLiteral("Velmora: The map could not be saved as \"%1\"; nothing "
+                                        "was changed there.\n\nThat file is the map's picture; "
+                                        "nothing was written to it.")
+                             .arg(QDir::toNativeSeparators(chosen))});
+    QFile file(chosen);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), pictureBytes);
+    QCOMPARE(m_window->windowTitle(), caption);
+    QCOMPARE(m_services->recent, recent);
+    QCOMPARE(m_window->document().mapFile(), mapFile);
+    QCOMPARE(m_window->document().isModified(), modified);
+    QCOMPARE(QDir(m_state).entryList({QStringLiteral("*.json")}, QDir::Files), copies);
+    QCOMPARE(readFile(QDir(m_state).filePath(copies.first())), copy);
+    // The picture still opens.
+    newWindow();
+    loadPicture(picture);
+    QCOMPARE(m_window->surface()->picture().size(), QSize(200, 150));
 }
 
 void TestFrmMainMaps::openRefusesWhatIsNoMapAndChangesNothing_data()
@@ -682,6 +760,65 @@ void TestFrmMainMaps::openReachesPastThePathLimit()
     }
 }
 
+void TestFrmMainMaps::commandLineOpensTheFirstFileAndNamesTheRest_data()
+{
+    // Names in the test's folder, which holds the pictures a.png and b.png and the map page
+    // a.html of a.png.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<int>("errors");
+    QTest::addColumn<QStringList>("notOpened");
+
+    QTest::newRow("none: the map left unsaved is offered")
+        << QStringList{} << "recovered.png" << 0 << QStringList{};
+    QTest::newRow("one picture") << QStringList{"a.png"} << "a.png" << 0 << QStringList{};
+    QTest::newRow("a picture, a page and a picture")
+        << QStringList{"a.png", "a.html", "b.png"} << "a.png" << 0
+        << QStringList{"a.html", "b.png"};
+    QTest::newRow("a page and a picture")
+        << QStringList{"a.html", "b.png"} << "a.png" << 0 << QStringList{"b.png"};
+    QTest::newRow("a missing file and a picture")
+        << QStringList{"gone.png", "b.png"} << "" << 1 << QStringList{"b.png"};
+}
+
+void TestFrmMainMaps::commandLineOpensTheFirstFileAndNamesTheRest()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, opened);
+    QFETCH(int, errors);
+    QFETCH(QStringList, notOpened);
+    // A map left unsaved by the last program, which only a start without files offers.
+    loadPicture(writePicture(QStringLiteral("recovered.png")));
+    act(QStringLiteral("mark 1,1 20,20 a.htm _top"));
+    writePicture(QStringLiteral("a.png"));
+    writePicture(QStringLiteral("b.png"));
+    QVERIFY(PictureFiles::writeBytes(
+        m_dir.filePath(QStringLiteral("a.html")),
+        "<img src=a.png usemap=#m><map name=m><area coords=1,1,5,5 href=a.htm></map>"));
+    newWindow();
+
+    QStringList paths;
+    for (const QString &file : files)
+        paths << m_dir.filePath(file);
+    m_services->askAnswers << true;
+    m_window->openGivenFiles(paths);
+
+    QCOMPARE(m_services->questions.size(), files.isEmpty() ? 1 : 0);
+    QCOMPARE(m_window->fileTitle(), opened);
+    QCOMPARE(m_services->errors.size(), errors);
+    if (notOpened.isEmpty()) {
+        QVERIFY(m_services->information.isEmpty());
+        return;
+    }
+    QStringList names;
+    for (const QString &file : notOpened)
+        names << QDir::toNativeSeparators(m_dir.filePath(file));
+    QCOMPARE(m_services->information,
+             QStringList{QLatin1String("Velmora: Velmora opens one file at a time, the first one "
+                                       "given. These were not opened:\n\n") +
+                         names.join(QLatin1Char('\n'))});
+}
+
 void TestFrmMainMaps::recentMapsListTheLatestFirst()
 {
     const QMenu *recent = m_window->findChild<QMenu *>(QStringLiteral("mnuRecentMaps"));
@@ -845,6 +982,50 @@ void TestFrmMainMaps::decliningTheRecoveryForgetsIt()
     newWindow();
     m_window->offerRecovery();
     QCOMPARE(m_services->questions.size(), 1);
+}
+
+void TestFrmMainMaps::unwritableRecoveryCopyIsToldOnce()
+{
+    // The data folder runs through a regular file: no folder can be made there, whoever runs
+    // the test.
+    const QString blocker = m_dir.filePath(QStringLiteral("blocker"));
+    QVERIFY(PictureFiles::writeBytes(blocker, "not a folder"));
+    m_services->state = blocker + QLatin1String("/Velmora");
+    newWindow();
+    loadPicture(writePicture(QStringLiteral("plan.png")));
+    QVERIFY(m_services->errors.isEmpty());
+
+    const QString told =
+        QStringLiteral("Velmora: The map is not being kept in case Velmora ends unexpectedly: "
+                       "\"%1\" cannot be written.\n\n")
+            .arg(QDir::toNativeSeparators(m_services->state));
+    act(QStringLiteral("mark 1,1 20,20 a.htm _top"));
+    QCOMPARE(m_services->errors,
+             QStringList{told + QLatin1String("The folder could not be made.\n\n"
+                                              "Save the map to keep it.")});
+    act(QStringLiteral("mark 2,2 30,30 b.htm _top"));
+    act(QStringLiteral("undo"));
+    QCOMPARE(m_services->errors.size(), 1);
+
+    // Once a copy is written again, the next failure is news again.
+    QVERIFY(QFile::remove(blocker));
+    act(QStringLiteral("redo"));
+    QCOMPARE(m_services->errors.size(), 1);
+    const QStringList copies =
+        QDir(m_services->state).entryList({QStringLiteral("*.json")}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    // A folder in the copy's place, which no file can replace.
+    const QString copy = QDir(m_services->state).filePath(copies.first());
+    QVERIFY(QFile::remove(copy));
+    QVERIFY(QDir().mkpath(copy));
+    act(QStringLiteral("mark 3,3 40,40 c.htm _top"));
+    QCOMPARE(m_services->errors.size(), 2);
+    QCOMPARE(m_services->errors.at(1), told + QLatin1String("A folder has that name.\n\n"
+                                                            "Save the map to keep it."));
+    act(QStringLiteral("mark 4,4 50,50 d.htm _top"));
+    QCOMPARE(m_services->errors.size(), 2);
+    // Nothing of the map was lost on the way.
+    QCOMPARE(m_globals->RegionCount, 4);
 }
 
 QTEST_MAIN(TestFrmMainMaps)

@@ -15,9 +15,11 @@
 #include <QTest>
 
 #include <bit>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -495,13 +497,17 @@ void TestRecoveryStore::discardLeavesNothing()
 void TestRecoveryStore::unwritableFolder_data()
 {
     QTest::addColumn<QString>("under");
-    QTest::newRow("folder inside a regular file") << QStringLiteral("file/recovery");
-    QTest::newRow("folder is a regular file") << QStringLiteral("file");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("folder inside a regular file")
+        << QStringLiteral("file/recovery") << QStringLiteral("The folder could not be made.");
+    QTest::newRow("folder is a regular file")
+        << QStringLiteral("file") << QStringLiteral("The folder could not be made.");
 }
 
 void TestRecoveryStore::unwritableFolder()
 {
     QFETCH(QString, under);
+    QFETCH(QString, why);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QFile file(dir.filePath(QStringLiteral("file")));
@@ -509,7 +515,9 @@ void TestRecoveryStore::unwritableFolder()
     file.close();
 
     RecoveryStore store(dir.filePath(under));
-    QVERIFY(!store.save(sampleMap()));
+    QString reason;
+    QVERIFY(!store.save(sampleMap(), &reason));
+    QCOMPARE(reason, why);
     QVERIFY(!store.takeAbandoned());
     store.discard();
     QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("file")});
@@ -550,10 +558,13 @@ void TestRecoveryStore::failedSaveKeepsThePreviousCopy()
     const rlimit small{rlim_t(before.size()), limit.rlim_max};
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = store->save(large);
+    QString why;
+    const bool saved = store->save(large, &why);
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, previousHandler);
     QVERIFY(!saved);
+    // The system's own word for it.
+    QCOMPARE(why, QString::fromLocal8Bit(std::strerror(EFBIG)));
 
     QCOMPARE(copiesIn(dir.path()), copies);
     QVERIFY(copy.open(QIODevice::ReadOnly));
