@@ -25,6 +25,7 @@ RegionPropertiesDialog::RegionPropertiesDialog(const RegionProperties &propertie
                                                SystemServices &services, QWidget *parent)
     : QDialog(parent)
     , m_services(services)
+    , m_linkless(properties.url.isEmpty())
 {
     setObjectName(QStringLiteral("RegionProperties"));
     setWindowTitle(tr("Region Properties"));
@@ -50,7 +51,10 @@ RegionProperties RegionPropertiesDialog::properties() const
 
 void RegionPropertiesDialog::accept()
 {
-    if (!isFilledIn(m_url->text()) || !isFilledIn(m_target->text())) {
+    // A region without a link, as pages drawing diagrams have them, may keep having none, and
+    // then no target either.
+    const bool staysLinkless = m_linkless && m_url->text().isEmpty() && m_target->text().isEmpty();
+    if (!staysLinkless && (!isFilledIn(m_url->text()) || !isFilledIn(m_target->text()))) {
         m_services.beep();
         return;
     }

@@ -11,7 +11,7 @@ class SystemServices;
 
 // The texts of a region that is already on the map: link, target, alt text and title. OK keeps
 // them, unless the link or the target is blank, which is refused with a beep as for a newly
-// marked region; Cancel and Esc keep nothing.
+// marked region; a region that had no link may keep none. Cancel and Esc keep nothing.
 class RegionPropertiesDialog final : public QDialog
 {
     Q_OBJECT
@@ -26,6 +26,7 @@ public Q_SLOTS:
 
 private:
     SystemServices &m_services;
+    bool m_linkless = false;
     QLineEdit *m_url = nullptr;
     QLineEdit *m_target = nullptr;
     QLineEdit *m_alt = nullptr;

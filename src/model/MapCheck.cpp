@@ -220,6 +220,12 @@ void Checker::checkRegion(int row)
     const QString url = text(row, RegionTable::Url);
     if (linked)
         checkLink(row, url);
+    else
+        // Deliberate on a page that draws a diagram, but also what a region becomes whose
+        // settings were closed without OK.
+        add(row, Severity::Warning, Kind::LinkNone,
+            QObject::tr("No link: browsers take the region for no link at all, and a click on "
+                        "it does nothing."));
     const QString target = text(row, RegionTable::TargetFrame);
     const QString alt = text(row, RegionTable::Alt);
     const QString title = text(row, RegionTable::Title);
@@ -493,6 +499,8 @@ QLatin1String problemKindId(MapProblem::Kind kind)
         return QLatin1String("overlapped");
     case Kind::LinkEmpty:
         return QLatin1String("link-empty");
+    case Kind::LinkNone:
+        return QLatin1String("link-none");
     case Kind::LinkUnencoded:
         return QLatin1String("link-unencoded");
     case Kind::LinkScript:

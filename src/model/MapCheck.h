@@ -35,6 +35,7 @@ struct MapProblem
         Hidden,
         Overlapped,
         LinkEmpty,
+        LinkNone,
         LinkUnencoded,
         LinkScript,
         LinkLocalFile,

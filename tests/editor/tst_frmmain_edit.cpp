@@ -325,6 +325,22 @@ void TestFrmMainEdit::propertiesEditAltAndTitle()
     QCOMPARE(m_window->document().properties(1),
              (RegionProperties{"b.htm", "_top", "Hall", "The hall"}));
     QCOMPARE(action("mnuUndo")->text(), QString("Undo Edit Region 1"));
+
+    // A region without a link, as a page may give it, keeps none when only its alt is edited;
+    // one with a link cannot lose it (above).
+    m_window->document().setProperties(1, {QString(), QString(), "Hall", QString()});
+    whenModal<RegionPropertiesDialog>([](RegionPropertiesDialog *dialog) {
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit *>(QStringLiteral("txtAlt"))->setText(QStringLiteral("Lobby"));
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        // Refused, it would stay open and keep nothing.
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    action("mnuRegionProperties")->trigger();
+    QCOMPARE(m_window->document().properties(1),
+             (RegionProperties{QString(), QString(), "Lobby", QString()}));
+    QVERIFY(m_window->document().globals().Regions(1, RegionTable::Url).isEmpty());
 }
 
 // As the platform reports a double click: press, release, double click, release.

@@ -188,6 +188,9 @@ void TestMapCheck::rules_data()
     // A region without a link is a dead area, which wants neither an alt text nor a target.
     const Region dead{.url = QString(), .target = QString(), .alt = QString()};
     row("no link at all: a dead area", {dead}, "link-empty", {});
+    row("no link at all is told", {dead}, "link-none",
+        {"1 warning No link: browsers take the region for no link at all, and a click on it "
+         "does nothing."});
     row("a dead area without an alt text", {dead}, "alt-missing", {});
     row("a dead area without a target", {dead}, "target-invalid", {});
 
