@@ -180,6 +180,11 @@ QString escapedHtml(const QString &text)
         case '\r':
             result += QLatin1String("&#13;");
             break;
+        case 0:
+            // What the parser reads in its place; a NUL byte would make the page look like
+            // binary data rather than text.
+            result += QChar(QChar::ReplacementCharacter);
+            break;
         default:
             result += c;
         }

@@ -23,7 +23,8 @@ struct MapExportContents
 
 // Escapes a text for an attribute value in double quotes, or for the text of an element:
 // "&", the double quote, "<" and ">" as character references, and a carriage return as &#13;
-// since the parser would read a literal one as a line feed. Every other character stays as it
+// since the parser would read a literal one as a line feed; a NUL as U+FFFD, which the parser
+// reads in its place. Every other character stays as it
 // is, C1 controls included: the parser maps their numeric references to windows-1252 characters.
 QString escapedHtml(const QString &text);
 

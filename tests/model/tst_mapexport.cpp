@@ -156,6 +156,8 @@ void TestMapExport::escaping_data()
                                                                      << "a&#13;b\nc";
     QTest::newRow("right-to-left mark stays") << "a\u200fb"
                                               << "a\u200fb";
+    QTest::newRow("NUL as the replacement character the parser reads")
+        << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << "a\uFFFDb";
 }
 
 void TestMapExport::escaping()

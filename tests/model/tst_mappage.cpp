@@ -170,6 +170,7 @@ private Q_SLOTS:
     void cancelStopsAParseUnderWay();
     void keptAreasAsRead_data();
     void keptAreasAsRead();
+    void nulInARegionsTextsReadsBack();
     void keptAreaMarkup_data();
     void keptAreaMarkup();
     void mapNamedWithAHash();
@@ -717,6 +718,25 @@ void TestMapPage::keptAreasAsRead()
     const MapPageReading again = readMapPage(saved);
     QVERIFY2(again.ok(), qPrintable(again.error));
     QCOMPARE(firstMap(again).kept, keptAreas);
+}
+
+// A NUL that reached a region's texts (from a recovery copy, say) must not make the saved page
+// look like binary data to the reader.
+void TestMapPage::nulInARegionsTextsReadsBack()
+{
+    const QString withNul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    RegionTable table;
+    table.setRow(1, region(1, 2, 3, 4, "a.htm"));
+    table(1, RegionTable::Alt) = RegionCell::fromText(withNul);
+    table(1, RegionTable::Title) = RegionCell::fromText(withNul);
+    const QByteArray saved =
+        composeMapPage({withNul, "/site/plan.png", "/site/page.html", QSize(), &table, 1, {}});
+    QVERIFY(!saved.contains('\0'));
+    const MapPageReading again = readMapPage(saved);
+    QVERIFY2(again.ok(), qPrintable(again.error));
+    const RegionTable::Row row = firstMap(again).regions.value(0);
+    QCOMPARE(row[RegionTable::Alt].toText(), QString("a\uFFFDb"));
+    QCOMPARE(row[RegionTable::Title].toText(), QString("a\uFFFDb"));
 }
 
 void TestMapPage::keptAreaMarkup_data()
