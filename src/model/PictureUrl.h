@@ -1,0 +1,13 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Resolving a page's picture source to a local file as a browser resolves the URL;
+// picturePathFor() itself is declared in MapPage.h.
+#pragma once
+
+#include <QString>
+
+// What the URL standard takes out of a URL before reading it: surrounding spaces and controls,
+// and tabs and line breaks anywhere.
+QString urlInput(const QString &source);
+// Whether the URL starts with a scheme ("http:", "file:", "data:"), as the URL standard reads one.
+bool hasScheme(const QString &input);
