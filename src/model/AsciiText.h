@@ -12,6 +12,11 @@ inline bool isAsciiWhitespace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
 }
 
+inline bool isAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 inline bool isAsciiDigit(char c)
 {
     return c >= '0' && c <= '9';

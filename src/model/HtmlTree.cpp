@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HtmlTree.h"
 
+#include "AsciiText.h"
 #include "MapReadControl.h"
 
 #include <gumbo.h>
@@ -18,21 +19,6 @@
 namespace {
 
 using namespace std::string_view_literals;
-
-bool isAsciiLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isTagSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
-}
-
-char asciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
 
 template <std::size_t N>
 bool isOneOf(std::string_view name, const std::array<std::string_view, N> &names)
@@ -80,7 +66,7 @@ std::size_t tagEnd(std::string_view html, std::size_t at, bool &selfClosing)
         }
         // An attribute value: a quoted one may hold '>' and '/'.
         ++at;
-        while (at < html.size() && isTagSpace(html[at]))
+        while (at < html.size() && isAsciiWhitespace(html[at]))
             ++at;
         if (at < html.size() && (html[at] == '"' || html[at] == '\'')) {
             const std::size_t close = html.find(html[at], at + 1);
@@ -88,7 +74,7 @@ std::size_t tagEnd(std::string_view html, std::size_t at, bool &selfClosing)
                 return close;
             at = close + 1;
         } else {
-            while (at < html.size() && !isTagSpace(html[at]) && html[at] != '>')
+            while (at < html.size() && !isAsciiWhitespace(html[at]) && html[at] != '>')
                 ++at;
         }
     }
@@ -153,7 +139,7 @@ int estimatedNesting(std::string_view html, int limit)
         }
         std::size_t nameEnd = nameStart;
         name.clear();
-        while (nameEnd < html.size() && !isTagSpace(html[nameEnd]) && html[nameEnd] != '/' &&
+        while (nameEnd < html.size() && !isAsciiWhitespace(html[nameEnd]) && html[nameEnd] != '/' &&
                html[nameEnd] != '>') {
             name += asciiLower(html[nameEnd]);
             ++nameEnd;
