@@ -20,67 +20,6 @@ namespace {
 // wide costs far more than the drawing itself.
 constexpr int ThreadedRows = 96;
 
-// The picture coordinate drawn on a device pixel, along one axis, with the surface's origin in
-// the window at a whole logical pixel. The raster engine fills each device pixel from the picture
-// pixel under the device pixel's centre, and gives a centre that falls exactly on the line
-// between two picture pixels (every fifth device pixel at 125 %) to the earlier one. At other
-// zooms the surface fills the device pixels itself by the same rule.
-int drawnOn(int devicePixel, int origin, qreal scale, Zoom zoom)
-{
-    if (zoom.isActualSize()) {
-        const qreal centre = (devicePixel + 0.5) / scale - origin;
-        return int(std::ceil(centre)) - 1;
-    }
-    // Multiplied out so that with scales such as 1.25 and 1.5 every product is exact, and a
-    // centre on the line between two picture pixels is found exactly.
-    const double centre =
-        ((devicePixel + 0.5) - origin * scale) * zoom.denominator() / (scale * zoom.numerator());
-    return int(std::ceil(centre)) - 1;
-}
-
-// The first device pixel that shows picture coordinate `coordinate` or a later one, along one
-// axis: the inverse of drawnOn(), with the same rule for a centre on the line between two
-// picture pixels.
-int firstDevicePixel(int coordinate, int origin, qreal scale, Zoom zoom)
-{
-    if (zoom.isActualSize())
-        return int(std::floor((coordinate + origin) * scale - 0.5)) + 1;
-    const double edge = (double(coordinate) * zoom.numerator() * scale +
-                         (origin * scale - 0.5) * zoom.denominator()) /
-                        zoom.denominator();
-    return int(std::floor(edge)) + 1;
-}
-
-// The device pixels, along one axis, that show picture pixels first to last, or the one
-// nearest them when the zoom leaves them less than a device pixel.
-std::pair<int, int> deviceSpan(int first, int last, int origin, qreal scale, Zoom zoom)
-{
-    const int from = firstDevicePixel(first, origin, scale, zoom);
-    const int to = firstDevicePixel(last + 1, origin, scale, zoom);
-    return {from, std::max(from + 1, to)};
-}
-
-// The picture coordinate drawn on each of a run of device pixels along one axis, from the one
-// before the run to the one after it. Zoomed in, a picture pixel takes several device pixels,
-// found from its edge rather than by a division each.
-std::vector<int> drawnAlong(int from, int count, int origin, qreal scale, Zoom zoom)
-{
-    std::vector<int> drawn(count + 2);
-    const bool spans = zoom.numerator() > zoom.denominator();
-    for (int i = 0; i < count + 2;) {
-        const int device = from - 1 + i;
-        const int coordinate = drawnOn(device, origin, scale, zoom);
-        int end = i + 1;
-        if (spans) {
-            const int next = firstDevicePixel(coordinate + 1, origin, scale, zoom);
-            end = std::clamp(next - (from - 1), i + 1, count + 2);
-        }
-        std::fill(drawn.begin() + i, drawn.begin() + end, coordinate);
-        i = end;
-    }
-    return drawn;
-}
-
 // A faint line where picture pixels meet, seen on light and dark pictures alike.
 QRgb gridShade(QRgb colour)
 {
@@ -108,47 +47,7 @@ std::array<QRect, 4> ringOf(const QRect &block)
             QRect(block.right(), block.top(), 1, block.height())};
 }
 
-// A device position divided by the scale on its way to the widgets and multiplied back can come
-// out a hair short of the whole device pixel it was.
-constexpr qreal RoundTrip = 1.0 / 4096;
-
-QPoint devicePixelHolding(QPointF devicePosition)
-{
-    return QPoint(int(std::floor(devicePosition.x() + RoundTrip)),
-                  int(std::floor(devicePosition.y() + RoundTrip)));
-}
-
 } // namespace
-
-struct PictureSurface::Placement
-{
-    qreal scale = 1;
-    QPoint origin; // the surface's top-left in the window, in logical pixels
-    Zoom zoom;
-
-    int pictureX(int deviceX) const { return drawnOn(deviceX, origin.x(), scale, zoom); }
-    int pictureY(int deviceY) const { return drawnOn(deviceY, origin.y(), scale, zoom); }
-
-    // The window's device pixels that show a rectangle of picture pixels.
-    QRect deviceBlock(const QRect &pixels) const
-    {
-        const auto [left, right] =
-            deviceSpan(pixels.left(), pixels.right(), origin.x(), scale, zoom);
-        const auto [top, bottom] =
-            deviceSpan(pixels.top(), pixels.bottom(), origin.y(), scale, zoom);
-        return QRect(left, top, right - left, bottom - top);
-    }
-
-    // The window's device pixels a rectangle of the surface's logical pixels touches.
-    QRect deviceCover(const QRect &logical) const
-    {
-        const int left = int(std::floor((logical.left() + origin.x()) * scale));
-        const int top = int(std::floor((logical.top() + origin.y()) * scale));
-        const int right = int(std::ceil((logical.right() + 1 + origin.x()) * scale));
-        const int bottom = int(std::ceil((logical.bottom() + 1 + origin.y()) * scale));
-        return QRect(left, top, right - left, bottom - top);
-    }
-};
 
 PictureSurface::PictureSurface(QWidget *parent)
     : QWidget(parent)
@@ -190,21 +89,14 @@ void PictureSurface::setZoom(Zoom zoom)
     update();
 }
 
-PictureSurface::Placement PictureSurface::placement() const
+PicturePixelMapping PictureSurface::placement() const
 {
     return {devicePixelRatioF(), mapTo(window(), QPoint(0, 0)), m_zoom};
 }
 
 QRect PictureSurface::logicalExtent(const QRect &pixels) const
 {
-    const auto scaled = [this](int coordinate, auto round) {
-        return int(round(double(coordinate) * m_zoom.numerator() / m_zoom.denominator()));
-    };
-    const int left = scaled(pixels.left(), [](double v) { return std::floor(v); });
-    const int top = scaled(pixels.top(), [](double v) { return std::floor(v); });
-    const int right = scaled(pixels.right() + 1, [](double v) { return std::ceil(v); });
-    const int bottom = scaled(pixels.bottom() + 1, [](double v) { return std::ceil(v); });
-    return QRect(left, top, right - left, bottom - top);
+    return PicturePixelMapping::logicalExtent(m_zoom, pixels);
 }
 
 QRect PictureSurface::surfaceRect(const QRect &pixels) const
@@ -217,7 +109,7 @@ QRect PictureSurface::surfaceRect(const QRect &pixels) const
 
 QPoint PictureSurface::pixelOnDevicePixel(QPoint windowPixel) const
 {
-    const Placement place = placement();
+    const PicturePixelMapping place = placement();
     return QPoint(
         std::clamp(place.pictureX(windowPixel.x()), 0, std::max(0, m_picture.width() - 1)),
         std::clamp(place.pictureY(windowPixel.y()), 0, std::max(0, m_picture.height() - 1)));
@@ -226,13 +118,14 @@ QPoint PictureSurface::pixelOnDevicePixel(QPoint windowPixel) const
 QPoint PictureSurface::pixelAt(QPointF position) const
 {
     const QPointF inWindow = position + QPointF(mapTo(window(), QPoint(0, 0)));
-    return pixelOnDevicePixel(devicePixelHolding(inWindow * devicePixelRatioF()));
+    return pixelOnDevicePixel(
+        PicturePixelMapping::devicePixelHolding(inWindow * devicePixelRatioF()));
 }
 
 QPoint PictureSurface::pixelUnder(const QMouseEvent &event) const
 {
     if (const std::optional<QPointF> reported = reportedPosition(event))
-        return pixelOnDevicePixel(devicePixelHolding(*reported));
+        return pixelOnDevicePixel(PicturePixelMapping::devicePixelHolding(*reported));
     return pixelAt(unroundedPosition(event));
 }
 
@@ -531,9 +424,9 @@ void PictureSurface::paintAtZoom(QPainter &painter, const QRegion &dirty) const
 {
     // Drawn in the window's device pixels, each filled from the picture pixel that the pointer
     // names there: no scaled copy of the picture is kept, and only the dirty part is drawn.
-    const Placement place = placement();
-    painter.setWorldTransform(
-        QTransform(1 / place.scale, 0, 0, 1 / place.scale, -place.origin.x(), -place.origin.y()));
+    const PicturePixelMapping place = placement();
+    painter.setWorldTransform(QTransform(1 / place.scale(), 0, 0, 1 / place.scale(),
+                                         -place.origin().x(), -place.origin().y()));
     const bool grid = !(m_zoom < GridZoom);
     const QRgb base = palette().color(QPalette::Base).rgb();
     const QRect inPicture = m_picture.rect();
@@ -543,10 +436,8 @@ void PictureSurface::paintAtZoom(QPainter &painter, const QRegion &dirty) const
             continue;
         // Each list starts with the device pixel before the area, which tells whether the
         // area's first pixel starts a picture pixel.
-        const std::vector<int> xs =
-            drawnAlong(device.left(), device.width(), place.origin.x(), place.scale, m_zoom);
-        const std::vector<int> ys =
-            drawnAlong(device.top(), device.height(), place.origin.y(), place.scale, m_zoom);
+        const std::vector<int> xs = place.columnsAlong(device.left(), device.width());
+        const std::vector<int> ys = place.rowsAlong(device.top(), device.height());
         std::vector<int> columns(device.width());
         std::vector<bool> gridColumns(device.width());
         for (int i = 0; i < device.width(); ++i) {
@@ -590,7 +481,7 @@ void PictureSurface::paintAtZoom(QPainter &painter, const QRegion &dirty) const
     if (const std::optional<QRect> frame = selectedFrame()) {
         // As wide as at actual size on the screen, a one-device-pixel border round a white
         // middle, centred on the middle of the handle's pixel.
-        const int side = std::max(3, int(std::lround((2 * HandleReach + 1) * place.scale)));
+        const int side = std::max(3, int(std::lround((2 * HandleReach + 1) * place.scale())));
         for (const RegionReshape::Handle handle : RegionReshape::AllHandles) {
             if (!handleCover(*frame, handle).intersects(within))
                 continue;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PicturePixelMapping.h"
 #include "Zoom.h"
 #include "model/RegionReshape.h"
 
@@ -133,8 +134,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    struct Placement; // where the surface lies on the window's device pixels
-    Placement placement() const;
+    // Where the surface lies on the window's device pixels.
+    PicturePixelMapping placement() const;
     QRect logicalExtent(const QRect &pixels) const;
     std::array<QRect, 4> frameCovers(const QRect &frame) const;
     QRect handleCover(const QRect &frame, RegionReshape::Handle handle) const;
