@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PictureSurface.h"
 
+#include "PicturePainter.h"
 #include "model/PixelSpan.h"
 #include "platform/PointerReports.h"
 
@@ -11,144 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
-#include <vector>
-
-namespace {
-
-// Drawing of this many rows or more under a clip of many rectangles is split by the raster
-// engine into parts of 64 rows that it hands to worker threads, which for strips one pixel
-// wide costs far more than the drawing itself.
-constexpr int ThreadedRows = 96;
-
-// The picture coordinate drawn on a device pixel, along one axis, with the surface's origin in
-// the window at a whole logical pixel. The raster engine fills each device pixel from the picture
-// pixel under the device pixel's centre, and gives a centre that falls exactly on the line
-// between two picture pixels (every fifth device pixel at 125 %) to the earlier one. At other
-// zooms the surface fills the device pixels itself by the same rule.
-int drawnOn(int devicePixel, int origin, qreal scale, Zoom zoom)
-{
-    if (zoom.isActualSize()) {
-        const qreal centre = (devicePixel + 0.5) / scale - origin;
-        return int(std::ceil(centre)) - 1;
-    }
-    // Multiplied out so that with scales such as 1.25 and 1.5 every product is exact, and a
-    // centre on the line between two picture pixels is found exactly.
-    const double centre =
-        ((devicePixel + 0.5) - origin * scale) * zoom.denominator() / (scale * zoom.numerator());
-    return int(std::ceil(centre)) - 1;
-}
-
-// The first device pixel that shows picture coordinate `coordinate` or a later one, along one
-// axis: the inverse of drawnOn(), with the same rule for a centre on the line between two
-// picture pixels.
-int firstDevicePixel(int coordinate, int origin, qreal scale, Zoom zoom)
-{
-    if (zoom.isActualSize())
-        return int(std::floor((coordinate + origin) * scale - 0.5)) + 1;
-    const double edge = (double(coordinate) * zoom.numerator() * scale +
-                         (origin * scale - 0.5) * zoom.denominator()) /
-                        zoom.denominator();
-    return int(std::floor(edge)) + 1;
-}
-
-// The device pixels, along one axis, that show picture pixels first to last, or the one
-// nearest them when the zoom leaves them less than a device pixel.
-std::pair<int, int> deviceSpan(int first, int last, int origin, qreal scale, Zoom zoom)
-{
-    const int from = firstDevicePixel(first, origin, scale, zoom);
-    const int to = firstDevicePixel(last + 1, origin, scale, zoom);
-    return {from, std::max(from + 1, to)};
-}
-
-// The picture coordinate drawn on each of a run of device pixels along one axis, from the one
-// before the run to the one after it. Zoomed in, a picture pixel takes several device pixels,
-// found from its edge rather than by a division each.
-std::vector<int> drawnAlong(int from, int count, int origin, qreal scale, Zoom zoom)
-{
-    std::vector<int> drawn(count + 2);
-    const bool spans = zoom.numerator() > zoom.denominator();
-    for (int i = 0; i < count + 2;) {
-        const int device = from - 1 + i;
-        const int coordinate = drawnOn(device, origin, scale, zoom);
-        int end = i + 1;
-        if (spans) {
-            const int next = firstDevicePixel(coordinate + 1, origin, scale, zoom);
-            end = std::clamp(next - (from - 1), i + 1, count + 2);
-        }
-        std::fill(drawn.begin() + i, drawn.begin() + end, coordinate);
-        i = end;
-    }
-    return drawn;
-}
-
-// A faint line where picture pixels meet, seen on light and dark pictures alike.
-QRgb gridShade(QRgb colour)
-{
-    const auto shade = [](int channel) { return channel - channel / 4 + 16; };
-    return qRgb(shade(qRed(colour)), shade(qGreen(colour)), shade(qBlue(colour)));
-}
-
-// A premultiplied picture pixel laid over the window colour.
-QRgb over(QRgb pixel, QRgb base)
-{
-    const int clear = 255 - qAlpha(pixel);
-    if (clear == 0)
-        return pixel;
-    const auto blend = [clear](int top, int below) { return top + (below * clear + 127) / 255; };
-    return qRgb(blend(qRed(pixel), qRed(base)), blend(qGreen(pixel), qGreen(base)),
-                blend(qBlue(pixel), qBlue(base)));
-}
-
-// The four one-device-pixel strips along the inside of a block of device pixels.
-std::array<QRect, 4> ringOf(const QRect &block)
-{
-    return {QRect(block.left(), block.top(), block.width(), 1),
-            QRect(block.left(), block.bottom(), block.width(), 1),
-            QRect(block.left(), block.top(), 1, block.height()),
-            QRect(block.right(), block.top(), 1, block.height())};
-}
-
-// A device position divided by the scale on its way to the widgets and multiplied back can come
-// out a hair short of the whole device pixel it was.
-constexpr qreal RoundTrip = 1.0 / 4096;
-
-QPoint devicePixelHolding(QPointF devicePosition)
-{
-    return QPoint(int(std::floor(devicePosition.x() + RoundTrip)),
-                  int(std::floor(devicePosition.y() + RoundTrip)));
-}
-
-} // namespace
-
-struct PictureSurface::Placement
-{
-    qreal scale = 1;
-    QPoint origin; // the surface's top-left in the window, in logical pixels
-    Zoom zoom;
-
-    int pictureX(int deviceX) const { return drawnOn(deviceX, origin.x(), scale, zoom); }
-    int pictureY(int deviceY) const { return drawnOn(deviceY, origin.y(), scale, zoom); }
-
-    // The window's device pixels that show a rectangle of picture pixels.
-    QRect deviceBlock(const QRect &pixels) const
-    {
-        const auto [left, right] =
-            deviceSpan(pixels.left(), pixels.right(), origin.x(), scale, zoom);
-        const auto [top, bottom] =
-            deviceSpan(pixels.top(), pixels.bottom(), origin.y(), scale, zoom);
-        return QRect(left, top, right - left, bottom - top);
-    }
-
-    // The window's device pixels a rectangle of the surface's logical pixels touches.
-    QRect deviceCover(const QRect &logical) const
-    {
-        const int left = int(std::floor((logical.left() + origin.x()) * scale));
-        const int top = int(std::floor((logical.top() + origin.y()) * scale));
-        const int right = int(std::ceil((logical.right() + 1 + origin.x()) * scale));
-        const int bottom = int(std::ceil((logical.bottom() + 1 + origin.y()) * scale));
-        return QRect(left, top, right - left, bottom - top);
-    }
-};
 
 PictureSurface::PictureSurface(QWidget *parent)
     : QWidget(parent)
@@ -190,21 +53,14 @@ void PictureSurface::setZoom(Zoom zoom)
     update();
 }
 
-PictureSurface::Placement PictureSurface::placement() const
+PicturePixelMapping PictureSurface::placement() const
 {
     return {devicePixelRatioF(), mapTo(window(), QPoint(0, 0)), m_zoom};
 }
 
 QRect PictureSurface::logicalExtent(const QRect &pixels) const
 {
-    const auto scaled = [this](int coordinate, auto round) {
-        return int(round(double(coordinate) * m_zoom.numerator() / m_zoom.denominator()));
-    };
-    const int left = scaled(pixels.left(), [](double v) { return std::floor(v); });
-    const int top = scaled(pixels.top(), [](double v) { return std::floor(v); });
-    const int right = scaled(pixels.right() + 1, [](double v) { return std::ceil(v); });
-    const int bottom = scaled(pixels.bottom() + 1, [](double v) { return std::ceil(v); });
-    return QRect(left, top, right - left, bottom - top);
+    return PicturePixelMapping::logicalExtent(m_zoom, pixels);
 }
 
 QRect PictureSurface::surfaceRect(const QRect &pixels) const
@@ -217,7 +73,7 @@ QRect PictureSurface::surfaceRect(const QRect &pixels) const
 
 QPoint PictureSurface::pixelOnDevicePixel(QPoint windowPixel) const
 {
-    const Placement place = placement();
+    const PicturePixelMapping place = placement();
     return QPoint(
         std::clamp(place.pictureX(windowPixel.x()), 0, std::max(0, m_picture.width() - 1)),
         std::clamp(place.pictureY(windowPixel.y()), 0, std::max(0, m_picture.height() - 1)));
@@ -226,13 +82,14 @@ QPoint PictureSurface::pixelOnDevicePixel(QPoint windowPixel) const
 QPoint PictureSurface::pixelAt(QPointF position) const
 {
     const QPointF inWindow = position + QPointF(mapTo(window(), QPoint(0, 0)));
-    return pixelOnDevicePixel(devicePixelHolding(inWindow * devicePixelRatioF()));
+    return pixelOnDevicePixel(
+        PicturePixelMapping::devicePixelHolding(inWindow * devicePixelRatioF()));
 }
 
 QPoint PictureSurface::pixelUnder(const QMouseEvent &event) const
 {
     if (const std::optional<QPointF> reported = reportedPosition(event))
-        return pixelOnDevicePixel(devicePixelHolding(*reported));
+        return pixelOnDevicePixel(PicturePixelMapping::devicePixelHolding(*reported));
     return pixelAt(unroundedPosition(event));
 }
 
@@ -264,10 +121,7 @@ QPointF PictureSurface::unroundedPosition(const QMouseEvent &event) const
 
 std::array<QRect, 4> PictureSurface::frameStrips(const QRect &frame)
 {
-    return {QRect(frame.left(), frame.top(), frame.width(), 1),
-            QRect(frame.left(), frame.bottom(), frame.width(), 1),
-            QRect(frame.left(), frame.top(), 1, frame.height()),
-            QRect(frame.right(), frame.top(), 1, frame.height())};
+    return FrameCovers::frameStrips(frame);
 }
 
 void PictureSurface::setBand(QPoint corner, QPoint opposite, const QColor &pen)
@@ -275,34 +129,23 @@ void PictureSurface::setBand(QPoint corner, QPoint opposite, const QColor &pen)
     // The old band is wiped by repainting its strips from the picture, never by painting
     // over it, so nothing of it stays on the picture.
     if (m_band)
-        updateFrame(*m_band);
+        updateFrame({FrameKind::Band, *m_band, m_penColor});
     m_band = pixelSpan(corner, opposite);
     m_penColor = pen;
-    updateFrame(*m_band);
+    updateFrame({FrameKind::Band, *m_band, m_penColor});
 }
 
 void PictureSurface::clearBand()
 {
     if (!m_band)
         return;
-    updateFrame(*m_band);
+    updateFrame({FrameKind::Band, *m_band, m_penColor});
     m_band.reset();
-}
-
-QRect PictureSurface::crosshairCover(QPoint pixel) const
-{
-    if (m_zoom.isActualSize())
-        return crosshairSquare(pixel);
-    constexpr int reach = CrosshairArm + 2;
-    return logicalExtent(QRect(pixel, QSize(1, 1))).adjusted(-reach, -reach, reach, reach);
 }
 
 QRect PictureSurface::crosshairSquare(QPoint pixel)
 {
-    // The frame takes at most one logical pixel, and an arm's length in device pixels is
-    // rounded: one pixel more covers both.
-    constexpr int reach = CrosshairArm + 2;
-    return QRect(pixel - QPoint(reach, reach), pixel + QPoint(reach, reach));
+    return FrameCovers::crosshairSquare(pixel);
 }
 
 void PictureSurface::setCrosshair(QPoint pixel)
@@ -310,16 +153,16 @@ void PictureSurface::setCrosshair(QPoint pixel)
     if (m_crosshair == pixel)
         return;
     if (m_crosshair)
-        update(crosshairCover(*m_crosshair));
+        updateCrosshair(*m_crosshair);
     m_crosshair = pixel;
-    update(crosshairCover(pixel));
+    updateCrosshair(pixel);
 }
 
 void PictureSurface::clearCrosshair()
 {
     if (!m_crosshair)
         return;
-    update(crosshairCover(*m_crosshair));
+    updateCrosshair(*m_crosshair);
     m_crosshair.reset();
 }
 
@@ -336,9 +179,9 @@ void PictureSurface::setOutlines(const QList<QRect> &outlines)
         if (before && after && m_outlines.at(i) == outlines.at(i))
             continue;
         if (before)
-            updateFrame(m_outlines.at(i));
+            updateOutline(m_outlines.at(i));
         if (after)
-            updateFrame(outlines.at(i));
+            updateOutline(outlines.at(i));
     }
     m_outlines = outlines;
     if (m_selected >= m_outlines.size())
@@ -375,13 +218,13 @@ void PictureSurface::setSelectedFrame(const QRect &frame)
     if (m_selected < 0 || m_outlines.at(m_selected) == frame)
         return;
     const QRect before = m_outlines.at(m_selected);
-    updateFrame(before);
+    updateOutline(before);
     updateHandles(before);
     m_outlines[m_selected] = frame;
     m_selectedStrips = QRegion();
-    for (const QRect &strip : frameCovers(frame))
+    for (const QRect &strip : covers().frame(frame))
         m_selectedStrips += strip;
-    updateFrame(frame);
+    updateOutline(frame);
     updateHandles(frame);
 }
 
@@ -391,7 +234,7 @@ void PictureSurface::collectOutlineStrips()
     m_selectedStrips = QRegion();
     for (qsizetype i = 0; i < m_outlines.size(); ++i) {
         QRegion &strips = i == m_selected ? m_selectedStrips : m_outlineStrips;
-        for (const QRect &strip : frameCovers(m_outlines.at(i)))
+        for (const QRect &strip : covers().frame(m_outlines.at(i)))
             strips += strip;
     }
 }
@@ -405,30 +248,30 @@ void PictureSurface::setOutlineColor(const QColor &color)
     update(m_selectedStrips);
 }
 
-std::array<QRect, 4> PictureSurface::frameCovers(const QRect &frame) const
+FrameCovers PictureSurface::covers() const
 {
-    if (m_zoom.isActualSize())
-        return frameStrips(frame);
-    // Each strip of a ring lies within a logical pixel of the edge of the frame's pixels;
-    // three logical pixels across the edge hold it at any scale.
-    const QRect extent = logicalExtent(frame);
-    return {QRect(extent.left() - 1, extent.top() - 1, extent.width() + 2, 3),
-            QRect(extent.left() - 1, extent.bottom() - 1, extent.width() + 2, 3),
-            QRect(extent.left() - 1, extent.top() - 1, 3, extent.height() + 2),
-            QRect(extent.right() - 1, extent.top() - 1, 3, extent.height() + 2)};
+    return FrameCovers(m_zoom);
 }
 
-void PictureSurface::updateFrame(const QRect &frame)
+void PictureSurface::updateFrame(const SurfaceFrame &frame)
 {
-    for (const QRect &strip : frameCovers(frame))
-        update(strip);
+    for (const QRect &cover : covers().of(frame))
+        update(cover);
+}
+
+void PictureSurface::updateOutline(const QRect &outline)
+{
+    updateFrame({FrameKind::Outline, outline, m_outlineColor});
+}
+
+void PictureSurface::updateCrosshair(QPoint pixel)
+{
+    updateFrame({FrameKind::Crosshair, QRect(pixel, QSize(1, 1)), {}});
 }
 
 QRect PictureSurface::handleSquare(const QRect &frame, RegionReshape::Handle handle)
 {
-    const QPoint centre = RegionReshape::handlePixel(frame, handle);
-    return QRect(centre - QPoint(HandleReach, HandleReach),
-                 centre + QPoint(HandleReach, HandleReach));
+    return FrameCovers::handleSquare(frame, handle);
 }
 
 QRect PictureSurface::handleReach(const QRect &frame, RegionReshape::Handle handle) const
@@ -447,201 +290,27 @@ QRect PictureSurface::handleReach(const QRect &frame, RegionReshape::Handle hand
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-QRect PictureSurface::handleCover(const QRect &frame, RegionReshape::Handle handle) const
-{
-    if (m_zoom.isActualSize())
-        return handleSquare(frame, handle);
-    const QRect middle =
-        logicalExtent(QRect(RegionReshape::handlePixel(frame, handle), QSize(1, 1)));
-    const QPoint centre = middle.center();
-    constexpr int reach = HandleReach + 2;
-    return QRect(centre - QPoint(reach, reach), centre + QPoint(reach + 1, reach + 1));
-}
-
 void PictureSurface::updateHandles(const std::optional<QRect> &frame)
 {
-    if (!frame)
-        return;
-    for (const RegionReshape::Handle handle : RegionReshape::AllHandles)
-        update(handleCover(*frame, handle));
+    if (frame)
+        updateFrame({FrameKind::Handles, *frame, {}});
 }
 
 void PictureSurface::paintEvent(QPaintEvent *event)
 {
-    // A moving band or a blink dirties thin strips only, and the painting keeps to them, so
-    // its cost follows the length of the strips, however large the picture or the band. Under
-    // a clip of many strips each drawing call walks the clip row by row, so the calls are kept
-    // few: the outline greys are opaque, which spares the picture beneath the outlines, and all
-    // outlines are filled by one call.
     QPainter painter(this);
-    const QRegion dirty = event->region();
-    if (!m_zoom.isActualSize()) {
-        paintAtZoom(painter, dirty);
-        return;
-    }
-    const QRegion outlined =
-        m_outlines.isEmpty() ? QRegion() : (dirty & m_outlineStrips) + (dirty & m_selectedStrips);
-    // One dirty rectangle (an expose, a scroll) is copied whole: cutting the outlines out of it
-    // would only make many small copies of one large one.
-    const QRegion bare = outlined.isEmpty() || dirty.rectCount() == 1 ? dirty : dirty - outlined;
-
-    const bool opaque = !m_picture.hasAlphaChannel();
-    for (const QRect &area : bare) {
-        // Within a plain rectangle clip the engine copies whole rows directly.
-        if (area.height() >= ThreadedRows)
-            painter.setClipRect(area);
-        else
-            painter.setClipping(false);
-        // Transparent parts of a picture show the window colour, as on a web page.
-        if (!opaque || !m_picture.rect().contains(area))
-            painter.fillRect(area, palette().color(QPalette::Base));
-        painter.drawImage(area.topLeft(), m_picture, area);
-    }
-
-    if (!outlined.isEmpty()) {
-        painter.setClipRegion(outlined);
-        painter.fillRect(outlined.boundingRect(), m_outlineColor);
-    }
+    PicturePainter::Frames frames{m_outlines, m_outlineColor, m_outlineStrips, m_selectedStrips};
     // The handles cover the selected outline so that they keep their colours while it blinks.
-    if (const std::optional<QRect> frame = selectedFrame()) {
-        painter.setClipping(false);
-        const QRect within = dirty.boundingRect();
-        for (const RegionReshape::Handle handle : RegionReshape::AllHandles) {
-            const QRect square = handleSquare(*frame, handle);
-            if (!square.intersects(within))
-                continue;
-            painter.fillRect(square, handleBorderColor());
-            painter.fillRect(square.adjusted(1, 1, -1, -1), handleFillColor());
-        }
-    }
-    // The band goes last so that it stays visible where it crosses a stored region.
-    if (m_band) {
-        painter.setClipping(false);
-        for (const QRect &strip : frameStrips(*m_band))
-            painter.fillRect(strip, m_penColor);
-    }
-    // Over the band, whose corner it usually stands on.
-    if (m_crosshair && crosshairCover(*m_crosshair).intersects(dirty.boundingRect())) {
-        painter.setClipping(false);
-        paintCrosshair(painter, *m_crosshair);
-    }
-}
-
-void PictureSurface::paintAtZoom(QPainter &painter, const QRegion &dirty) const
-{
-    // Drawn in the window's device pixels, each filled from the picture pixel that the pointer
-    // names there: no scaled copy of the picture is kept, and only the dirty part is drawn.
-    const Placement place = placement();
-    painter.setWorldTransform(
-        QTransform(1 / place.scale, 0, 0, 1 / place.scale, -place.origin.x(), -place.origin.y()));
-    const bool grid = !(m_zoom < GridZoom);
-    const QRgb base = palette().color(QPalette::Base).rgb();
-    const QRect inPicture = m_picture.rect();
-    for (const QRect &area : dirty) {
-        const QRect device = place.deviceCover(area);
-        if (device.isEmpty())
-            continue;
-        // Each list starts with the device pixel before the area, which tells whether the
-        // area's first pixel starts a picture pixel.
-        const std::vector<int> xs =
-            drawnAlong(device.left(), device.width(), place.origin.x(), place.scale, m_zoom);
-        const std::vector<int> ys =
-            drawnAlong(device.top(), device.height(), place.origin.y(), place.scale, m_zoom);
-        std::vector<int> columns(device.width());
-        std::vector<bool> gridColumns(device.width());
-        for (int i = 0; i < device.width(); ++i) {
-            const int x = xs[i + 1];
-            columns[i] = x >= 0 && x < inPicture.width() ? x : -1;
-            gridColumns[i] = grid && x != xs[i];
-        }
-        QImage tile(device.size(), QImage::Format_RGB32);
-        for (int j = 0; j < device.height(); ++j) {
-            const int y = ys[j + 1];
-            const bool gridRow = grid && y != ys[j];
-            auto *line = reinterpret_cast<QRgb *>(tile.scanLine(j));
-            if (y < 0 || y >= inPicture.height()) {
-                std::fill(line, line + device.width(), base);
-                continue;
-            }
-            const auto *source = reinterpret_cast<const QRgb *>(m_picture.constScanLine(y));
-            for (int i = 0; i < device.width(); ++i) {
-                const QRgb pixel = columns[i] < 0 ? base : over(source[columns[i]], base);
-                line[i] = gridRow || gridColumns[i] ? gridShade(pixel) : pixel;
-            }
-        }
-        // A clip of the one rectangle keeps a tall strip from being drawn in parts by worker
-        // threads, as under the many rectangles of the dirty region.
-        painter.setClipRect(device);
-        painter.drawImage(device.topLeft(), tile);
-    }
-
-    // The outlines, handles, band and crosshair over it, in the same order as at actual size.
-    const QRect within = dirty.boundingRect();
-    const auto fillFrame = [&](const QRect &frame, const QColor &colour) {
-        for (const QRect &strip : ringOf(place.deviceBlock(frame))) {
-            painter.setClipRect(strip);
-            painter.fillRect(strip, colour);
-        }
-    };
-    for (qsizetype i = 0; i < m_outlines.size(); ++i) {
-        if (logicalExtent(m_outlines.at(i)).adjusted(-1, -1, 1, 1).intersects(within))
-            fillFrame(m_outlines.at(i), m_outlineColor);
-    }
-    if (const std::optional<QRect> frame = selectedFrame()) {
-        // As wide as at actual size on the screen, a one-device-pixel border round a white
-        // middle, centred on the middle of the handle's pixel.
-        const int side = std::max(3, int(std::lround((2 * HandleReach + 1) * place.scale)));
-        for (const RegionReshape::Handle handle : RegionReshape::AllHandles) {
-            if (!handleCover(*frame, handle).intersects(within))
-                continue;
-            const QRect pixel =
-                place.deviceBlock(QRect(RegionReshape::handlePixel(*frame, handle), QSize(1, 1)));
-            const QPoint corner((pixel.left() + pixel.right() + 1 - side) / 2,
-                                (pixel.top() + pixel.bottom() + 1 - side) / 2);
-            const QRect square(corner, QSize(side, side));
-            painter.setClipRect(square);
-            painter.fillRect(square, handleBorderColor());
-            painter.fillRect(square.adjusted(1, 1, -1, -1), handleFillColor());
-        }
-    }
+    if (const std::optional<QRect> frame = selectedFrame())
+        frames.add({FrameKind::Handles, *frame, {}});
+    // The band goes over them so that it stays visible where it crosses a stored region.
     if (m_band)
-        fillFrame(*m_band, m_penColor);
-    if (m_crosshair && crosshairCover(*m_crosshair).intersects(within)) {
-        painter.resetTransform();
-        painter.setClipping(false);
-        paintCrosshair(painter, *m_crosshair);
-    }
-}
-
-void PictureSurface::paintCrosshair(QPainter &painter, QPoint pixel) const
-{
-    // Laid out in the window's device pixels, so that the frame is one device pixel wide at any
-    // scale and touches the device pixels that show the picture pixel, then each part is
-    // filled at the logical position of its device pixels' edges.
-    const qreal scale = devicePixelRatioF();
-    const QPoint origin = mapTo(window(), QPoint(0, 0));
-    const QRect block = placement().deviceBlock(QRect(pixel, QSize(1, 1)));
-    const int left = block.left();
-    const int right = block.right() + 1;
-    const int top = block.top();
-    const int bottom = block.bottom() + 1;
-    const int width = right - left;
-    const int height = bottom - top;
-    const int arm = std::max(1, int(std::lround(CrosshairArm * scale)));
-    const auto fill = [&](int x, int y, int w, int h, const QColor &color) {
-        painter.fillRect(
-            QRectF(x / scale - origin.x(), y / scale - origin.y(), w / scale, h / scale), color);
-    };
-    const QColor frame = crosshairFrameColor();
-    fill(left - 1, top - 1, width + 2, 1, frame);
-    fill(left - 1, bottom, width + 2, 1, frame);
-    fill(left - 1, top, 1, height, frame);
-    fill(right, top, 1, height, frame);
-    const QColor arms = crosshairArmColor();
-    fill(left, top - 1 - arm, width, arm, arms);
-    fill(left, bottom + 1, width, arm, arms);
-    fill(left - 1 - arm, top, arm, height, arms);
-    fill(right + 1, top, arm, height, arms);
+        frames.add({FrameKind::Band, *m_band, m_penColor});
+    // Over the band, whose corner it usually stands on.
+    if (m_crosshair)
+        frames.add({FrameKind::Crosshair, QRect(*m_crosshair, QSize(1, 1)), {}});
+    PicturePainter(painter, m_picture, palette().color(QPalette::Base), placement())
+        .paint(event->region(), frames);
 }
 
 void PictureSurface::mousePressEvent(QMouseEvent *event)

@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PicturePainter.h"
+#include "PicturePixelMapping.h"
+#include "SurfaceFrames.h"
 #include "Zoom.h"
 #include "model/RegionReshape.h"
 
@@ -15,7 +18,6 @@
 #include <optional>
 
 class PointerReports;
-class QPainter;
 
 // The picture, at one picture pixel per logical pixel or at a zoom. It reports presses, mouse
 // movements and releases in whole picture pixels, naming the picture pixel drawn under the
@@ -39,7 +41,7 @@ public:
     // Whatever the zoom, everything the surface reports and is given stays in picture pixels.
     void setZoom(Zoom zoom);
     Zoom zoom() const { return m_zoom; }
-    static constexpr Zoom GridZoom{8, 1};
+    static constexpr Zoom GridZoom = PicturePainter::GridZoom;
 
     // The part of the surface that shows a rectangle of picture pixels, taken generously at a
     // zoom other than actual size, where device pixels need not fall on logical ones.
@@ -76,9 +78,10 @@ public:
     // The square of picture pixels the crosshair on a pixel may paint; it can reach past the
     // picture's edge.
     static QRect crosshairSquare(QPoint pixel);
-    static constexpr int CrosshairArm = 4; // logical pixels from the frame to an arm's end
-    static QColor crosshairFrameColor() { return Qt::black; }
-    static QColor crosshairArmColor() { return Qt::white; }
+    // Logical pixels from the frame to an arm's end.
+    static constexpr int CrosshairArm = FrameCovers::CrosshairArm;
+    static QColor crosshairFrameColor() { return FrameColours::crosshairFrame(); }
+    static QColor crosshairArmColor() { return FrameColours::crosshairArm(); }
 
     // The frames of the stored regions, each given by its corner pixels. Only the frames that
     // differ from the ones shown are repainted.
@@ -104,12 +107,13 @@ public:
     // The square of picture pixels a grab handle of a frame covers at actual size, centred on
     // the pixel it stands on; it can reach past the picture's edge.
     static QRect handleSquare(const QRect &frame, RegionReshape::Handle handle);
-    static constexpr int HandleReach = 3; // logical pixels from the handle's centre to its border
+    // Logical pixels from the handle's centre to its border.
+    static constexpr int HandleReach = FrameCovers::HandleReach;
     // The picture pixels a grab handle covers on the screen at the current zoom, where the
     // pointer takes hold of it. Handles keep their size on the screen at every zoom.
     QRect handleReach(const QRect &frame, RegionReshape::Handle handle) const;
-    static QColor handleBorderColor() { return Qt::black; }
-    static QColor handleFillColor() { return Qt::white; }
+    static QColor handleBorderColor() { return FrameColours::handleBorder(); }
+    static QColor handleFillColor() { return FrameColours::handleFill(); }
 
     // Whether a mouse button was held at the latest mouse event.
     bool buttonHeld() const { return m_buttonHeld; }
@@ -133,16 +137,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    struct Placement; // where the surface lies on the window's device pixels
-    Placement placement() const;
+    // Where the surface lies on the window's device pixels.
+    PicturePixelMapping placement() const;
     QRect logicalExtent(const QRect &pixels) const;
-    std::array<QRect, 4> frameCovers(const QRect &frame) const;
-    QRect handleCover(const QRect &frame, RegionReshape::Handle handle) const;
-    QRect crosshairCover(QPoint pixel) const;
-    void paintAtZoom(QPainter &painter, const QRegion &dirty) const;
-    void updateFrame(const QRect &frame);
-    void paintCrosshair(QPainter &painter, QPoint pixel) const;
+    FrameCovers covers() const;
+    // Repaints what a frame may have painted.
+    void updateFrame(const SurfaceFrame &frame);
+    void updateOutline(const QRect &outline);
     void updateHandles(const std::optional<QRect> &frame);
+    void updateCrosshair(QPoint pixel);
     void collectOutlineStrips();
     QPoint pixelUnder(const QMouseEvent &event) const;
     std::optional<QPointF> reportedPosition(const QMouseEvent &event) const;

@@ -1,0 +1,251 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PicturePainter.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Drawing of this many rows or more under a clip of many rectangles is split by the raster
+// engine into parts of 64 rows that it hands to worker threads, which for strips one pixel
+// wide costs far more than the drawing itself.
+constexpr int ThreadedRows = 96;
+
+// A faint line where picture pixels meet, seen on light and dark pictures alike.
+QRgb gridShade(QRgb colour)
+{
+    const auto shade = [](int channel) { return channel - channel / 4 + 16; };
+    return qRgb(shade(qRed(colour)), shade(qGreen(colour)), shade(qBlue(colour)));
+}
+
+// A premultiplied picture pixel laid over the window colour.
+QRgb over(QRgb pixel, QRgb base)
+{
+    const int clear = 255 - qAlpha(pixel);
+    if (clear == 0)
+        return pixel;
+    const auto blend = [clear](int top, int below) { return top + (below * clear + 127) / 255; };
+    return qRgb(blend(qRed(pixel), qRed(base)), blend(qGreen(pixel), qGreen(base)),
+                blend(qBlue(pixel), qBlue(base)));
+}
+
+// The four one-device-pixel strips along the inside of a block of device pixels.
+std::array<QRect, 4> ringOf(const QRect &block)
+{
+    return {QRect(block.left(), block.top(), block.width(), 1),
+            QRect(block.left(), block.bottom(), block.width(), 1),
+            QRect(block.left(), block.top(), 1, block.height()),
+            QRect(block.right(), block.top(), 1, block.height())};
+}
+
+} // namespace
+
+void PicturePainter::paint(const QRegion &dirty, const Frames &frames)
+{
+    if (m_mapping.zoom().isActualSize())
+        paintActualSize(dirty, frames);
+    else
+        paintAtZoom(dirty, frames);
+}
+
+void PicturePainter::paintActualSize(const QRegion &dirty, const Frames &frames)
+{
+    // A moving band or a blink dirties thin strips only, and the painting keeps to them, so
+    // its cost follows the length of the strips, however large the picture or the band. Under
+    // a clip of many strips each drawing call walks the clip row by row, so the calls are kept
+    // few: the outline greys are opaque, which spares the picture beneath the outlines, and all
+    // outlines are filled by one call.
+    QPainter &painter = m_painter;
+    const QRegion outlined = frames.outlines.isEmpty()
+                                 ? QRegion()
+                                 : (dirty & frames.outlineStrips) + (dirty & frames.selectedStrips);
+    // One dirty rectangle (an expose, a scroll) is copied whole: cutting the outlines out of it
+    // would only make many small copies of one large one.
+    const QRegion bare = outlined.isEmpty() || dirty.rectCount() == 1 ? dirty : dirty - outlined;
+
+    const bool opaque = !m_picture.hasAlphaChannel();
+    for (const QRect &area : bare) {
+        // Within a plain rectangle clip the engine copies whole rows directly.
+        if (area.height() >= ThreadedRows)
+            painter.setClipRect(area);
+        else
+            painter.setClipping(false);
+        // Transparent parts of a picture show the window colour, as on a web page.
+        if (!opaque || !m_picture.rect().contains(area))
+            painter.fillRect(area, m_base);
+        painter.drawImage(area.topLeft(), m_picture, area);
+    }
+
+    if (!outlined.isEmpty()) {
+        painter.setClipRegion(outlined);
+        painter.fillRect(outlined.boundingRect(), frames.outlineColor);
+    }
+    const QRect within = dirty.boundingRect();
+    for (int i = 0; i < frames.overCount; ++i) {
+        const SurfaceFrame &frame = frames.over[i];
+        switch (frame.kind) {
+        case FrameKind::Outline:
+        case FrameKind::Band:
+            painter.setClipping(false);
+            for (const QRect &strip : FrameCovers::frameStrips(frame.pixels))
+                painter.fillRect(strip, frame.colour);
+            break;
+        case FrameKind::Handles:
+            painter.setClipping(false);
+            for (const RegionReshape::Handle handle : RegionReshape::AllHandles) {
+                const QRect square = FrameCovers::handleSquare(frame.pixels, handle);
+                if (!square.intersects(within))
+                    continue;
+                painter.fillRect(square, FrameColours::handleBorder());
+                painter.fillRect(square.adjusted(1, 1, -1, -1), FrameColours::handleFill());
+            }
+            break;
+        case FrameKind::Crosshair:
+            if (m_covers.crosshair(frame.pixels.topLeft()).intersects(within)) {
+                painter.setClipping(false);
+                paintCrosshair(frame.pixels.topLeft());
+            }
+            break;
+        }
+    }
+}
+
+void PicturePainter::paintTiles(const QRegion &dirty)
+{
+    // Drawn in the window's device pixels, each filled from the picture pixel that the pointer
+    // names there: no scaled copy of the picture is kept, and only the dirty part is drawn.
+    const PicturePixelMapping &place = m_mapping;
+    const bool grid = !(place.zoom() < GridZoom);
+    const QRgb base = m_base.rgb();
+    const QRect inPicture = m_picture.rect();
+    for (const QRect &area : dirty) {
+        const QRect device = place.deviceCover(area);
+        if (device.isEmpty())
+            continue;
+        // Each list starts with the device pixel before the area, which tells whether the
+        // area's first pixel starts a picture pixel.
+        const std::vector<int> xs = place.columnsAlong(device.left(), device.width());
+        const std::vector<int> ys = place.rowsAlong(device.top(), device.height());
+        std::vector<int> columns(device.width());
+        std::vector<bool> gridColumns(device.width());
+        for (int i = 0; i < device.width(); ++i) {
+            const int x = xs[i + 1];
+            columns[i] = x >= 0 && x < inPicture.width() ? x : -1;
+            gridColumns[i] = grid && x != xs[i];
+        }
+        QImage tile(device.size(), QImage::Format_RGB32);
+        for (int j = 0; j < device.height(); ++j) {
+            const int y = ys[j + 1];
+            const bool gridRow = grid && y != ys[j];
+            auto *line = reinterpret_cast<QRgb *>(tile.scanLine(j));
+            if (y < 0 || y >= inPicture.height()) {
+                std::fill(line, line + device.width(), base);
+                continue;
+            }
+            const auto *source = reinterpret_cast<const QRgb *>(m_picture.constScanLine(y));
+            for (int i = 0; i < device.width(); ++i) {
+                const QRgb pixel = columns[i] < 0 ? base : over(source[columns[i]], base);
+                line[i] = gridRow || gridColumns[i] ? gridShade(pixel) : pixel;
+            }
+        }
+        // A clip of the one rectangle keeps a tall strip from being drawn in parts by worker
+        // threads, as under the many rectangles of the dirty region.
+        m_painter.setClipRect(device);
+        m_painter.drawImage(device.topLeft(), tile);
+    }
+}
+
+void PicturePainter::paintAtZoom(const QRegion &dirty, const Frames &frames)
+{
+    QPainter &painter = m_painter;
+    const PicturePixelMapping &place = m_mapping;
+    painter.setWorldTransform(QTransform(1 / place.scale(), 0, 0, 1 / place.scale(),
+                                         -place.origin().x(), -place.origin().y()));
+    paintTiles(dirty);
+
+    // The outlines, handles, band and crosshair over it, in the same order as at actual size.
+    const QRect within = dirty.boundingRect();
+    const auto fillFrame = [&](const QRect &frame, const QColor &colour) {
+        for (const QRect &strip : ringOf(place.deviceBlock(frame))) {
+            painter.setClipRect(strip);
+            painter.fillRect(strip, colour);
+        }
+    };
+    for (qsizetype i = 0; i < frames.outlines.size(); ++i) {
+        const QRect &outline = frames.outlines.at(i);
+        if (PicturePixelMapping::logicalExtent(place.zoom(), outline)
+                .adjusted(-1, -1, 1, 1)
+                .intersects(within))
+            fillFrame(outline, frames.outlineColor);
+    }
+    for (int i = 0; i < frames.overCount; ++i) {
+        const SurfaceFrame &frame = frames.over[i];
+        switch (frame.kind) {
+        case FrameKind::Outline:
+        case FrameKind::Band:
+            fillFrame(frame.pixels, frame.colour);
+            break;
+        case FrameKind::Handles: {
+            // As wide as at actual size on the screen, a one-device-pixel border round a white
+            // middle, centred on the middle of the handle's pixel.
+            const int side =
+                std::max(3, int(std::lround((2 * FrameCovers::HandleReach + 1) * place.scale())));
+            for (const RegionReshape::Handle handle : RegionReshape::AllHandles) {
+                if (!m_covers.handle(frame.pixels, handle).intersects(within))
+                    continue;
+                const QRect pixel = place.deviceBlock(
+                    QRect(RegionReshape::handlePixel(frame.pixels, handle), QSize(1, 1)));
+                const QPoint corner((pixel.left() + pixel.right() + 1 - side) / 2,
+                                    (pixel.top() + pixel.bottom() + 1 - side) / 2);
+                const QRect square(corner, QSize(side, side));
+                painter.setClipRect(square);
+                painter.fillRect(square, FrameColours::handleBorder());
+                painter.fillRect(square.adjusted(1, 1, -1, -1), FrameColours::handleFill());
+            }
+            break;
+        }
+        case FrameKind::Crosshair:
+            if (m_covers.crosshair(frame.pixels.topLeft()).intersects(within)) {
+                painter.resetTransform();
+                painter.setClipping(false);
+                paintCrosshair(frame.pixels.topLeft());
+            }
+            break;
+        }
+    }
+}
+
+void PicturePainter::paintCrosshair(QPoint pixel)
+{
+    // Laid out in the window's device pixels, so that the frame is one device pixel wide at any
+    // scale and touches the device pixels that show the picture pixel, then each part is
+    // filled at the logical position of its device pixels' edges.
+    const qreal scale = m_mapping.scale();
+    const QPoint origin = m_mapping.origin();
+    const QRect block = m_mapping.deviceBlock(QRect(pixel, QSize(1, 1)));
+    const int left = block.left();
+    const int right = block.right() + 1;
+    const int top = block.top();
+    const int bottom = block.bottom() + 1;
+    const int width = right - left;
+    const int height = bottom - top;
+    const int arm = std::max(1, int(std::lround(FrameCovers::CrosshairArm * scale)));
+    const auto fill = [&](int x, int y, int w, int h, const QColor &color) {
+        m_painter.fillRect(
+            QRectF(x / scale - origin.x(), y / scale - origin.y(), w / scale, h / scale), color);
+    };
+    const QColor frame = FrameColours::crosshairFrame();
+    fill(left - 1, top - 1, width + 2, 1, frame);
+    fill(left - 1, bottom, width + 2, 1, frame);
+    fill(left - 1, top, 1, height, frame);
+    fill(right, top, 1, height, frame);
+    const QColor arms = FrameColours::crosshairArm();
+    fill(left, top - 1 - arm, width, arm, arms);
+    fill(left, bottom + 1, width, arm, arms);
+    fill(left - 1 - arm, top, arm, height, arms);
+    fill(right + 1, top, arm, height, arms);
+}

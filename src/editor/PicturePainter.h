@@ -1,0 +1,60 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "PicturePixelMapping.h"
+#include "SurfaceFrames.h"
+#include "Zoom.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QRegion>
+
+#include <array>
+
+class QPainter;
+
+// Paints a dirty part of the picture surface: the picture at actual size or at a zoom, with the
+// grid of picture pixels, and the frames over it. The surface decides what to paint; this how.
+class PicturePainter
+{
+public:
+    static constexpr Zoom GridZoom{8, 1};
+
+    // What lies over the picture, in the order it is painted: the stored outlines, whose strips
+    // at actual size the surface keeps (the selected one's apart), then the other frames.
+    struct Frames
+    {
+        const QList<QRect> &outlines;
+        QColor outlineColor;
+        const QRegion &outlineStrips;
+        const QRegion &selectedStrips;
+        std::array<SurfaceFrame, 3> over{};
+        int overCount = 0;
+        void add(const SurfaceFrame &frame) { over[overCount++] = frame; }
+    };
+
+    PicturePainter(QPainter &painter, const QImage &picture, QColor base,
+                   const PicturePixelMapping &mapping)
+        : m_painter(painter)
+        , m_picture(picture)
+        , m_base(base)
+        , m_mapping(mapping)
+        , m_covers(mapping.zoom())
+    {}
+
+    void paint(const QRegion &dirty, const Frames &frames);
+
+private:
+    void paintActualSize(const QRegion &dirty, const Frames &frames);
+    void paintAtZoom(const QRegion &dirty, const Frames &frames);
+    void paintTiles(const QRegion &dirty);
+    void paintCrosshair(QPoint pixel);
+
+    QPainter &m_painter;
+    const QImage &m_picture;
+    QColor m_base;
+    PicturePixelMapping m_mapping;
+    FrameCovers m_covers;
+};
