@@ -7,6 +7,7 @@
 #include "KeyboardMarker.h"
 #include "MapPageReadRunner.h"
 #include "OutlineBlinker.h"
+#include "OutsidePicture.h"
 #include "PictureLoadRunner.h"
 #include "PictureLoader.h"
 #include "PictureSurface.h"
@@ -16,7 +17,6 @@
 #include "RubberBandTracker.h"
 #include "dialogs/RegionPropertiesDialog.h"
 #include "dialogs/frmHTML.h"
-#include "dialogs/frmRescale.h"
 #include "dialogs/frmSettings.h"
 #include "model/ImageMapHtml.h"
 #include "model/MapPage.h"
@@ -179,14 +179,8 @@ void frmMain::createMenus()
     m_export = file->addMenu(tr("&Export"));
     m_export->setObjectName(QStringLiteral("mnuExport"));
     m_export->menuAction()->setObjectName(QStringLiteral("mnuExportItem"));
-    connect(addItem(m_export, "mnuCopyHtml5Snippet", tr("&Copy HTML5 Snippet")),
-            &QAction::triggered, this, &frmMain::copyHtml5Snippet);
-    connect(addItem(m_export, "mnuSaveHtml5Snippet", tr("&Save HTML5 Snippet\u2026")),
-            &QAction::triggered, this, &frmMain::saveHtml5Snippet);
-    connect(addItem(m_export, "mnuSaveSvgMap", tr("Save S&VG Map\u2026")), &QAction::triggered,
-            this, &frmMain::saveSvgMap);
-    connect(addItem(m_export, "mnuRescaledCopy", tr("&Rescaled Copy\u2026")), &QAction::triggered,
-            this, &frmMain::rescaledCopy);
+    m_exports = new MapExports(m_globals, *m_document, m_services, *this, this);
+    m_export->addActions(m_exports->actions());
     file->addSeparator()->setObjectName(QStringLiteral("mnuLine"));
     connect(addItem(file, "mnuExit", QStringLiteral("Exit   (Fine)"),
                     {QKeySequence(Qt::CTRL | Qt::Key_Q)}),
@@ -593,12 +587,9 @@ bool frmMain::saveMapAs()
         return false;
     QString name = m_document->mapName();
     if (name.isEmpty()) {
-        name = m_services.inputPrompt(this, QStringLiteral("Image map name"), mapNamePrompt(),
-                                      QStringLiteral("mappa1"));
-        if (!isFilledIn(name)) {
-            m_services.beep();
+        name = askMapName(m_services, this);
+        if (name.isEmpty())
             return false;
-        }
     }
     // Beside the picture, where its relative path is shortest.
     const QFileInfo picture(m_globals.ImagePath);
@@ -625,10 +616,11 @@ bool frmMain::writeMapPage(const QString &fileName, const QString &mapName)
     contents.regionCount = m_globals.RegionCount;
     contents.kept = m_document->keptAreas();
 
-    if (!writeOutsidePicture(path, composeMapPage(contents),
+    if (!writeOutsidePicture(path, composeMapPage(contents), m_globals.ImagePath,
                              tr("The map could not be saved as \"%1\"; nothing was changed "
                                 "there.")
-                                 .arg(QDir::toNativeSeparators(path))))
+                                 .arg(QDir::toNativeSeparators(path)),
+                             m_services, this))
         return false;
     m_document->markSaved(QDir::toNativeSeparators(path), mapName);
     rememberRecentMap(QDir::toNativeSeparators(path));
@@ -636,111 +628,29 @@ bool frmMain::writeMapPage(const QString &fileName, const QString &mapName)
     return true;
 }
 
-QString frmMain::exportMapName()
-{
-    if (m_globals.ImagePath.isEmpty() || m_globals.RegionCount == 0)
-        return {};
-    if (!m_document->mapName().isEmpty())
-        return m_document->mapName();
-    const QString name = m_services.inputPrompt(this, QStringLiteral("Image map name"),
-                                                mapNamePrompt(), QStringLiteral("mappa1"));
-    if (!isFilledIn(name)) {
-        m_services.beep();
-        return {};
-    }
-    return name;
-}
-
-MapExportContents frmMain::exportContents(const QString &mapName,
-                                          const QString &pictureSource) const
-{
-    return {mapName, pictureSource, surface()->picture().size(), &m_globals.Regions,
-            m_globals.RegionCount};
-}
-
-std::optional<QString> frmMain::chooseExportFile(const QString &title, const QString &suffix)
-{
-    const QFileInfo picture(m_globals.ImagePath);
-    const QString proposed = picture.absolutePath() + QLatin1Char('/') +
-                             picture.completeBaseName() + suffix + QLatin1String(".html");
-    return m_services.chooseExportFile(this, title, QDir::toNativeSeparators(proposed));
-}
-
-bool frmMain::writeExport(const QString &fileName, const QByteArray &bytes)
-{
-    const QString path = QFileInfo(fileName).absoluteFilePath();
-    return writeOutsidePicture(path, bytes,
-                               tr("The map could not be exported as \"%1\"; nothing was "
-                                  "changed there.")
-                                   .arg(QDir::toNativeSeparators(path)));
-}
-
-bool frmMain::writeOutsidePicture(const QString &path, const QByteArray &bytes,
-                                  const QString &failure)
-{
-    // The save dialog's question whether to replace the file is no guard: a page written over
-    // the picture loses the picture, and with it what the map, the recovery copy and Recent
-    // Maps point at. Links and folders the file is reached through change nothing. Anything
-    // else is written whole or not at all, so that a failed write leaves the old file as it was.
-    QString why;
-    if (isSameFile(path, m_globals.ImagePath))
-        why = tr("That file is the map's picture; nothing was written to it.");
-    else if (writeWholeFile(path, bytes, &why))
-        return true;
-    m_services.showError(this, QStringLiteral("Velmora"), failure + QLatin1String("\n\n") + why);
-    return false;
-}
-
 void frmMain::copyHtml5Snippet()
 {
-    const QString name = exportMapName();
-    if (name.isEmpty())
-        return;
-    m_services.clearClipboard();
-    m_services.setClipboardText(
-        composeHtml5Snippet(exportContents(name, pictureUrlFor(fileTitle()))));
-    // The whole map is on the clipboard, as after Get HTML: no recovery copy is needed.
-    m_document->markCopied();
-    keepRecoveryCopy();
+    m_exports->copyHtml5Snippet();
 }
 
 void frmMain::saveHtml5Snippet()
 {
-    const QString name = exportMapName();
-    if (name.isEmpty())
-        return;
-    const std::optional<QString> chosen =
-        chooseExportFile(tr("Save HTML5 Snippet"), QStringLiteral("-snippet"));
-    if (!chosen)
-        return;
-    // A snippet is pasted into a page beside the picture, so it names the picture alone.
-    writeExport(*chosen,
-                composeHtml5Snippet(exportContents(name, pictureUrlFor(fileTitle()))).toUtf8());
+    m_exports->saveHtml5Snippet();
 }
 
 void frmMain::saveSvgMap()
 {
-    const QString name = exportMapName();
-    if (name.isEmpty())
-        return;
-    const std::optional<QString> chosen =
-        chooseExportFile(tr("Save SVG Map"), QStringLiteral("-svgmap"));
-    if (!chosen)
-        return;
-    // A whole page, which finds the picture from wherever it is saved.
-    const QString page = QFileInfo(*chosen).absoluteFilePath();
-    const QString source =
-        relativePictureSource(page, QFileInfo(m_globals.ImagePath).absoluteFilePath());
-    writeExport(page, composeSvgMapPage(exportContents(name, source)));
+    m_exports->saveSvgMap();
 }
 
 void frmMain::rescaledCopy()
 {
-    const QString name = exportMapName();
-    if (name.isEmpty())
-        return;
-    frmRescale window(exportContents(name, pictureUrlFor(fileTitle())), m_services, this);
-    window.exec();
+    m_exports->rescaledCopy();
+}
+
+QSize frmMain::pictureSize() const
+{
+    return surface()->picture().size();
 }
 
 void frmMain::pasteMap()
@@ -1021,12 +931,9 @@ void frmMain::getHtml()
 {
     if (m_globals.RegionCount == 0)
         return;
-    const QString name = m_services.inputPrompt(this, QStringLiteral("Image map name"),
-                                                mapNamePrompt(), QStringLiteral("mappa1"));
-    if (!isFilledIn(name)) {
-        m_services.beep();
+    const QString name = askMapName(m_services, this);
+    if (name.isEmpty())
         return;
-    }
     frmHTML window(composeImageMapHtml(name, fileTitle(), m_globals), m_services, this);
     window.setWindowState(Qt::WindowMaximized);
     // The code is on the clipboard: the map is out, and no recovery copy is needed.

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "MapExports.h"
+#include "MapNamePrompt.h"
 #include "model/MapDocument.h"
-#include "model/MapExport.h"
 #include "model/RegionCapture.h"
 
 #include <QMainWindow>
@@ -32,16 +33,15 @@ class SystemServices;
 
 // The editor: the picture in its viewport, the instruction strip along the top, the corner
 // readout below, and the menus that drive them.
-class frmMain final : public QMainWindow, private RegionCaptureHost, private PictureHost
+class frmMain final : public QMainWindow,
+                      private RegionCaptureHost,
+                      private PictureHost,
+                      private MapExportsHost
 {
     Q_OBJECT
 public:
     static QString helpFileName() { return QStringLiteral("Read_Me.TXT"); }
-    static QString mapNamePrompt()
-    {
-        return QStringLiteral(
-            "Give a name for the image map: \r\n(for the <MAP NAME=\"...\"> tag)");
-    }
+    static QString mapNamePrompt() { return ::mapNamePrompt(); }
 
     frmMain(modGlobals &globals, SystemServices &services, QWidget *parent = nullptr);
     ~frmMain() override;
@@ -125,21 +125,12 @@ private:
     QString pictureOfMap(const QString &pageFile, const PageMap &map);
     void reportUnusualAreas(const PageMap &map);
     bool writeMapPage(const QString &fileName, const QString &mapName);
-    // The map's name for an export: the one it was saved under, else one the user gives.
-    // Empty when there is nothing to export (no picture, no regions) or the user gives none.
-    QString exportMapName();
-    MapExportContents exportContents(const QString &mapName, const QString &pictureSource) const;
-    // Where an export is written, proposed beside the picture with `suffix` after its name.
-    std::optional<QString> chooseExportFile(const QString &title, const QString &suffix);
-    bool writeExport(const QString &fileName, const QByteArray &bytes);
-    // Every map page and export is written here, never onto the map's picture; tells the user
-    // why, after `failure`, when the file is not written.
-    bool writeOutsidePicture(const QString &path, const QByteArray &bytes, const QString &failure);
     void rememberRecentMap(const QString &fileName);
     void fillRecentMapsMenu();
     void updateCaption();
     void updateFileActions();
-    void keepRecoveryCopy();
+    void keepRecoveryCopy() override;
+    QSize pictureSize() const override;
     // A dialog whose parent is this window or a widget of it; nullptr for anything else.
     QWidget *ownDialog(QObject *object) const;
     bool otherDialogOpen(const QWidget *except) const;
@@ -171,6 +162,7 @@ private:
     OutlineBlinker *m_blinker = nullptr;
     RegionSelectionEditor *m_selection = nullptr;
     RegionListPanel *m_regionList = nullptr;
+    MapExports *m_exports = nullptr;
 
     // The widget of this window that had the focus before the dialogs now open were opened.
     QPointer<QWidget> m_focusBeforeDialog;
