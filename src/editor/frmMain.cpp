@@ -20,7 +20,6 @@
 #include "dialogs/frmSettings.h"
 #include "model/ImageMapHtml.h"
 #include "model/MapPage.h"
-#include "model/RecoveryStore.h"
 #include "model/WholeFile.h"
 #include "model/modGlobals.h"
 #include "platform/RegularFile.h"
@@ -132,8 +131,7 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     updateFileActions();
 
     // A copy of the map after every change, so that a closed or crashed program loses nothing.
-    if (const QString folder = m_services.stateFolder(); !folder.isEmpty())
-        m_recovery = std::make_unique<RecoveryStore>(folder);
+    m_recovery = new RecoveryCopy(m_globals, *m_document, m_services, *this, this);
     connect(m_document->undoStack(), &QUndoStack::indexChanged, this, &frmMain::keepRecoveryCopy);
 
     // Every dialog this window opens, its own and the system's through SystemServices, gives
@@ -739,62 +737,12 @@ void frmMain::updateFileActions()
 
 void frmMain::keepRecoveryCopy()
 {
-    if (!m_recovery)
-        return;
-    if (!m_document->needsRecovery()) {
-        m_recovery->discard();
-        return;
-    }
-    RecoveredMap map;
-    map.picturePath = m_globals.ImagePath;
-    map.mapName = m_document->mapName();
-    map.mapFile = m_document->mapFile();
-    for (int row = 1; row <= m_globals.RegionCount; ++row)
-        map.regions << m_globals.Regions.row(row);
-    map.kept = m_document->keptAreas();
-    QString why;
-    if (m_recovery->save(map, &why)) {
-        m_recoveryFailureTold = false;
-        return;
-    }
-    // Told once, not at every change; the user can do nothing about it in between, and a
-    // message after each region would stop the work. An error, since the work is at risk.
-    if (m_recoveryFailureTold)
-        return;
-    m_recoveryFailureTold = true;
-    m_services.showError(this, QStringLiteral("Velmora"),
-                         tr("The map is not being kept in case Velmora ends unexpectedly: "
-                            "\"%1\" cannot be written.\n\n%2\n\nSave the map to keep it.")
-                             .arg(QDir::toNativeSeparators(m_recovery->folder()), why));
+    m_recovery->keep();
 }
 
 void frmMain::offerRecovery()
 {
-    if (!m_recovery)
-        return;
-    const std::optional<RecoveredMap> map = m_recovery->takeAbandoned();
-    if (!map)
-        return;
-    const QString question =
-        tr("Velmora ended before the map of \"%1\" with %2 was saved. Bring the map back?")
-            .arg(QDir::toNativeSeparators(map->picturePath),
-                 map->regions.size() == 1 ? tr("1 region")
-                                          : tr("%1 regions").arg(map->regions.size()));
-    if (!m_services.ask(this, QStringLiteral("Velmora"), question)) {
-        m_recovery->discard();
-        return;
-    }
-    if (!showPicture(map->picturePath,
-                     tr("The picture \"%1\" could not be opened, so the map was not brought "
-                        "back; it is offered again next time.")
-                         .arg(QDir::toNativeSeparators(map->picturePath)))) {
-        // A store of its own again leaves the copy to the next start.
-        m_recovery = std::make_unique<RecoveryStore>(m_services.stateFolder());
-        return;
-    }
-    m_document->recordMapFor(tr("Recover Map"), map->picturePath,
-                             QFileInfo(map->picturePath).fileName(), map->regions,
-                             {map->mapName, map->mapFile, map->kept});
+    m_recovery->offer();
 }
 
 void frmMain::openGivenFiles(const QStringList &files)

@@ -4,6 +4,7 @@
 
 #include "MapExports.h"
 #include "MapNamePrompt.h"
+#include "RecoveryCopy.h"
 #include "model/MapDocument.h"
 #include "model/RegionCapture.h"
 
@@ -24,7 +25,6 @@ class MapPageReadRunner;
 class QAction;
 class QMenu;
 class QMimeData;
-class RecoveryStore;
 struct PageMap;
 class RegionSelectionEditor;
 class RegionListPanel;
@@ -36,7 +36,8 @@ class SystemServices;
 class frmMain final : public QMainWindow,
                       private RegionCaptureHost,
                       private PictureHost,
-                      private MapExportsHost
+                      private MapExportsHost,
+                      private RecoveryCopyHost
 {
     Q_OBJECT
 public:
@@ -117,7 +118,7 @@ private:
     QString openDialogFolder() const;
     bool openPicture(const QString &fileName, const QString &fileTitle);
     // Reads a picture and shows it; tells the user why when it cannot, with `failure` first.
-    bool showPicture(const QString &fileName, const QString &failure);
+    bool showPicture(const QString &fileName, const QString &failure) override;
     bool openMapPage(const QString &fileName);
     // The map of a reading the user wants, when there are several.
     const PageMap *chooseMap(const QList<PageMap> &maps);
@@ -167,9 +168,7 @@ private:
     // The widget of this window that had the focus before the dialogs now open were opened.
     QPointer<QWidget> m_focusBeforeDialog;
 
-    std::unique_ptr<RecoveryStore> m_recovery;
-    // Whether the user has heard that the recovery copy cannot be written, since it last could.
-    bool m_recoveryFailureTold = false;
+    RecoveryCopy *m_recovery = nullptr;
 
     QMenu *m_recentMaps = nullptr;
     QMenu *m_export = nullptr;
