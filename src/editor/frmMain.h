@@ -3,6 +3,7 @@
 #pragma once
 
 #include "MapExports.h"
+#include "MapFiles.h"
 #include "MapNamePrompt.h"
 #include "RecoveryCopy.h"
 #include "model/MapDocument.h"
@@ -37,7 +38,8 @@ class frmMain final : public QMainWindow,
                       private RegionCaptureHost,
                       private PictureHost,
                       private MapExportsHost,
-                      private RecoveryCopyHost
+                      private RecoveryCopyHost,
+                      private MapFilesHost
 {
     Q_OBJECT
 public:
@@ -61,13 +63,13 @@ public:
 
     static QString baseCaption() { return QStringLiteral("Velmora by Tarquen"); }
     // How many map pages Recent Maps lists.
-    static constexpr int RecentMapCount = 8;
+    static constexpr int RecentMapCount = MapFiles::RecentMapCount;
 
     // Opens a picture or a map page given from outside, on the command line or dropped on the
     // window, as Load or Open Map would; tells the user when it cannot be opened.
     bool openFile(const QString &path);
     // Offers to bring back a map that a program ended without saving, when there is one.
-    void offerRecovery();
+    void offerRecovery() override;
     // What the program does with the files named on its command line once its window is up:
     // opens the first, says which others were not opened, and offers a map left unsaved last
     // time only when no file was named.
@@ -114,20 +116,8 @@ private:
     void updateEditActions();
     void layoutInterior();
     void showLimitMessage(const QString &consequence);
-    // Where the open dialog starts.
-    QString openDialogFolder() const;
-    bool openPicture(const QString &fileName, const QString &fileTitle);
     // Reads a picture and shows it; tells the user why when it cannot, with `failure` first.
     bool showPicture(const QString &fileName, const QString &failure) override;
-    bool openMapPage(const QString &fileName);
-    // The map of a reading the user wants, when there are several.
-    const PageMap *chooseMap(const QList<PageMap> &maps);
-    // The picture of a map page: where its source points, else one the user chooses.
-    QString pictureOfMap(const QString &pageFile, const PageMap &map);
-    void reportUnusualAreas(const PageMap &map);
-    bool writeMapPage(const QString &fileName, const QString &mapName);
-    void rememberRecentMap(const QString &fileName);
-    void fillRecentMapsMenu();
     void updateCaption();
     void updateFileActions();
     void keepRecoveryCopy() override;
@@ -137,7 +127,6 @@ private:
     bool otherDialogOpen(const QWidget *except) const;
     void dialogShown(QWidget *dialog);
     void dialogHidden(QWidget *dialog);
-    static QString droppedFile(const QMimeData *data);
 
     void startInstructionMarquee() override;
     void stopInstructionMarquee() override;
@@ -164,16 +153,14 @@ private:
     RegionSelectionEditor *m_selection = nullptr;
     RegionListPanel *m_regionList = nullptr;
     MapExports *m_exports = nullptr;
+    MapFiles *m_files = nullptr;
 
     // The widget of this window that had the focus before the dialogs now open were opened.
     QPointer<QWidget> m_focusBeforeDialog;
 
     RecoveryCopy *m_recovery = nullptr;
 
-    QMenu *m_recentMaps = nullptr;
     QMenu *m_export = nullptr;
-    QAction *m_saveMap = nullptr;
-    QAction *m_saveMapAs = nullptr;
     QAction *m_pasteMap = nullptr;
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;
