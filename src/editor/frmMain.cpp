@@ -14,7 +14,6 @@
 #include "RegionListPanel.h"
 #include "RegionSelectionEditor.h"
 #include "RubberBandTracker.h"
-#include "dialogs/RegionPropertiesDialog.h"
 #include "dialogs/frmHTML.h"
 #include "dialogs/frmSettings.h"
 #include "model/ImageMapHtml.h"
@@ -100,13 +99,9 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     m_blinker = new OutlineBlinker(m_globals, *surface(), this);
     connect(&m_capture, &RegionCapture::regionAdded, m_blinker, &OutlineBlinker::regionsChanged);
     connect(m_document, &MapDocument::regionsChanged, m_blinker, &OutlineBlinker::regionsChanged);
-    connect(m_document, &MapDocument::regionsChanged, this, &frmMain::updateEditActions);
-    connect(m_document, &MapDocument::selectionChanged, this, &frmMain::updateEditActions);
-    connect(&m_capture, &RegionCapture::stateChanged, this, &frmMain::updateEditActions);
     connect(m_document, &MapDocument::savedStateChanged, this, &frmMain::updateCaption);
     connect(m_document, &MapDocument::pictureChanged, this, &frmMain::updateFileActions);
     connect(m_document, &MapDocument::regionsChanged, this, &frmMain::updateFileActions);
-    updateEditActions();
     updateFileActions();
 
     // A copy of the map after every change, so that a closed or crashed program loses nothing.
@@ -127,6 +122,7 @@ frmMain::~frmMain()
     // The undo stack, a child, reports a last index change while it is destroyed, when this
     // window is no longer a frmMain to hear it.
     disconnect(m_document->undoStack(), nullptr, this, nullptr);
+    disconnect(m_document->undoStack(), nullptr, m_edit, nullptr);
 }
 
 PictureSurface *frmMain::surface() const
@@ -180,42 +176,23 @@ void frmMain::createMenus()
 
 void frmMain::createEditMenu()
 {
+    m_edit =
+        new EditCommands(m_globals, *m_document, m_capture, m_services, *m_mapReads, *this, this);
     QMenu *edit = menuBar()->addMenu(tr("&Edit"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
-    m_undo = addItem(edit, "mnuUndo", tr("Undo"), {QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    m_redo = addItem(
-        edit, "mnuRedo", tr("Redo"),
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    edit->addAction(m_edit->undoAction());
+    edit->addAction(m_edit->redoAction());
     edit->addSeparator();
-    m_pasteMap =
-        addItem(edit, "mnuPasteMap", tr("Paste Map"), {QKeySequence(Qt::CTRL | Qt::Key_V)});
-    connect(m_pasteMap, &QAction::triggered, this, &frmMain::pasteMap);
+    edit->addAction(m_edit->pasteMapAction());
     edit->addSeparator();
-    m_properties = addItem(edit, "mnuRegionProperties", tr("Region Properties\u2026"),
-                           {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    m_delete =
-        addItem(edit, "mnuDeleteRegion", tr("Delete Region"), {QKeySequence(QKeySequence::Delete)});
-    m_moveUp = addItem(edit, "mnuMoveRegionUp", tr("Move Region Up"),
-                       {QKeySequence(Qt::ALT | Qt::Key_Up)});
-    m_moveDown = addItem(edit, "mnuMoveRegionDown", tr("Move Region Down"),
-                         {QKeySequence(Qt::ALT | Qt::Key_Down)});
+    edit->addAction(m_edit->propertiesAction());
+    edit->addAction(m_edit->deleteAction());
+    edit->addAction(m_edit->moveUpAction());
+    edit->addAction(m_edit->moveDownAction());
     edit->addSeparator();
-    m_cancelMarking =
-        addItem(edit, "mnuCancelMarking", tr("Cancel Marking"), {QKeySequence(Qt::Key_Escape)});
+    edit->addAction(m_edit->cancelMarkingAction());
     edit->addSeparator();
-    connect(addItem(edit, "mnuCheckMap", tr("Check Map"), {QKeySequence(Qt::Key_F7)}),
-            &QAction::triggered, this, &frmMain::checkMap);
-
-    connect(m_undo, &QAction::triggered, this, &frmMain::undo);
-    connect(m_redo, &QAction::triggered, this, &frmMain::redo);
-    connect(m_properties, &QAction::triggered, this, &frmMain::editRegionProperties);
-    connect(m_delete, &QAction::triggered, this, &frmMain::deleteRegion);
-    connect(m_moveUp, &QAction::triggered, this, &frmMain::moveRegionUp);
-    connect(m_moveDown, &QAction::triggered, this, &frmMain::moveRegionDown);
-    connect(m_cancelMarking, &QAction::triggered, this, &frmMain::cancelMarking);
-
-    const QUndoStack *steps = m_document->undoStack();
-    connect(steps, &QUndoStack::indexChanged, this, &frmMain::updateEditActions);
+    edit->addAction(m_edit->checkMapAction());
 }
 
 void frmMain::createViewMenu()
@@ -269,28 +246,6 @@ QMenu *frmMain::createPopupMenu()
     // The View menu is where the list is shown from; a right click on the menu bar or the
     // list's title opens nothing, as before there was a list.
     return nullptr;
-}
-
-void frmMain::updateEditActions()
-{
-    if (!m_undo)
-        return;
-    const QUndoStack *steps = m_document->undoStack();
-    // The step's name tells what Undo and Redo will do: "Undo Move Region 3".
-    const auto caption = [](const QString &verb, const QString &step) {
-        return step.isEmpty() ? verb : verb + QLatin1Char(' ') + step;
-    };
-    m_undo->setText(caption(tr("Undo"), steps->undoText()));
-    m_redo->setText(caption(tr("Redo"), steps->redoText()));
-    m_undo->setEnabled(steps->canUndo());
-    m_redo->setEnabled(steps->canRedo());
-
-    const int row = m_document->selectedRegion();
-    m_properties->setEnabled(row > 0);
-    m_delete->setEnabled(row > 0);
-    m_moveUp->setEnabled(row > 1);
-    m_moveDown->setEnabled(row > 0 && row < m_document->regionCount());
-    m_cancelMarking->setEnabled(m_capture.NewRegionMode());
 }
 
 void frmMain::changeEvent(QEvent *event)
@@ -459,29 +414,7 @@ QSize frmMain::pictureSize() const
 
 void frmMain::pasteMap()
 {
-    if (m_globals.ImagePath.isEmpty())
-        return;
-    const MapPageReading reading = m_mapReads->readCode(m_services.clipboardText());
-    if (reading.cancelled)
-        return;
-    if (!reading.ok()) {
-        m_services.showError(
-            this, QStringLiteral("Velmora"),
-            tr("The clipboard holds no image map code to paste.\n\n%1").arg(reading.error));
-        return;
-    }
-    const PageMap *map = m_files->chooseMap(reading.maps);
-    if (!map)
-        return;
-    const int noRoom = m_document->pasteRegions(map->regions, map->kept);
-    if (noRoom > 0)
-        m_services.showError(this, QStringLiteral("Velmora"),
-                             tr("The map can hold %1 regions; %2 of the pasted regions were "
-                                "left out.")
-                                 .arg(RegionTable::MaxRegions)
-                                 .arg(noRoom));
-    else
-        m_files->reportUnusualAreas(*map);
+    m_edit->pasteMap();
 }
 
 void frmMain::updateCaption()
@@ -499,7 +432,7 @@ void frmMain::updateFileActions()
 {
     const bool hasPicture = !m_globals.ImagePath.isEmpty();
     m_files->updateActions();
-    m_pasteMap->setEnabled(hasPicture);
+    m_edit->pasteMapAction()->setEnabled(hasPicture);
     // An export of no regions would be a picture without a map.
     m_export->setEnabled(hasPicture && m_globals.RegionCount > 0);
 }
@@ -557,50 +490,63 @@ void frmMain::newRegion()
 
 void frmMain::undo()
 {
-    m_document->undo();
+    m_edit->undo();
 }
 
 void frmMain::redo()
 {
-    m_document->redo();
+    m_edit->redo();
 }
 
 void frmMain::editRegionProperties()
 {
-    const int row = m_document->selectedRegion();
-    if (row == 0)
-        return;
-    RegionPropertiesDialog dialog(m_document->properties(row), m_services, this);
-    if (dialog.exec() == QDialog::Accepted)
-        m_document->setProperties(row, dialog.properties());
+    m_edit->editRegionProperties();
 }
 
 void frmMain::deleteRegion()
 {
-    m_document->deleteRegion(m_document->selectedRegion());
+    m_edit->deleteRegion();
 }
 
 void frmMain::moveRegionUp()
 {
-    m_document->moveRegionUp(m_document->selectedRegion());
+    m_edit->moveRegionUp();
 }
 
 void frmMain::moveRegionDown()
 {
-    m_document->moveRegionDown(m_document->selectedRegion());
+    m_edit->moveRegionDown();
 }
 
 void frmMain::cancelMarking()
 {
-    if (!m_capture.NewRegionMode())
-        return;
-    m_capture.cancel();
-    m_readout->setText(QString());
+    m_edit->cancelMarking();
 }
 
 void frmMain::checkMap()
 {
+    m_edit->checkMap();
+}
+
+void frmMain::clearReadout()
+{
+    // Unlike clear(), setText() tells a screen reader that the readout changed.
+    m_readout->setText(QString());
+}
+
+void frmMain::showProblems()
+{
     m_regionList->showProblems();
+}
+
+const PageMap *frmMain::chooseMap(const QList<PageMap> &maps)
+{
+    return m_files->chooseMap(maps);
+}
+
+void frmMain::reportUnusualAreas(const PageMap &map)
+{
+    m_files->reportUnusualAreas(map);
 }
 
 void frmMain::getHtml()

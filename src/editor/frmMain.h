@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "EditCommands.h"
 #include "MapExports.h"
 #include "MapFiles.h"
 #include "MapNamePrompt.h"
@@ -39,7 +40,8 @@ class frmMain final : public QMainWindow,
                       private PictureHost,
                       private MapExportsHost,
                       private RecoveryCopyHost,
-                      private MapFilesHost
+                      private MapFilesHost,
+                      private EditCommandsHost
 {
     Q_OBJECT
 public:
@@ -113,7 +115,6 @@ private:
     void createEditMenu();
     void createViewMenu();
     void showZoom();
-    void updateEditActions();
     void layoutInterior();
     void showLimitMessage(const QString &consequence);
     // Reads a picture and shows it; tells the user why when it cannot, with `failure` first.
@@ -134,6 +135,10 @@ private:
     void reportRegionLimitReached() override;
 
     bool showPictureFile(const QString &path) override;
+    void clearReadout() override;
+    void showProblems() override;
+    const PageMap *chooseMap(const QList<PageMap> &maps) override;
+    void reportUnusualAreas(const PageMap &map) override;
 
     modGlobals &m_globals;
     SystemServices &m_services;
@@ -154,6 +159,7 @@ private:
     RegionListPanel *m_regionList = nullptr;
     MapExports *m_exports = nullptr;
     MapFiles *m_files = nullptr;
+    EditCommands *m_edit = nullptr;
 
     // The widget of this window that had the focus before the dialogs now open were opened.
     QPointer<QWidget> m_focusBeforeDialog;
@@ -161,14 +167,6 @@ private:
     RecoveryCopy *m_recovery = nullptr;
 
     QMenu *m_export = nullptr;
-    QAction *m_pasteMap = nullptr;
-    QAction *m_undo = nullptr;
-    QAction *m_redo = nullptr;
-    QAction *m_properties = nullptr;
-    QAction *m_delete = nullptr;
-    QAction *m_moveUp = nullptr;
-    QAction *m_moveDown = nullptr;
-    QAction *m_cancelMarking = nullptr;
     QAction *m_zoomIn = nullptr;
     QAction *m_zoomOut = nullptr;
 };
