@@ -217,28 +217,8 @@ void frmMain::createViewMenu()
     view->addAction(list);
 
     view->addSeparator()->setObjectName(QStringLiteral("mnuViewLine"));
-    m_zoomIn =
-        addItem(view, "mnuZoomIn", tr("Zoom &In"),
-                {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    connect(m_zoomIn, &QAction::triggered, m_viewport, &PictureViewport::zoomIn);
-    m_zoomOut =
-        addItem(view, "mnuZoomOut", tr("Zoom &Out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
-    connect(m_zoomOut, &QAction::triggered, m_viewport, &PictureViewport::zoomOut);
-    connect(
-        addItem(view, "mnuActualSize", tr("&Actual Size"), {QKeySequence(Qt::CTRL | Qt::Key_0)}),
-        &QAction::triggered, m_viewport, &PictureViewport::showActualSize);
-    connect(addItem(view, "mnuFitToWindow", tr("&Fit to Window")), &QAction::triggered, m_viewport,
-            &PictureViewport::fitToWindow);
-    connect(m_viewport, &PictureViewport::zoomChanged, this, &frmMain::showZoom);
-    showZoom();
-}
-
-void frmMain::showZoom()
-{
-    const Zoom zoom = m_viewport->zoom();
-    m_zoomIn->setEnabled(zoom < Zoom::largest());
-    m_zoomOut->setEnabled(Zoom::smallest() < zoom);
-    m_viewport->setAccessibleDescription(tr("Zoom %1").arg(zoom.percentText()));
+    m_zoom = new ZoomCommands(*m_viewport, this);
+    view->addActions(m_zoom->actions());
 }
 
 QMenu *frmMain::createPopupMenu()

@@ -7,6 +7,7 @@
 #include "MapFiles.h"
 #include "MapNamePrompt.h"
 #include "RecoveryCopy.h"
+#include "ZoomCommands.h"
 #include "model/MapDocument.h"
 #include "model/RegionCapture.h"
 
@@ -114,7 +115,6 @@ private:
     void createMenus();
     void createEditMenu();
     void createViewMenu();
-    void showZoom();
     void layoutInterior();
     void showLimitMessage(const QString &consequence);
     // Reads a picture and shows it; tells the user why when it cannot, with `failure` first.
@@ -160,6 +160,7 @@ private:
     MapExports *m_exports = nullptr;
     MapFiles *m_files = nullptr;
     EditCommands *m_edit = nullptr;
+    ZoomCommands *m_zoom = nullptr;
 
     // The widget of this window that had the focus before the dialogs now open were opened.
     QPointer<QWidget> m_focusBeforeDialog;
@@ -167,6 +168,4 @@ private:
     RecoveryCopy *m_recovery = nullptr;
 
     QMenu *m_export = nullptr;
-    QAction *m_zoomIn = nullptr;
-    QAction *m_zoomOut = nullptr;
 };
