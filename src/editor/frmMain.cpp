@@ -14,17 +14,11 @@
 #include "RegionListPanel.h"
 #include "RegionSelectionEditor.h"
 #include "RubberBandTracker.h"
-#include "dialogs/RegionPropertiesDialog.h"
 #include "dialogs/frmHTML.h"
-#include "dialogs/frmRescale.h"
 #include "dialogs/frmSettings.h"
 #include "model/ImageMapHtml.h"
 #include "model/MapPage.h"
-#include "model/RecoveryStore.h"
-#include "model/WholeFile.h"
 #include "model/modGlobals.h"
-#include "platform/RegularFile.h"
-#include "platform/SameFile.h"
 #include "platform/SystemServices.h"
 
 #include <QApplication>
@@ -35,11 +29,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QUndoStack>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -50,20 +41,6 @@ namespace {
 constexpr int SideMargin = 8;
 constexpr int ViewportTop = 32;
 constexpr int ReadoutGap = 4;
-
-// No map page comes near this; a larger file is not one.
-constexpr qint64 MaxMapPageBytes = 64 * 1024 * 1024;
-
-// The bytes of a map page, or why they cannot be had, in the words of Open Map.
-FileReading readMapPageFile(const QString &fileName)
-{
-    FileReading page = readRegularFile(fileName, MaxMapPageBytes);
-    if (page.refusal == FileRefusal::Folder)
-        page.error = frmMain::tr("It is a folder.");
-    else if (page.refusal == FileRefusal::TooLarge)
-        page.error = frmMain::tr("The file is too large to be a web page.");
-    return page;
-}
 
 QAction *addItem(QMenu *menu, const char *name, const QString &caption,
                  const QList<QKeySequence> &shortcuts = {})
@@ -122,18 +99,13 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     m_blinker = new OutlineBlinker(m_globals, *surface(), this);
     connect(&m_capture, &RegionCapture::regionAdded, m_blinker, &OutlineBlinker::regionsChanged);
     connect(m_document, &MapDocument::regionsChanged, m_blinker, &OutlineBlinker::regionsChanged);
-    connect(m_document, &MapDocument::regionsChanged, this, &frmMain::updateEditActions);
-    connect(m_document, &MapDocument::selectionChanged, this, &frmMain::updateEditActions);
-    connect(&m_capture, &RegionCapture::stateChanged, this, &frmMain::updateEditActions);
     connect(m_document, &MapDocument::savedStateChanged, this, &frmMain::updateCaption);
     connect(m_document, &MapDocument::pictureChanged, this, &frmMain::updateFileActions);
     connect(m_document, &MapDocument::regionsChanged, this, &frmMain::updateFileActions);
-    updateEditActions();
     updateFileActions();
 
     // A copy of the map after every change, so that a closed or crashed program loses nothing.
-    if (const QString folder = m_services.stateFolder(); !folder.isEmpty())
-        m_recovery = std::make_unique<RecoveryStore>(folder);
+    m_recovery = new RecoveryCopy(m_globals, *m_document, m_services, *this, this);
     connect(m_document->undoStack(), &QUndoStack::indexChanged, this, &frmMain::keepRecoveryCopy);
 
     // Every dialog this window opens, its own and the system's through SystemServices, gives
@@ -150,6 +122,7 @@ frmMain::~frmMain()
     // The undo stack, a child, reports a last index change while it is destroyed, when this
     // window is no longer a frmMain to hear it.
     disconnect(m_document->undoStack(), nullptr, this, nullptr);
+    disconnect(m_document->undoStack(), nullptr, m_edit, nullptr);
 }
 
 PictureSurface *frmMain::surface() const
@@ -164,29 +137,16 @@ void frmMain::createMenus()
     connect(addItem(file, "mnuNewImageMap", QStringLiteral("Load (Carica immagine)"),
                     {QKeySequence(Qt::CTRL | Qt::Key_L)}),
             &QAction::triggered, this, &frmMain::loadPicture);
-    connect(addItem(file, "mnuOpenMap", tr("Open Map\u2026"), {QKeySequence(Qt::CTRL | Qt::Key_O)}),
-            &QAction::triggered, this, &frmMain::openMap);
-    m_saveMap = addItem(file, "mnuSaveMap", tr("Save Map"), {QKeySequence(Qt::CTRL | Qt::Key_S)});
-    connect(m_saveMap, &QAction::triggered, this, &frmMain::saveMap);
-    m_saveMapAs = addItem(file, "mnuSaveMapAs", tr("Save Map As\u2026"),
-                          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
-    connect(m_saveMapAs, &QAction::triggered, this, &frmMain::saveMapAs);
-    m_recentMaps = file->addMenu(tr("Recent Maps"));
-    m_recentMaps->setObjectName(QStringLiteral("mnuRecentMaps"));
-    m_recentMaps->menuAction()->setObjectName(QStringLiteral("mnuRecentMapsItem"));
-    connect(m_recentMaps, &QMenu::aboutToShow, this, &frmMain::fillRecentMapsMenu);
-    fillRecentMapsMenu();
+    m_files = new MapFiles(m_globals, *m_document, m_services, *m_mapReads, *this, this);
+    file->addAction(m_files->openMapAction());
+    file->addAction(m_files->saveMapAction());
+    file->addAction(m_files->saveMapAsAction());
+    file->addMenu(m_files->recentMapsMenu());
     m_export = file->addMenu(tr("&Export"));
     m_export->setObjectName(QStringLiteral("mnuExport"));
     m_export->menuAction()->setObjectName(QStringLiteral("mnuExportItem"));
-    connect(addItem(m_export, "mnuCopyHtml5Snippet", tr("&Copy HTML5 Snippet")),
-            &QAction::triggered, this, &frmMain::copyHtml5Snippet);
-    connect(addItem(m_export, "mnuSaveHtml5Snippet", tr("&Save HTML5 Snippet\u2026")),
-            &QAction::triggered, this, &frmMain::saveHtml5Snippet);
-    connect(addItem(m_export, "mnuSaveSvgMap", tr("Save S&VG Map\u2026")), &QAction::triggered,
-            this, &frmMain::saveSvgMap);
-    connect(addItem(m_export, "mnuRescaledCopy", tr("&Rescaled Copy\u2026")), &QAction::triggered,
-            this, &frmMain::rescaledCopy);
+    m_exports = new MapExports(m_globals, *m_document, m_services, *this, this);
+    m_export->addActions(m_exports->actions());
     file->addSeparator()->setObjectName(QStringLiteral("mnuLine"));
     connect(addItem(file, "mnuExit", QStringLiteral("Exit   (Fine)"),
                     {QKeySequence(Qt::CTRL | Qt::Key_Q)}),
@@ -216,42 +176,23 @@ void frmMain::createMenus()
 
 void frmMain::createEditMenu()
 {
+    m_edit =
+        new EditCommands(m_globals, *m_document, m_capture, m_services, *m_mapReads, *this, this);
     QMenu *edit = menuBar()->addMenu(tr("&Edit"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
-    m_undo = addItem(edit, "mnuUndo", tr("Undo"), {QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    m_redo = addItem(
-        edit, "mnuRedo", tr("Redo"),
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    edit->addAction(m_edit->undoAction());
+    edit->addAction(m_edit->redoAction());
     edit->addSeparator();
-    m_pasteMap =
-        addItem(edit, "mnuPasteMap", tr("Paste Map"), {QKeySequence(Qt::CTRL | Qt::Key_V)});
-    connect(m_pasteMap, &QAction::triggered, this, &frmMain::pasteMap);
+    edit->addAction(m_edit->pasteMapAction());
     edit->addSeparator();
-    m_properties = addItem(edit, "mnuRegionProperties", tr("Region Properties\u2026"),
-                           {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    m_delete =
-        addItem(edit, "mnuDeleteRegion", tr("Delete Region"), {QKeySequence(QKeySequence::Delete)});
-    m_moveUp = addItem(edit, "mnuMoveRegionUp", tr("Move Region Up"),
-                       {QKeySequence(Qt::ALT | Qt::Key_Up)});
-    m_moveDown = addItem(edit, "mnuMoveRegionDown", tr("Move Region Down"),
-                         {QKeySequence(Qt::ALT | Qt::Key_Down)});
+    edit->addAction(m_edit->propertiesAction());
+    edit->addAction(m_edit->deleteAction());
+    edit->addAction(m_edit->moveUpAction());
+    edit->addAction(m_edit->moveDownAction());
     edit->addSeparator();
-    m_cancelMarking =
-        addItem(edit, "mnuCancelMarking", tr("Cancel Marking"), {QKeySequence(Qt::Key_Escape)});
+    edit->addAction(m_edit->cancelMarkingAction());
     edit->addSeparator();
-    connect(addItem(edit, "mnuCheckMap", tr("Check Map"), {QKeySequence(Qt::Key_F7)}),
-            &QAction::triggered, this, &frmMain::checkMap);
-
-    connect(m_undo, &QAction::triggered, this, &frmMain::undo);
-    connect(m_redo, &QAction::triggered, this, &frmMain::redo);
-    connect(m_properties, &QAction::triggered, this, &frmMain::editRegionProperties);
-    connect(m_delete, &QAction::triggered, this, &frmMain::deleteRegion);
-    connect(m_moveUp, &QAction::triggered, this, &frmMain::moveRegionUp);
-    connect(m_moveDown, &QAction::triggered, this, &frmMain::moveRegionDown);
-    connect(m_cancelMarking, &QAction::triggered, this, &frmMain::cancelMarking);
-
-    const QUndoStack *steps = m_document->undoStack();
-    connect(steps, &QUndoStack::indexChanged, this, &frmMain::updateEditActions);
+    edit->addAction(m_edit->checkMapAction());
 }
 
 void frmMain::createViewMenu()
@@ -276,28 +217,8 @@ void frmMain::createViewMenu()
     view->addAction(list);
 
     view->addSeparator()->setObjectName(QStringLiteral("mnuViewLine"));
-    m_zoomIn =
-        addItem(view, "mnuZoomIn", tr("Zoom &In"),
-                {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    connect(m_zoomIn, &QAction::triggered, m_viewport, &PictureViewport::zoomIn);
-    m_zoomOut =
-        addItem(view, "mnuZoomOut", tr("Zoom &Out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
-    connect(m_zoomOut, &QAction::triggered, m_viewport, &PictureViewport::zoomOut);
-    connect(
-        addItem(view, "mnuActualSize", tr("&Actual Size"), {QKeySequence(Qt::CTRL | Qt::Key_0)}),
-        &QAction::triggered, m_viewport, &PictureViewport::showActualSize);
-    connect(addItem(view, "mnuFitToWindow", tr("&Fit to Window")), &QAction::triggered, m_viewport,
-            &PictureViewport::fitToWindow);
-    connect(m_viewport, &PictureViewport::zoomChanged, this, &frmMain::showZoom);
-    showZoom();
-}
-
-void frmMain::showZoom()
-{
-    const Zoom zoom = m_viewport->zoom();
-    m_zoomIn->setEnabled(zoom < Zoom::largest());
-    m_zoomOut->setEnabled(Zoom::smallest() < zoom);
-    m_viewport->setAccessibleDescription(tr("Zoom %1").arg(zoom.percentText()));
+    m_zoom = new ZoomCommands(*m_viewport, this);
+    view->addActions(m_zoom->actions());
 }
 
 QMenu *frmMain::createPopupMenu()
@@ -305,28 +226,6 @@ QMenu *frmMain::createPopupMenu()
     // The View menu is where the list is shown from; a right click on the menu bar or the
     // list's title opens nothing, as before there was a list.
     return nullptr;
-}
-
-void frmMain::updateEditActions()
-{
-    if (!m_undo)
-        return;
-    const QUndoStack *steps = m_document->undoStack();
-    // The step's name tells what Undo and Redo will do: "Undo Move Region 3".
-    const auto caption = [](const QString &verb, const QString &step) {
-        return step.isEmpty() ? verb : verb + QLatin1Char(' ') + step;
-    };
-    m_undo->setText(caption(tr("Undo"), steps->undoText()));
-    m_redo->setText(caption(tr("Redo"), steps->redoText()));
-    m_undo->setEnabled(steps->canUndo());
-    m_redo->setEnabled(steps->canRedo());
-
-    const int row = m_document->selectedRegion();
-    m_properties->setEnabled(row > 0);
-    m_delete->setEnabled(row > 0);
-    m_moveUp->setEnabled(row > 1);
-    m_moveDown->setEnabled(row > 0 && row < m_document->regionCount());
-    m_cancelMarking->setEnabled(m_capture.NewRegionMode());
 }
 
 void frmMain::changeEvent(QEvent *event)
@@ -416,40 +315,10 @@ void frmMain::layoutInterior()
 
 void frmMain::loadPicture()
 {
-    const std::optional<ChosenFile> chosen = m_services.chooseOpenFile(this, openDialogFolder());
+    const std::optional<ChosenFile> chosen =
+        m_services.chooseOpenFile(this, m_files->openDialogFolder());
     if (chosen)
-        openPicture(chosen->fileName, chosen->fileTitle);
-}
-
-bool frmMain::openFile(const QString &path)
-{
-    const QFileInfo file(path);
-    const QString fileName = QDir::toNativeSeparators(file.absoluteFilePath());
-    // A picture is known by its content; a page by its name, since a page's content may start
-    // with anything.
-    static const QStringList pageSuffixes{QStringLiteral("html"), QStringLiteral("htm"),
-                                          QStringLiteral("xhtml"), QStringLiteral("shtml")};
-    // Looked at through a file opened by the same rules as the rest: a named pipe would hang the
-    // look, a device feed it without end. A file that cannot be opened is refused by whichever
-    // opening its suffix leads to, in that opening's words.
-    QFile content;
-    const bool picture =
-        openRegularFile(fileName, content).ok() && !QImageReader::imageFormat(&content).isEmpty();
-    content.close();
-    if (!picture && pageSuffixes.contains(file.suffix(), Qt::CaseInsensitive))
-        return openMapPage(fileName);
-    return openPicture(fileName, file.fileName());
-}
-
-bool frmMain::openPicture(const QString &fileName, const QString &fileTitle)
-{
-    if (!showPicture(fileName, QStringLiteral("The picture \"%1\" could not be opened.")
-                                   .arg(QDir::toNativeSeparators(fileName))))
-        return false;
-    // A new picture starts a new map: no link of the old regions may turn up in it.
-    m_document->recordLoad(fileName, fileTitle);
-    m_services.rememberFolder(QDir::toNativeSeparators(QFileInfo(fileName).absolutePath()));
-    return true;
+        m_files->openPicture(chosen->fileName, chosen->fileTitle);
 }
 
 bool frmMain::showPicture(const QString &fileName, const QString &failure)
@@ -473,337 +342,59 @@ bool frmMain::showPicture(const QString &fileName, const QString &failure)
     return true;
 }
 
+bool frmMain::openFile(const QString &path)
+{
+    return m_files->openFile(path);
+}
+
+void frmMain::openGivenFiles(const QStringList &files)
+{
+    m_files->openGivenFiles(files);
+}
+
 void frmMain::openMap()
 {
-    const std::optional<ChosenFile> chosen = m_services.chooseMapFile(this, openDialogFolder());
-    if (chosen)
-        openMapPage(chosen->fileName);
-}
-
-bool frmMain::openMapPage(const QString &fileName)
-{
-    const auto refuse = [&](const QString &why) {
-        m_services.showError(this, QStringLiteral("Velmora"),
-                             tr("The map \"%1\" could not be opened.\n\n%2")
-                                 .arg(QDir::toNativeSeparators(fileName), why));
-        return false;
-    };
-    const FileReading page = readMapPageFile(fileName);
-    if (!page.ok())
-        return refuse(page.error);
-    // Returns once the page is read or given up; the window paints on meanwhile.
-    const MapPageReading reading = m_mapReads->readPage(fileName, page.bytes);
-    if (reading.cancelled)
-        return false;
-    if (!reading.ok())
-        return refuse(reading.error);
-    const PageMap *map = chooseMap(reading.maps);
-    if (!map)
-        return false;
-    const QString picture = pictureOfMap(fileName, *map);
-    if (picture.isEmpty())
-        return false;
-    if (!showPicture(picture, tr("The picture \"%1\" of the map \"%2\" could not be opened.")
-                                  .arg(picture, QDir::toNativeSeparators(fileName))))
-        return false;
-
-    m_document->recordMapFor(tr("Open Map"), picture, QFileInfo(picture).fileName(), map->regions,
-                             {map->name, fileName, map->kept});
-    m_document->markSaved(fileName, map->name);
-    // A picture chosen in place of a missing one is not the one the page on disk names: until
-    // the map is saved, the page and the map differ.
-    if (picture != picturePathFor(fileName, map->pictureSource))
-        m_document->markUnsaved();
-    keepRecoveryCopy();
-    m_services.rememberFolder(QDir::toNativeSeparators(QFileInfo(fileName).absolutePath()));
-    rememberRecentMap(fileName);
-    reportUnusualAreas(*map);
-    return true;
-}
-
-const PageMap *frmMain::chooseMap(const QList<PageMap> &maps)
-{
-    if (maps.size() == 1)
-        return &maps.first();
-    QStringList items;
-    for (const PageMap &map : maps) {
-        const QString name = map.name.isEmpty() ? tr("(no name)") : map.name;
-        items << (map.regions.size() == 1
-                      ? tr("%1 (1 region)").arg(name)
-                      : tr("%1 (%2 regions)").arg(name).arg(map.regions.size()));
-    }
-    const std::optional<int> chosen = m_services.chooseItem(
-        this, tr("Open Map"), tr("The page holds several maps. Open:"), items);
-    if (!chosen || *chosen < 0 || *chosen >= maps.size())
-        return nullptr;
-    return &maps.at(*chosen);
-}
-
-QString frmMain::pictureOfMap(const QString &pageFile, const PageMap &map)
-{
-    const QString path = picturePathFor(pageFile, map.pictureSource);
-    if (!path.isEmpty() && isRegularFile(path))
-        return path;
-    const QString source =
-        map.pictureSource.isEmpty() ? tr("The page names no picture for the map.")
-        : path.isEmpty()
-            ? tr("Its picture \"%1\" is not a file on this computer.").arg(map.pictureSource)
-            : tr("Its picture \"%1\" is missing.").arg(QDir::toNativeSeparators(path));
-    if (!m_services.ask(this, QStringLiteral("Velmora"),
-                        source + QLatin1Char(' ') + tr("Choose the picture for the map?")))
-        return {};
-    const std::optional<ChosenFile> chosen = m_services.chooseOpenFile(
-        this, QDir::toNativeSeparators(QFileInfo(pageFile).absolutePath()));
-    return chosen ? chosen->fileName : QString();
-}
-
-void frmMain::reportUnusualAreas(const PageMap &map)
-{
-    QStringList notes;
-    if (map.droppedRegions > 0)
-        notes << tr("The map has %1 rectangles; the first %2 are regions to edit. The other %3 "
-                    "are kept as they are and written back when the map is saved.")
-                     .arg(map.regions.size() + map.droppedRegions)
-                     .arg(RegionTable::MaxRegions)
-                     .arg(map.droppedRegions);
-    const qsizetype others = map.kept.size() - map.droppedRegions;
-    if (others > 0)
-        notes << (others == 1 ? tr("An area of another shape (circle, polygon, default) "
-                                   "cannot be edited here; it is kept as it is and written back "
-                                   "when the map is saved.")
-                              : tr("%1 areas of other shapes (circle, polygon, default) cannot "
-                                   "be edited here; they are kept as they are and written back "
-                                   "when the map is saved.")
-                                    .arg(others));
-    if (!notes.isEmpty())
-        m_services.showInformation(this, QStringLiteral("Velmora"),
-                                   notes.join(QLatin1String("\n\n")));
+    m_files->openMap();
 }
 
 bool frmMain::saveMap()
 {
-    if (m_document->mapFile().isEmpty())
-        return saveMapAs();
-    return writeMapPage(m_document->mapFile(), m_document->mapName());
+    return m_files->saveMap();
 }
 
 bool frmMain::saveMapAs()
 {
-    if (m_globals.ImagePath.isEmpty())
-        return false;
-    QString name = m_document->mapName();
-    if (name.isEmpty()) {
-        name = m_services.inputPrompt(this, QStringLiteral("Image map name"), mapNamePrompt(),
-                                      QStringLiteral("mappa1"));
-        if (!isFilledIn(name)) {
-            m_services.beep();
-            return false;
-        }
-    }
-    // Beside the picture, where its relative path is shortest.
-    const QFileInfo picture(m_globals.ImagePath);
-    const QString proposed = m_document->mapFile().isEmpty()
-                                 ? picture.absolutePath() + QLatin1Char('/') +
-                                       picture.completeBaseName() + QLatin1String(".html")
-                                 : m_document->mapFile();
-    const std::optional<QString> chosen =
-        m_services.chooseSaveFile(this, QDir::toNativeSeparators(proposed));
-    if (!chosen)
-        return false;
-    return writeMapPage(*chosen, name);
-}
-
-bool frmMain::writeMapPage(const QString &fileName, const QString &mapName)
-{
-    const QString path = QFileInfo(fileName).absoluteFilePath();
-    MapPageContents contents;
-    contents.mapName = mapName;
-    contents.picturePath = QFileInfo(m_globals.ImagePath).absoluteFilePath();
-    contents.pageFile = path;
-    contents.pictureSize = surface()->picture().size();
-    contents.regions = &m_globals.Regions;
-    contents.regionCount = m_globals.RegionCount;
-    contents.kept = m_document->keptAreas();
-
-    if (!writeOutsidePicture(path, composeMapPage(contents),
-                             tr("The map could not be saved as \"%1\"; nothing was changed "
-                                "there.")
-                                 .arg(QDir::toNativeSeparators(path))))
-        return false;
-    m_document->markSaved(QDir::toNativeSeparators(path), mapName);
-    rememberRecentMap(QDir::toNativeSeparators(path));
-    keepRecoveryCopy();
-    return true;
-}
-
-QString frmMain::exportMapName()
-{
-    if (m_globals.ImagePath.isEmpty() || m_globals.RegionCount == 0)
-        return {};
-    if (!m_document->mapName().isEmpty())
-        return m_document->mapName();
-    const QString name = m_services.inputPrompt(this, QStringLiteral("Image map name"),
-                                                mapNamePrompt(), QStringLiteral("mappa1"));
-    if (!isFilledIn(name)) {
-        m_services.beep();
-        return {};
-    }
-    return name;
-}
-
-MapExportContents frmMain::exportContents(const QString &mapName,
-                                          const QString &pictureSource) const
-{
-    return {mapName, pictureSource, surface()->picture().size(), &m_globals.Regions,
-            m_globals.RegionCount};
-}
-
-std::optional<QString> frmMain::chooseExportFile(const QString &title, const QString &suffix)
-{
-    const QFileInfo picture(m_globals.ImagePath);
-    const QString proposed = picture.absolutePath() + QLatin1Char('/') +
-                             picture.completeBaseName() + suffix + QLatin1String(".html");
-    return m_services.chooseExportFile(this, title, QDir::toNativeSeparators(proposed));
-}
-
-bool frmMain::writeExport(const QString &fileName, const QByteArray &bytes)
-{
-    const QString path = QFileInfo(fileName).absoluteFilePath();
-    return writeOutsidePicture(path, bytes,
-                               tr("The map could not be exported as \"%1\"; nothing was "
-                                  "changed there.")
-                                   .arg(QDir::toNativeSeparators(path)));
-}
-
-bool frmMain::writeOutsidePicture(const QString &path, const QByteArray &bytes,
-                                  const QString &failure)
-{
-    // The save dialog's question whether to replace the file is no guard: a page written over
-    // the picture loses the picture, and with it what the map, the recovery copy and Recent
-    // Maps point at. Links and folders the file is reached through change nothing. Anything
-    // else is written whole or not at all, so that a failed write leaves the old file as it was.
-    QString why;
-    if (isSameFile(path, m_globals.ImagePath))
-        why = tr("That file is the map's picture; nothing was written to it.");
-    else if (writeWholeFile(path, bytes, &why))
-        return true;
-    m_services.showError(this, QStringLiteral("Velmora"), failure + QLatin1String("\n\n") + why);
-    return false;
+    return m_files->saveMapAs();
 }
 
 void frmMain::copyHtml5Snippet()
 {
-    const QString name = exportMapName();
-    if (name.isEmpty())
-        return;
-    m_services.clearClipboard();
-    m_services.setClipboardText(
-        composeHtml5Snippet(exportContents(name, pictureUrlFor(fileTitle()))));
-    // The whole map is on the clipboard, as after Get HTML: no recovery copy is needed.
-    m_document->markCopied();
-    keepRecoveryCopy();
+    m_exports->copyHtml5Snippet();
 }
 
 void frmMain::saveHtml5Snippet()
 {
-    const QString name = exportMapName();
-    if (name.isEmpty())
-        return;
-    const std::optional<QString> chosen =
-        chooseExportFile(tr("Save HTML5 Snippet"), QStringLiteral("-snippet"));
-    if (!chosen)
-        return;
-    // A snippet is pasted into a page beside the picture, so it names the picture alone.
-    writeExport(*chosen,
-                composeHtml5Snippet(exportContents(name, pictureUrlFor(fileTitle()))).toUtf8());
+    m_exports->saveHtml5Snippet();
 }
 
 void frmMain::saveSvgMap()
 {
-    const QString name = exportMapName();
-    if (name.isEmpty())
-        return;
-    const std::optional<QString> chosen =
-        chooseExportFile(tr("Save SVG Map"), QStringLiteral("-svgmap"));
-    if (!chosen)
-        return;
-    // A whole page, which finds the picture from wherever it is saved.
-    const QString page = QFileInfo(*chosen).absoluteFilePath();
-    const QString source =
-        relativePictureSource(page, QFileInfo(m_globals.ImagePath).absoluteFilePath());
-    writeExport(page, composeSvgMapPage(exportContents(name, source)));
+    m_exports->saveSvgMap();
 }
 
 void frmMain::rescaledCopy()
 {
-    const QString name = exportMapName();
-    if (name.isEmpty())
-        return;
-    frmRescale window(exportContents(name, pictureUrlFor(fileTitle())), m_services, this);
-    window.exec();
+    m_exports->rescaledCopy();
+}
+
+QSize frmMain::pictureSize() const
+{
+    return surface()->picture().size();
 }
 
 void frmMain::pasteMap()
 {
-    if (m_globals.ImagePath.isEmpty())
-        return;
-    const MapPageReading reading = m_mapReads->readCode(m_services.clipboardText());
-    if (reading.cancelled)
-        return;
-    if (!reading.ok()) {
-        m_services.showError(
-            this, QStringLiteral("Velmora"),
-            tr("The clipboard holds no image map code to paste.\n\n%1").arg(reading.error));
-        return;
-    }
-    const PageMap *map = chooseMap(reading.maps);
-    if (!map)
-        return;
-    const int noRoom = m_document->pasteRegions(map->regions, map->kept);
-    if (noRoom > 0)
-        m_services.showError(this, QStringLiteral("Velmora"),
-                             tr("The map can hold %1 regions; %2 of the pasted regions were "
-                                "left out.")
-                                 .arg(RegionTable::MaxRegions)
-                                 .arg(noRoom));
-    else
-        reportUnusualAreas(*map);
-}
-
-void frmMain::rememberRecentMap(const QString &fileName)
-{
-    QStringList recent = m_services.recentMaps();
-    recent.removeAll(fileName);
-    recent.prepend(fileName);
-    m_services.setRecentMaps(recent.mid(0, RecentMapCount));
-    fillRecentMapsMenu();
-}
-
-void frmMain::fillRecentMapsMenu()
-{
-    // Later, not now: the item that was chosen may be the one asking for this.
-    for (QAction *item : m_recentMaps->actions()) {
-        m_recentMaps->removeAction(item);
-        item->deleteLater();
-    }
-    const QStringList recent = m_services.recentMaps().mid(0, RecentMapCount);
-    for (qsizetype i = 0; i < recent.size(); ++i) {
-        const QString path = recent.at(i);
-        QAction *item = m_recentMaps->addAction(
-            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
-        item->setObjectName(QStringLiteral("mnuRecentMap%1").arg(i + 1));
-        item->setStatusTip(path);
-        item->setToolTip(path);
-        connect(item, &QAction::triggered, this, [this, path] {
-            if (!openMapPage(path) && !isRegularFile(path)) {
-                QStringList left = m_services.recentMaps();
-                left.removeAll(path);
-                m_services.setRecentMaps(left);
-            }
-        });
-    }
-    m_recentMaps->setToolTipsVisible(true);
-    m_recentMaps->menuAction()->setEnabled(!recent.isEmpty());
+    m_edit->pasteMap();
 }
 
 void frmMain::updateCaption()
@@ -820,127 +411,35 @@ void frmMain::updateCaption()
 void frmMain::updateFileActions()
 {
     const bool hasPicture = !m_globals.ImagePath.isEmpty();
-    m_saveMap->setEnabled(hasPicture);
-    m_saveMapAs->setEnabled(hasPicture);
-    m_pasteMap->setEnabled(hasPicture);
+    m_files->updateActions();
+    m_edit->pasteMapAction()->setEnabled(hasPicture);
     // An export of no regions would be a picture without a map.
     m_export->setEnabled(hasPicture && m_globals.RegionCount > 0);
 }
 
 void frmMain::keepRecoveryCopy()
 {
-    if (!m_recovery)
-        return;
-    if (!m_document->needsRecovery()) {
-        m_recovery->discard();
-        return;
-    }
-    RecoveredMap map;
-    map.picturePath = m_globals.ImagePath;
-    map.mapName = m_document->mapName();
-    map.mapFile = m_document->mapFile();
-    for (int row = 1; row <= m_globals.RegionCount; ++row)
-        map.regions << m_globals.Regions.row(row);
-    map.kept = m_document->keptAreas();
-    QString why;
-    if (m_recovery->save(map, &why)) {
-        m_recoveryFailureTold = false;
-        return;
-    }
-    // Told once, not at every change; the user can do nothing about it in between, and a
-    // message after each region would stop the work. An error, since the work is at risk.
-    if (m_recoveryFailureTold)
-        return;
-    m_recoveryFailureTold = true;
-    m_services.showError(this, QStringLiteral("Velmora"),
-                         tr("The map is not being kept in case Velmora ends unexpectedly: "
-                            "\"%1\" cannot be written.\n\n%2\n\nSave the map to keep it.")
-                             .arg(QDir::toNativeSeparators(m_recovery->folder()), why));
+    m_recovery->keep();
 }
 
 void frmMain::offerRecovery()
 {
-    if (!m_recovery)
-        return;
-    const std::optional<RecoveredMap> map = m_recovery->takeAbandoned();
-    if (!map)
-        return;
-    const QString question =
-        tr("Velmora ended before the map of \"%1\" with %2 was saved. Bring the map back?")
-            .arg(QDir::toNativeSeparators(map->picturePath),
-                 map->regions.size() == 1 ? tr("1 region")
-                                          : tr("%1 regions").arg(map->regions.size()));
-    if (!m_services.ask(this, QStringLiteral("Velmora"), question)) {
-        m_recovery->discard();
-        return;
-    }
-    if (!showPicture(map->picturePath,
-                     tr("The picture \"%1\" could not be opened, so the map was not brought "
-                        "back; it is offered again next time.")
-                         .arg(QDir::toNativeSeparators(map->picturePath)))) {
-        // A store of its own again leaves the copy to the next start.
-        m_recovery = std::make_unique<RecoveryStore>(m_services.stateFolder());
-        return;
-    }
-    m_document->recordMapFor(tr("Recover Map"), map->picturePath,
-                             QFileInfo(map->picturePath).fileName(), map->regions,
-                             {map->mapName, map->mapFile, map->kept});
-}
-
-void frmMain::openGivenFiles(const QStringList &files)
-{
-    // A map left unsaved waits for the next start when a file was asked for, rather than
-    // come between the user and that file.
-    if (files.isEmpty()) {
-        offerRecovery();
-        return;
-    }
-    // A file that cannot be opened gets the same message as Load or Open Map, and the editor
-    // stays.
-    openFile(files.constFirst());
-    if (files.size() == 1)
-        return;
-    QStringList others;
-    for (const QString &path : files.mid(1))
-        others << QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    m_services.showInformation(this, QStringLiteral("Velmora"),
-                               tr("Velmora opens one file at a time, the first one given. These "
-                                  "were not opened:\n\n%1")
-                                   .arg(others.join(QLatin1Char('\n'))));
+    m_recovery->offer();
 }
 
 void frmMain::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!droppedFile(event->mimeData()).isEmpty())
+    if (!MapFiles::droppedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void frmMain::dropEvent(QDropEvent *event)
 {
-    const QString path = droppedFile(event->mimeData());
+    const QString path = MapFiles::droppedFile(event->mimeData());
     if (path.isEmpty())
         return;
     event->acceptProposedAction();
-    openFile(path);
-}
-
-QString frmMain::droppedFile(const QMimeData *data)
-{
-    // One local file at a time: the map has one picture.
-    if (!data || !data->hasUrls() || data->urls().size() != 1 ||
-        !data->urls().first().isLocalFile())
-        return {};
-    return data->urls().first().toLocalFile();
-}
-
-QString frmMain::openDialogFolder() const
-{
-    // The user's pictures are where the last one came from, else in the pictures folder; the
-    // program's own folder, read-only once installed, never holds them.
-    const QString remembered = m_services.rememberedFolder();
-    if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
-        return remembered;
-    return m_services.picturesFolder();
+    m_files->openFile(path);
 }
 
 bool frmMain::showPictureFile(const QString &path)
@@ -971,62 +470,72 @@ void frmMain::newRegion()
 
 void frmMain::undo()
 {
-    m_document->undo();
+    m_edit->undo();
 }
 
 void frmMain::redo()
 {
-    m_document->redo();
+    m_edit->redo();
 }
 
 void frmMain::editRegionProperties()
 {
-    const int row = m_document->selectedRegion();
-    if (row == 0)
-        return;
-    RegionPropertiesDialog dialog(m_document->properties(row), m_services, this);
-    if (dialog.exec() == QDialog::Accepted)
-        m_document->setProperties(row, dialog.properties());
+    m_edit->editRegionProperties();
 }
 
 void frmMain::deleteRegion()
 {
-    m_document->deleteRegion(m_document->selectedRegion());
+    m_edit->deleteRegion();
 }
 
 void frmMain::moveRegionUp()
 {
-    m_document->moveRegionUp(m_document->selectedRegion());
+    m_edit->moveRegionUp();
 }
 
 void frmMain::moveRegionDown()
 {
-    m_document->moveRegionDown(m_document->selectedRegion());
+    m_edit->moveRegionDown();
 }
 
 void frmMain::cancelMarking()
 {
-    if (!m_capture.NewRegionMode())
-        return;
-    m_capture.cancel();
-    m_readout->setText(QString());
+    m_edit->cancelMarking();
 }
 
 void frmMain::checkMap()
 {
+    m_edit->checkMap();
+}
+
+void frmMain::clearReadout()
+{
+    // Unlike clear(), setText() tells a screen reader that the readout changed.
+    m_readout->setText(QString());
+}
+
+void frmMain::showProblems()
+{
     m_regionList->showProblems();
+}
+
+const PageMap *frmMain::chooseMap(const QList<PageMap> &maps)
+{
+    return m_files->chooseMap(maps);
+}
+
+void frmMain::reportUnusualAreas(const PageMap &map)
+{
+    m_files->reportUnusualAreas(map);
 }
 
 void frmMain::getHtml()
 {
     if (m_globals.RegionCount == 0)
         return;
-    const QString name = m_services.inputPrompt(this, QStringLiteral("Image map name"),
-                                                mapNamePrompt(), QStringLiteral("mappa1"));
-    if (!isFilledIn(name)) {
-        m_services.beep();
+    const QString name = askMapName(m_services, this);
+    if (name.isEmpty())
         return;
-    }
     frmHTML window(composeImageMapHtml(name, fileTitle(), m_globals), m_services, this);
     window.setWindowState(Qt::WindowMaximized);
     // The code is on the clipboard: the map is out, and no recovery copy is needed.

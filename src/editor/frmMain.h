@@ -2,8 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "EditCommands.h"
+#include "MapExports.h"
+#include "MapFiles.h"
+#include "MapNamePrompt.h"
+#include "RecoveryCopy.h"
+#include "ZoomCommands.h"
 #include "model/MapDocument.h"
-#include "model/MapExport.h"
 #include "model/RegionCapture.h"
 
 #include <QMainWindow>
@@ -23,7 +28,6 @@ class MapPageReadRunner;
 class QAction;
 class QMenu;
 class QMimeData;
-class RecoveryStore;
 struct PageMap;
 class RegionSelectionEditor;
 class RegionListPanel;
@@ -32,16 +36,18 @@ class SystemServices;
 
 // The editor: the picture in its viewport, the instruction strip along the top, the corner
 // readout below, and the menus that drive them.
-class frmMain final : public QMainWindow, private RegionCaptureHost, private PictureHost
+class frmMain final : public QMainWindow,
+                      private RegionCaptureHost,
+                      private PictureHost,
+                      private MapExportsHost,
+                      private RecoveryCopyHost,
+                      private MapFilesHost,
+                      private EditCommandsHost
 {
     Q_OBJECT
 public:
     static QString helpFileName() { return QStringLiteral("Read_Me.TXT"); }
-    static QString mapNamePrompt()
-    {
-        return QStringLiteral(
-            "Give a name for the image map: \r\n(for the <MAP NAME=\"...\"> tag)");
-    }
+    static QString mapNamePrompt() { return ::mapNamePrompt(); }
 
     frmMain(modGlobals &globals, SystemServices &services, QWidget *parent = nullptr);
     ~frmMain() override;
@@ -60,13 +66,13 @@ public:
 
     static QString baseCaption() { return QStringLiteral("Velmora by Tarquen"); }
     // How many map pages Recent Maps lists.
-    static constexpr int RecentMapCount = 8;
+    static constexpr int RecentMapCount = MapFiles::RecentMapCount;
 
     // Opens a picture or a map page given from outside, on the command line or dropped on the
     // window, as Load or Open Map would; tells the user when it cannot be opened.
     bool openFile(const QString &path);
     // Offers to bring back a map that a program ended without saving, when there is one.
-    void offerRecovery();
+    void offerRecovery() override;
     // What the program does with the files named on its command line once its window is up:
     // opens the first, says which others were not opened, and offers a map left unsaved last
     // time only when no file was named.
@@ -109,43 +115,19 @@ private:
     void createMenus();
     void createEditMenu();
     void createViewMenu();
-    void showZoom();
-    void updateEditActions();
     void layoutInterior();
     void showLimitMessage(const QString &consequence);
-    // Where the open dialog starts.
-    QString openDialogFolder() const;
-    bool openPicture(const QString &fileName, const QString &fileTitle);
     // Reads a picture and shows it; tells the user why when it cannot, with `failure` first.
-    bool showPicture(const QString &fileName, const QString &failure);
-    bool openMapPage(const QString &fileName);
-    // The map of a reading the user wants, when there are several.
-    const PageMap *chooseMap(const QList<PageMap> &maps);
-    // The picture of a map page: where its source points, else one the user chooses.
-    QString pictureOfMap(const QString &pageFile, const PageMap &map);
-    void reportUnusualAreas(const PageMap &map);
-    bool writeMapPage(const QString &fileName, const QString &mapName);
-    // The map's name for an export: the one it was saved under, else one the user gives.
-    // Empty when there is nothing to export (no picture, no regions) or the user gives none.
-    QString exportMapName();
-    MapExportContents exportContents(const QString &mapName, const QString &pictureSource) const;
-    // Where an export is written, proposed beside the picture with `suffix` after its name.
-    std::optional<QString> chooseExportFile(const QString &title, const QString &suffix);
-    bool writeExport(const QString &fileName, const QByteArray &bytes);
-    // Every map page and export is written here, never onto the map's picture; tells the user
-    // why, after `failure`, when the file is not written.
-    bool writeOutsidePicture(const QString &path, const QByteArray &bytes, const QString &failure);
-    void rememberRecentMap(const QString &fileName);
-    void fillRecentMapsMenu();
+    bool showPicture(const QString &fileName, const QString &failure) override;
     void updateCaption();
     void updateFileActions();
-    void keepRecoveryCopy();
+    void keepRecoveryCopy() override;
+    QSize pictureSize() const override;
     // A dialog whose parent is this window or a widget of it; nullptr for anything else.
     QWidget *ownDialog(QObject *object) const;
     bool otherDialogOpen(const QWidget *except) const;
     void dialogShown(QWidget *dialog);
     void dialogHidden(QWidget *dialog);
-    static QString droppedFile(const QMimeData *data);
 
     void startInstructionMarquee() override;
     void stopInstructionMarquee() override;
@@ -153,6 +135,10 @@ private:
     void reportRegionLimitReached() override;
 
     bool showPictureFile(const QString &path) override;
+    void clearReadout() override;
+    void showProblems() override;
+    const PageMap *chooseMap(const QList<PageMap> &maps) override;
+    void reportUnusualAreas(const PageMap &map) override;
 
     modGlobals &m_globals;
     SystemServices &m_services;
@@ -171,26 +157,15 @@ private:
     OutlineBlinker *m_blinker = nullptr;
     RegionSelectionEditor *m_selection = nullptr;
     RegionListPanel *m_regionList = nullptr;
+    MapExports *m_exports = nullptr;
+    MapFiles *m_files = nullptr;
+    EditCommands *m_edit = nullptr;
+    ZoomCommands *m_zoom = nullptr;
 
     // The widget of this window that had the focus before the dialogs now open were opened.
     QPointer<QWidget> m_focusBeforeDialog;
 
-    std::unique_ptr<RecoveryStore> m_recovery;
-    // Whether the user has heard that the recovery copy cannot be written, since it last could.
-    bool m_recoveryFailureTold = false;
+    RecoveryCopy *m_recovery = nullptr;
 
-    QMenu *m_recentMaps = nullptr;
     QMenu *m_export = nullptr;
-    QAction *m_saveMap = nullptr;
-    QAction *m_saveMapAs = nullptr;
-    QAction *m_pasteMap = nullptr;
-    QAction *m_undo = nullptr;
-    QAction *m_redo = nullptr;
-    QAction *m_properties = nullptr;
-    QAction *m_delete = nullptr;
-    QAction *m_moveUp = nullptr;
-    QAction *m_moveDown = nullptr;
-    QAction *m_cancelMarking = nullptr;
-    QAction *m_zoomIn = nullptr;
-    QAction *m_zoomOut = nullptr;
 };

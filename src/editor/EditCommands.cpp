@@ -1,0 +1,172 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "EditCommands.h"
+
+#include "MapPageReadRunner.h"
+#include "dialogs/RegionPropertiesDialog.h"
+#include "model/MapDocument.h"
+#include "model/MapPage.h"
+#include "model/RegionCapture.h"
+#include "model/modGlobals.h"
+#include "platform/SystemServices.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QUndoStack>
+#include <QWidget>
+
+namespace {
+
+QAction *addItem(QObject *owner, const char *name, const QString &caption,
+                 const QList<QKeySequence> &shortcuts)
+{
+    auto *action = new QAction(caption, owner);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcuts(shortcuts);
+    return action;
+}
+
+} // namespace
+
+EditCommands::EditCommands(modGlobals &globals, MapDocument &document, RegionCapture &capture,
+                           SystemServices &services, MapPageReadRunner &mapReads,
+                           EditCommandsHost &host, QWidget *parent)
+    : QObject(parent)
+    , m_globals(globals)
+    , m_document(document)
+    , m_capture(capture)
+    , m_services(services)
+    , m_mapReads(mapReads)
+    , m_host(host)
+    , m_parent(parent)
+{
+    setObjectName(QStringLiteral("editCommands"));
+    m_undo = addItem(this, "mnuUndo", tr("Undo"), {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    m_redo = addItem(
+        this, "mnuRedo", tr("Redo"),
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    m_pasteMap =
+        addItem(this, "mnuPasteMap", tr("Paste Map"), {QKeySequence(Qt::CTRL | Qt::Key_V)});
+    m_properties = addItem(this, "mnuRegionProperties", tr("Region Properties\u2026"),
+                           {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    m_delete =
+        addItem(this, "mnuDeleteRegion", tr("Delete Region"), {QKeySequence(QKeySequence::Delete)});
+    m_moveUp = addItem(this, "mnuMoveRegionUp", tr("Move Region Up"),
+                       {QKeySequence(Qt::ALT | Qt::Key_Up)});
+    m_moveDown = addItem(this, "mnuMoveRegionDown", tr("Move Region Down"),
+                         {QKeySequence(Qt::ALT | Qt::Key_Down)});
+    m_cancelMarking =
+        addItem(this, "mnuCancelMarking", tr("Cancel Marking"), {QKeySequence(Qt::Key_Escape)});
+    m_checkMap = addItem(this, "mnuCheckMap", tr("Check Map"), {QKeySequence(Qt::Key_F7)});
+
+    connect(m_undo, &QAction::triggered, this, &EditCommands::undo);
+    connect(m_redo, &QAction::triggered, this, &EditCommands::redo);
+    connect(m_pasteMap, &QAction::triggered, this, &EditCommands::pasteMap);
+    connect(m_properties, &QAction::triggered, this, &EditCommands::editRegionProperties);
+    connect(m_delete, &QAction::triggered, this, &EditCommands::deleteRegion);
+    connect(m_moveUp, &QAction::triggered, this, &EditCommands::moveRegionUp);
+    connect(m_moveDown, &QAction::triggered, this, &EditCommands::moveRegionDown);
+    connect(m_cancelMarking, &QAction::triggered, this, &EditCommands::cancelMarking);
+    connect(m_checkMap, &QAction::triggered, this, &EditCommands::checkMap);
+
+    connect(&m_document, &MapDocument::regionsChanged, this, &EditCommands::updateActions);
+    connect(&m_document, &MapDocument::selectionChanged, this, &EditCommands::updateActions);
+    connect(&m_capture, &RegionCapture::stateChanged, this, &EditCommands::updateActions);
+    connect(m_document.undoStack(), &QUndoStack::indexChanged, this, &EditCommands::updateActions);
+    updateActions();
+}
+
+void EditCommands::updateActions()
+{
+    const QUndoStack *steps = m_document.undoStack();
+    // The step's name tells what Undo and Redo will do: "Undo Move Region 3".
+    const auto caption = [](const QString &verb, const QString &step) {
+        return step.isEmpty() ? verb : verb + QLatin1Char(' ') + step;
+    };
+    m_undo->setText(caption(tr("Undo"), steps->undoText()));
+    m_redo->setText(caption(tr("Redo"), steps->redoText()));
+    m_undo->setEnabled(steps->canUndo());
+    m_redo->setEnabled(steps->canRedo());
+
+    const int row = m_document.selectedRegion();
+    m_properties->setEnabled(row > 0);
+    m_delete->setEnabled(row > 0);
+    m_moveUp->setEnabled(row > 1);
+    m_moveDown->setEnabled(row > 0 && row < m_document.regionCount());
+    m_cancelMarking->setEnabled(m_capture.NewRegionMode());
+}
+
+void EditCommands::undo()
+{
+    m_document.undo();
+}
+
+void EditCommands::redo()
+{
+    m_document.redo();
+}
+
+void EditCommands::pasteMap()
+{
+    if (m_globals.ImagePath.isEmpty())
+        return;
+    const MapPageReading reading = m_mapReads.readCode(m_services.clipboardText());
+    if (reading.cancelled)
+        return;
+    if (!reading.ok()) {
+        m_services.showError(
+            m_parent, QStringLiteral("Velmora"),
+            tr("The clipboard holds no image map code to paste.\n\n%1").arg(reading.error));
+        return;
+    }
+    const PageMap *map = m_host.chooseMap(reading.maps);
+    if (!map)
+        return;
+    const int noRoom = m_document.pasteRegions(map->regions, map->kept);
+    if (noRoom > 0)
+        m_services.showError(m_parent, QStringLiteral("Velmora"),
+                             tr("The map can hold %1 regions; %2 of the pasted regions were "
+                                "left out.")
+                                 .arg(RegionTable::MaxRegions)
+                                 .arg(noRoom));
+    else
+        m_host.reportUnusualAreas(*map);
+}
+
+void EditCommands::editRegionProperties()
+{
+    const int row = m_document.selectedRegion();
+    if (row == 0)
+        return;
+    RegionPropertiesDialog dialog(m_document.properties(row), m_services, m_parent);
+    if (dialog.exec() == QDialog::Accepted)
+        m_document.setProperties(row, dialog.properties());
+}
+
+void EditCommands::deleteRegion()
+{
+    m_document.deleteRegion(m_document.selectedRegion());
+}
+
+void EditCommands::moveRegionUp()
+{
+    m_document.moveRegionUp(m_document.selectedRegion());
+}
+
+void EditCommands::moveRegionDown()
+{
+    m_document.moveRegionDown(m_document.selectedRegion());
+}
+
+void EditCommands::cancelMarking()
+{
+    if (!m_capture.NewRegionMode())
+        return;
+    m_capture.cancel();
+    m_host.clearReadout();
+}
+
+void EditCommands::checkMap()
+{
+    m_host.showProblems();
+}

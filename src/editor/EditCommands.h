@@ -1,0 +1,85 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+struct modGlobals;
+class MapDocument;
+class MapPageReadRunner;
+class QAction;
+class QWidget;
+class RegionCapture;
+class SystemServices;
+struct PageMap;
+
+// What the Edit menu needs of the window it is part of.
+class EditCommandsHost
+{
+public:
+    virtual ~EditCommandsHost() = default;
+    // Empties the corner readout, as a dropped marking leaves nothing to show.
+    virtual void clearReadout() = 0;
+    // Shows what the map check finds.
+    virtual void showProblems() = 0;
+    // The map of a reading the user wants, when there are several; nullptr when none.
+    virtual const PageMap *chooseMap(const QList<PageMap> &maps) = 0;
+    // Tells the user of the areas of a map that are kept rather than edited.
+    virtual void reportUnusualAreas(const PageMap &map) = 0;
+};
+
+// The Edit menu: undo and redo, Paste Map, the selected region's properties, deletion and
+// order, Cancel Marking and Check Map. One place enables them and names the undo steps.
+class EditCommands final : public QObject
+{
+    Q_OBJECT
+public:
+    EditCommands(modGlobals &globals, MapDocument &document, RegionCapture &capture,
+                 SystemServices &services, MapPageReadRunner &mapReads, EditCommandsHost &host,
+                 QWidget *parent);
+
+    QAction *undoAction() const { return m_undo; }
+    QAction *redoAction() const { return m_redo; }
+    QAction *pasteMapAction() const { return m_pasteMap; }
+    QAction *propertiesAction() const { return m_properties; }
+    QAction *deleteAction() const { return m_delete; }
+    QAction *moveUpAction() const { return m_moveUp; }
+    QAction *moveDownAction() const { return m_moveDown; }
+    QAction *cancelMarkingAction() const { return m_cancelMarking; }
+    QAction *checkMapAction() const { return m_checkMap; }
+
+public Q_SLOTS:
+    void undo();
+    void redo();
+    void pasteMap();
+    void editRegionProperties();
+    void deleteRegion();
+    void moveRegionUp();
+    void moveRegionDown();
+    // Drops the region being marked: nothing is stored and capture waits for New Region.
+    void cancelMarking();
+    // Shows what the map check finds, in the Problems tab of the region list.
+    void checkMap();
+    void updateActions();
+
+private:
+    modGlobals &m_globals;
+    MapDocument &m_document;
+    RegionCapture &m_capture;
+    SystemServices &m_services;
+    MapPageReadRunner &m_mapReads;
+    EditCommandsHost &m_host;
+    // Where the dialogs open.
+    QWidget *m_parent;
+
+    QAction *m_undo = nullptr;
+    QAction *m_redo = nullptr;
+    QAction *m_pasteMap = nullptr;
+    QAction *m_properties = nullptr;
+    QAction *m_delete = nullptr;
+    QAction *m_moveUp = nullptr;
+    QAction *m_moveDown = nullptr;
+    QAction *m_cancelMarking = nullptr;
+    QAction *m_checkMap = nullptr;
+};

@@ -1,0 +1,17 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class SystemServices;
+
+// The question that names a map, asked the same way by Get HTML, Save Map As and the exports.
+inline QString mapNamePrompt()
+{
+    return QStringLiteral("Give a name for the image map: \r\n(for the <MAP NAME=\"...\"> tag)");
+}
+
+// The name the user gives the map; empty, after a beep, when they give none.
+QString askMapName(SystemServices &services, QWidget *parent);

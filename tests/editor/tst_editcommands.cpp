@@ -1,0 +1,177 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/EditCommands.h"
+#include "editor/MapPageReadRunner.h"
+#include "model/MapDocument.h"
+#include "model/MapPage.h"
+#include "model/RegionCapture.h"
+#include "model/modGlobals.h"
+#include "platform/FakeSystemServices.h"
+#include "support/MapActions.h"
+
+#include <QAction>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+class FakeHost final : public EditCommandsHost, public PictureHost, public RegionCaptureHost
+{
+public:
+    void clearReadout() override { ++readoutClears; }
+    void showProblems() override { ++problemsShown; }
+    const PageMap *chooseMap(const QList<PageMap> &maps) override
+    {
+        ++choices;
+        return maps.isEmpty() ? nullptr : &maps.first();
+    }
+    void reportUnusualAreas(const PageMap &) override { ++reports; }
+    bool showPictureFile(const QString &) override { return true; }
+    void startInstructionMarquee() override {}
+    void stopInstructionMarquee() override {}
+    void openRegionSettings() override {}
+    void reportRegionLimitReached() override {}
+
+    int readoutClears = 0;
+    int problemsShown = 0;
+    int choices = 0;
+    int reports = 0;
+};
+
+} // namespace
+
+// The Edit menu alone, without the window: a document, a capture, the fake desktop and a host.
+class TestEditCommands : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void actionsFollowTheSelection_data();
+    void actionsFollowTheSelection();
+    void undoAndRedoNameTheirSteps();
+    void cancelMarkingOnlyWhileMarking();
+    void pasteMap_data();
+    void pasteMap();
+
+private:
+    void act(const QString &action);
+
+    std::unique_ptr<QWidget> m_parent;
+    std::unique_ptr<modGlobals> m_globals;
+    std::unique_ptr<FakeHost> m_host;
+    std::unique_ptr<MapDocument> m_document;
+    std::unique_ptr<RegionCapture> m_capture;
+    std::unique_ptr<FakeSystemServices> m_services;
+    EditCommands *m_edit = nullptr;
+};
+
+void TestEditCommands::init()
+{
+    m_parent = std::make_unique<QWidget>();
+    m_globals = std::make_unique<modGlobals>();
+    m_host = std::make_unique<FakeHost>();
+    m_document = std::make_unique<MapDocument>(*m_globals, *m_host);
+    m_capture = std::make_unique<RegionCapture>(*m_globals, *m_host);
+    m_services = std::make_unique<FakeSystemServices>();
+    auto *reads = new MapPageReadRunner(m_parent.get());
+    m_edit = new EditCommands(*m_globals, *m_document, *m_capture, *m_services, *reads, *m_host,
+                              m_parent.get());
+}
+
+void TestEditCommands::act(const QString &action)
+{
+    if (!MapActions::act(*m_document, *m_globals, action))
+        QFAIL(qPrintable(action));
+}
+
+void TestEditCommands::actionsFollowTheSelection_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("enabled");
+    // Of three regions: properties, delete, up, down.
+    QTest::newRow("none") << 0 << "----";
+    QTest::newRow("the first") << 1 << "pd-v";
+    QTest::newRow("the middle one") << 2 << "pd^v";
+    QTest::newRow("the last") << 3 << "pd^-";
+}
+
+void TestEditCommands::actionsFollowTheSelection()
+{
+    QFETCH(int, selected);
+    QFETCH(QString, enabled);
+    act(QStringLiteral("load /p/plan.png"));
+    act(QStringLiteral("mark 1,1 10,10"));
+    act(QStringLiteral("mark 2,2 20,20"));
+    act(QStringLiteral("mark 3,3 30,30"));
+    m_document->selectRegion(selected);
+    QString seen;
+    seen += m_edit->propertiesAction()->isEnabled() ? 'p' : '-';
+    seen += m_edit->deleteAction()->isEnabled() ? 'd' : '-';
+    seen += m_edit->moveUpAction()->isEnabled() ? '^' : '-';
+    seen += m_edit->moveDownAction()->isEnabled() ? 'v' : '-';
+    QCOMPARE(seen, enabled);
+}
+
+void TestEditCommands::undoAndRedoNameTheirSteps()
+{
+    QVERIFY(!m_edit->undoAction()->isEnabled());
+    QCOMPARE(m_edit->undoAction()->text(), QStringLiteral("Undo"));
+    act(QStringLiteral("load /p/plan.png"));
+    act(QStringLiteral("mark 1,1 10,10"));
+    QCOMPARE(m_edit->undoAction()->text(), QStringLiteral("Undo Mark Region 1"));
+    m_edit->undoAction()->trigger();
+    QCOMPARE(m_globals->RegionCount, 0);
+    QCOMPARE(m_edit->redoAction()->text(), QStringLiteral("Redo Mark Region 1"));
+    QVERIFY(m_edit->redoAction()->isEnabled());
+    m_edit->redoAction()->trigger();
+    QCOMPARE(m_globals->RegionCount, 1);
+    QVERIFY(!m_edit->redoAction()->isEnabled());
+}
+
+void TestEditCommands::cancelMarkingOnlyWhileMarking()
+{
+    act(QStringLiteral("load /p/plan.png"));
+    QVERIFY(!m_edit->cancelMarkingAction()->isEnabled());
+    m_edit->cancelMarking();
+    QCOMPARE(m_host->readoutClears, 0);
+    m_capture->arm();
+    QVERIFY(m_edit->cancelMarkingAction()->isEnabled());
+    m_edit->cancelMarkingAction()->trigger();
+    QVERIFY(!m_capture->NewRegionMode());
+    QCOMPARE(m_host->readoutClears, 1);
+    QVERIFY(!m_edit->cancelMarkingAction()->isEnabled());
+}
+
+void TestEditCommands::pasteMap_data()
+{
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<int>("regions");
+    QTest::addColumn<int>("errors");
+    const QString code = QStringLiteral(
+        "<map name=\"m\"><area shape=\"rect\" coords=\"1,2,30,40\" href=\"a.htm\"></map>");
+    QTest::newRow("no picture: nothing") << false << code << 0 << 0;
+    QTest::newRow("a map") << true << code << 1 << 0;
+    QTest::newRow("no map on the clipboard") << true << "just words" << 0 << 1;
+}
+
+void TestEditCommands::pasteMap()
+{
+    QFETCH(bool, picture);
+    QFETCH(QString, clipboard);
+    QFETCH(int, regions);
+    QFETCH(int, errors);
+    if (picture)
+        act(QStringLiteral("load /p/plan.png"));
+    m_services->clipboard = clipboard;
+    m_edit->pasteMapAction()->trigger();
+    QCOMPARE(m_globals->RegionCount, regions);
+    QCOMPARE(m_services->errors.size(), errors);
+    if (errors > 0)
+        QVERIFY(m_services->errors.at(0).startsWith(
+            QLatin1String("Velmora: The clipboard holds no image map code to paste.\n\n")));
+    QCOMPARE(m_host->reports, regions);
+}
+
+QTEST_MAIN(TestEditCommands)
+#include "tst_editcommands.moc"
