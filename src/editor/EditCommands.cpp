@@ -72,7 +72,12 @@ EditCommands::EditCommands(modGlobals &globals, MapDocument &document, RegionCap
     connect(&m_document, &MapDocument::regionsChanged, this, &EditCommands::updateActions);
     connect(&m_document, &MapDocument::selectionChanged, this, &EditCommands::updateActions);
     connect(&m_capture, &RegionCapture::stateChanged, this, &EditCommands::updateActions);
-    connect(m_document.undoStack(), &QUndoStack::indexChanged, this, &EditCommands::updateActions);
+    const QUndoStack *steps = m_document.undoStack();
+    connect(steps, &QUndoStack::indexChanged, this, &EditCommands::updateActions);
+    // The stack, a child of the document, reports a last index change while it is destroyed,
+    // after the document itself is gone.
+    connect(&m_document, &QObject::destroyed, this,
+            [this, steps] { disconnect(steps, nullptr, this, nullptr); });
     updateActions();
 }
 
