@@ -58,8 +58,8 @@ int main(int argc, char *argv[])
     double total = 0;
     for (int edit = 1; edit <= Edits; ++edit) {
         total += timed([&] {
-            document.setProperties(1, {link, QStringLiteral("_top"),
-                                       QStringLiteral("Alt %1").arg(edit), QString()});
+            document.setProperties(
+                1, {link, QStringLiteral("_top"), QStringLiteral("Alt %1").arg(edit), QString()});
         });
     }
     std::printf("  an edit of the region, mean:  %8.1f ms (%d edits)\n", total / Edits, Edits);

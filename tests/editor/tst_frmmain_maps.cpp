@@ -11,8 +11,8 @@
 #include "platform/FakeSystemServices.h"
 #include "platform/RegularFile.h"
 #include "support/MapActions.h"
+#include "support/NonRegularFiles.h"
 #include "support/PictureFiles.h"
-#include "support/SpecialFiles.h"
 #include "support/WhenModal.h"
 
 #include <QAction>
@@ -36,7 +36,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-Q_DECLARE_METATYPE(SpecialFiles::Kind)
+Q_DECLARE_METATYPE(NonRegularFiles::Kind)
 
 // Saving, opening and pasting maps through the window, the caption that names the map file,
 // Recent Maps, and the recovery copy that a closed program leaves.
@@ -671,7 +671,7 @@ void TestFrmMainMaps::openFileTellsPicturesFromPages()
 
 void TestFrmMainMaps::openRefusesWhatIsNotAFile_data()
 {
-    using SpecialFiles::Kind;
+    using NonRegularFiles::Kind;
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("name");
     // Else the file is given by name, as on the command line or by a drop.
@@ -702,17 +702,17 @@ void TestFrmMainMaps::openRefusesWhatIsNotAFile_data()
 
 void TestFrmMainMaps::openRefusesWhatIsNotAFile()
 {
-    QFETCH(SpecialFiles::Kind, kind);
+    QFETCH(NonRegularFiles::Kind, kind);
     QFETCH(QString, name);
     QFETCH(bool, openMap);
     QFETCH(QString, message);
     const QString path = m_dir.filePath(name);
-    QVERIFY(SpecialFiles::make(kind, path));
+    QVERIFY(NonRegularFiles::make(kind, path));
 
     // A pipe that hangs the opening is written to after a while, so that the test fails rather
     // than hangs.
-    std::optional<SpecialFiles::PipeWatch> watch;
-    if (kind == SpecialFiles::Kind::NamedPipe)
+    std::optional<NonRegularFiles::PipeWatch> watch;
+    if (kind == NonRegularFiles::Kind::NamedPipe)
         watch.emplace(path, std::chrono::seconds(5));
     const bool opened = openMap ? this->openMap(path) : m_window->openFile(path);
     QVERIFY2(!watch || !watch->stop(), "the opening waited for a writer to the pipe");
@@ -724,7 +724,7 @@ void TestFrmMainMaps::openRefusesWhatIsNotAFile()
 
 void TestFrmMainMaps::openReachesPastThePathLimit()
 {
-    SpecialFiles::DeepFolder deep(m_dir.path(), 5040);
+    NonRegularFiles::DeepFolder deep(m_dir.path(), 5040);
     QVERIFY(deep.isValid());
     QByteArray png;
     QBuffer buffer(&png);

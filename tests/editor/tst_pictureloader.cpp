@@ -3,8 +3,8 @@
 #include "editor/PictureLoader.h"
 #include "editor/PictureReadControl.h"
 #include "editor/ReadCountingFile.h"
+#include "support/NonRegularFiles.h"
 #include "support/PictureFiles.h"
-#include "support/SpecialFiles.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -16,7 +16,7 @@
 
 using MakeFile = std::function<bool(const QString &path)>;
 Q_DECLARE_METATYPE(MakeFile)
-Q_DECLARE_METATYPE(SpecialFiles::Kind)
+Q_DECLARE_METATYPE(NonRegularFiles::Kind)
 
 namespace {
 
@@ -150,7 +150,7 @@ void TestPictureLoader::badFiles()
 
 void TestPictureLoader::whatIsNoFileIsRefused_data()
 {
-    using SpecialFiles::Kind;
+    using NonRegularFiles::Kind;
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("reason");
     QTest::newRow("named pipe") << Kind::NamedPipe << "It is a named pipe, not a file.";
@@ -160,16 +160,16 @@ void TestPictureLoader::whatIsNoFileIsRefused_data()
 
 void TestPictureLoader::whatIsNoFileIsRefused()
 {
-    QFETCH(SpecialFiles::Kind, kind);
+    QFETCH(NonRegularFiles::Kind, kind);
     QFETCH(QString, reason);
     const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u'/', u'-');
     // A pipe that hangs the reading is written to after a while, so that the test fails rather
     // than hangs.
-    const bool pipe = kind == SpecialFiles::Kind::NamedPipe;
-    std::optional<SpecialFiles::PipeWatch> watch;
+    const bool pipe = kind == NonRegularFiles::Kind::NamedPipe;
+    std::optional<NonRegularFiles::PipeWatch> watch;
 
     const QString named = m_dir.filePath(tag + QLatin1String(".png"));
-    QVERIFY(SpecialFiles::make(kind, named));
+    QVERIFY(NonRegularFiles::make(kind, named));
     if (pipe)
         watch.emplace(named, std::chrono::seconds(5));
     const PictureLoader::Result result = PictureLoader::load(named);
@@ -185,11 +185,11 @@ void TestPictureLoader::whatTakesAPicturesPlaceIsRefused_data()
 
 void TestPictureLoader::whatTakesAPicturesPlaceIsRefused()
 {
-    QFETCH(SpecialFiles::Kind, kind);
+    QFETCH(NonRegularFiles::Kind, kind);
     QFETCH(QString, reason);
     const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u'/', u'-');
-    const bool pipe = kind == SpecialFiles::Kind::NamedPipe;
-    std::optional<SpecialFiles::PipeWatch> watch;
+    const bool pipe = kind == NonRegularFiles::Kind::NamedPipe;
+    std::optional<NonRegularFiles::PipeWatch> watch;
 
     // Put in a picture's place between the look at its header and the decoding.
     const QString swapped = m_dir.filePath(tag + QLatin1String(" swapped.png"));
@@ -197,7 +197,7 @@ void TestPictureLoader::whatTakesAPicturesPlaceIsRefused()
     const PictureLoader::Plan plan = PictureLoader::prepare(swapped, {});
     QVERIFY(!plan.settled);
     QVERIFY(QFile::remove(swapped));
-    QVERIFY(SpecialFiles::make(kind, swapped));
+    QVERIFY(NonRegularFiles::make(kind, swapped));
     if (pipe)
         watch.emplace(swapped, std::chrono::seconds(5));
     PictureReadControl control;

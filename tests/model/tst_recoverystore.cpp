@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/RecoveryStore.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -690,10 +690,10 @@ void TestRecoveryStore::copiesThatAreNoFileAreNotRead()
     const QString copy = dir.filePath(QStringLiteral("recovery-strange.json"));
     const QString pipe = dir.filePath(QStringLiteral("pipe"));
     if (made == QLatin1String("pipe")) {
-        QVERIFY(SpecialFiles::make(SpecialFiles::Kind::NamedPipe, pipe));
+        QVERIFY(NonRegularFiles::make(NonRegularFiles::Kind::NamedPipe, pipe));
         QVERIFY(QFile::link(pipe, copy));
     } else if (made == QLatin1String("zero")) {
-        QVERIFY(SpecialFiles::make(SpecialFiles::Kind::DevZero, copy));
+        QVERIFY(NonRegularFiles::make(NonRegularFiles::Kind::DevZero, copy));
     } else {
         // Sparse: it takes no room on the disk, only reading it would take memory.
         QFile large(copy);
@@ -703,7 +703,7 @@ void TestRecoveryStore::copiesThatAreNoFileAreNotRead()
 
     // A pipe that hangs the reading is written to after a while, so that the test fails rather
     // than hangs.
-    std::optional<SpecialFiles::PipeWatch> watch;
+    std::optional<NonRegularFiles::PipeWatch> watch;
     if (made == QLatin1String("pipe"))
         watch.emplace(pipe, std::chrono::seconds(5));
     RecoveryStore store(dir.path());

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/RegularFile.h"
+#include "support/NonRegularFiles.h"
 #include "support/PictureFiles.h"
-#include "support/SpecialFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,11 +27,11 @@ MakePath fileOf(const QByteArray &bytes)
     };
 }
 
-MakePath special(SpecialFiles::Kind kind)
+MakePath special(NonRegularFiles::Kind kind)
 {
     return [kind](const QString &folder) {
         const QString path = folder + QLatin1String("/special");
-        return SpecialFiles::make(kind, path) ? path : QString();
+        return NonRegularFiles::make(kind, path) ? path : QString();
     };
 }
 
@@ -59,7 +59,7 @@ void TestRegularFile::reading_data()
     // The error when refused, else the bytes read.
     QTest::addColumn<QByteArray>("expected");
 
-    using SpecialFiles::Kind;
+    using NonRegularFiles::Kind;
     QTest::newRow("at the limit") << fileOf("0123456789") << qint64(10) << FileRefusal::None
                                   << QByteArray("0123456789");
     QTest::newRow("empty") << fileOf({}) << qint64(10) << FileRefusal::None << QByteArray();
@@ -107,7 +107,7 @@ void TestRegularFile::reading()
 
     // A pipe that hangs the reading is written to after a while, so that the test fails rather
     // than hangs.
-    std::optional<SpecialFiles::PipeWatch> watch;
+    std::optional<NonRegularFiles::PipeWatch> watch;
     if (QFileInfo(path).fileName() == QLatin1String("special"))
         watch.emplace(path, std::chrono::seconds(5));
     const FileReading reading = readRegularFile(path, limit);
@@ -144,7 +144,7 @@ void TestRegularFile::readsPastThePathLimit()
     const QString link = base.filePath(QStringLiteral("link"));
     QVERIFY(QDir(base.path()).mkdir(QStringLiteral("real")));
     QVERIFY(QFile::link(base.filePath(QStringLiteral("real")), link));
-    SpecialFiles::DeepFolder deep(link, 5055);
+    NonRegularFiles::DeepFolder deep(link, 5055);
     QVERIFY(deep.isValid());
     QVERIFY(deep.write(QStringLiteral("page.html"), "<map name=m></map>"));
     const QString page = deep.path() + QLatin1String("/page.html");

@@ -22,7 +22,7 @@
 
 // Names that stand for something other than a regular file, for the tests that hand them to
 // whatever opens the user's files.
-namespace SpecialFiles {
+namespace NonRegularFiles {
 
 // What a name is made to stand for.
 enum class Kind {
@@ -198,4 +198,4 @@ private:
     std::vector<int> m_folders;
 };
 
-} // namespace SpecialFiles
+} // namespace NonRegularFiles
