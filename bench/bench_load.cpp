@@ -81,7 +81,7 @@ int measure(int argc, char *argv[], const QString &path, std::optional<qint64> a
     const double cpuBefore = cpuMilliseconds();
     QElapsedTimer timer;
     timer.start();
-    const bool opened = editor.window.openFile(path);
+    const bool opened = editor.window.files().openFile(path);
     // The first view of the picture, painted into the window's backing store.
     editor.surface()->repaint();
     const qint64 elapsed = timer.elapsed();

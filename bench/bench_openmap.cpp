@@ -109,7 +109,7 @@ Stall openInWindow(const QString &pageFile)
     whole.start();
     sinceTick.start();
     tick.start();
-    const bool opened = editor.window.openFile(pageFile);
+    const bool opened = editor.window.files().openFile(pageFile);
     stall.longestMs = std::max(stall.longestMs, sinceTick.nsecsElapsed() / 1e6);
     stall.totalMs = whole.nsecsElapsed() / 1e6;
     tick.stop();

@@ -69,6 +69,7 @@ EditCommands::EditCommands(modGlobals &globals, MapDocument &document, RegionCap
     connect(m_cancelMarking, &QAction::triggered, this, &EditCommands::cancelMarking);
     connect(m_checkMap, &QAction::triggered, this, &EditCommands::checkMap);
 
+    connect(&m_document, &MapDocument::pictureChanged, this, &EditCommands::updateActions);
     connect(&m_document, &MapDocument::regionsChanged, this, &EditCommands::updateActions);
     connect(&m_document, &MapDocument::selectionChanged, this, &EditCommands::updateActions);
     connect(&m_capture, &RegionCapture::stateChanged, this, &EditCommands::updateActions);
@@ -99,6 +100,7 @@ void EditCommands::updateActions()
     m_moveUp->setEnabled(row > 1);
     m_moveDown->setEnabled(row > 0 && row < m_document.regionCount());
     m_cancelMarking->setEnabled(m_capture.NewRegionMode());
+    m_pasteMap->setEnabled(!m_globals.ImagePath.isEmpty());
 }
 
 void EditCommands::undo()

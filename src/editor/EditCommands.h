@@ -61,9 +61,11 @@ public Q_SLOTS:
     void cancelMarking();
     // Shows what the map check finds, in the Problems tab of the region list.
     void checkMap();
-    void updateActions();
 
 private:
+    // Each item enabled while it has something to act on.
+    void updateActions();
+
     modGlobals &m_globals;
     MapDocument &m_document;
     RegionCapture &m_capture;

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 
 MapExports::MapExports(modGlobals &globals, MapDocument &document, SystemServices &services,
                        MapExportsHost &host, QWidget *parent)
@@ -24,11 +25,17 @@ MapExports::MapExports(modGlobals &globals, MapDocument &document, SystemService
     , m_parent(parent)
 {
     setObjectName(QStringLiteral("mapExports"));
+    m_menu = new QMenu(tr("&Export"), parent);
+    m_menu->setObjectName(QStringLiteral("mnuExport"));
+    m_menu->menuAction()->setObjectName(QStringLiteral("mnuExportItem"));
     addAction("mnuCopyHtml5Snippet", tr("&Copy HTML5 Snippet"), &MapExports::copyHtml5Snippet);
     addAction("mnuSaveHtml5Snippet", tr("&Save HTML5 Snippet\u2026"),
               &MapExports::saveHtml5Snippet);
     addAction("mnuSaveSvgMap", tr("Save S&VG Map\u2026"), &MapExports::saveSvgMap);
     addAction("mnuRescaledCopy", tr("&Rescaled Copy\u2026"), &MapExports::rescaledCopy);
+    connect(&m_document, &MapDocument::pictureChanged, this, &MapExports::updateMenu);
+    connect(&m_document, &MapDocument::regionsChanged, this, &MapExports::updateMenu);
+    updateMenu();
 }
 
 QList<QAction *> MapExports::actions() const
@@ -42,7 +49,14 @@ QAction *MapExports::addAction(const char *name, const QString &caption, void (M
     action->setObjectName(QLatin1String(name));
     connect(action, &QAction::triggered, this, slot);
     m_actions << action;
+    m_menu->addAction(action);
     return action;
+}
+
+void MapExports::updateMenu()
+{
+    // An export of no regions would be a picture without a map.
+    m_menu->setEnabled(!m_globals.ImagePath.isEmpty() && m_globals.RegionCount > 0);
 }
 
 QString MapExports::exportMapName()

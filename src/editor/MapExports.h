@@ -12,6 +12,7 @@
 struct modGlobals;
 class MapDocument;
 class QAction;
+class QMenu;
 class QWidget;
 class SystemServices;
 
@@ -35,6 +36,8 @@ public:
     MapExports(modGlobals &globals, MapDocument &document, SystemServices &services,
                MapExportsHost &host, QWidget *parent);
 
+    // The submenu, enabled while there is a map to export.
+    QMenu *menu() const { return m_menu; }
     // The submenu's items, in its order.
     QList<QAction *> actions() const;
 
@@ -53,6 +56,7 @@ private:
     std::optional<QString> chooseExportFile(const QString &title, const QString &suffix);
     bool writeExport(const QString &fileName, const QByteArray &bytes);
     QAction *addAction(const char *name, const QString &caption, void (MapExports::*slot)());
+    void updateMenu();
 
     modGlobals &m_globals;
     MapDocument &m_document;
@@ -60,5 +64,6 @@ private:
     MapExportsHost &m_host;
     // Where the dialogs open.
     QWidget *m_parent;
+    QMenu *m_menu = nullptr;
     QList<QAction *> m_actions;
 };

@@ -72,6 +72,7 @@ MapFiles::MapFiles(modGlobals &globals, MapDocument &document, SystemServices &s
     m_recentMaps->menuAction()->setObjectName(QStringLiteral("mnuRecentMapsItem"));
     connect(m_recentMaps, &QMenu::aboutToShow, this, &MapFiles::fillRecentMapsMenu);
     fillRecentMapsMenu();
+    connect(&m_document, &MapDocument::pictureChanged, this, &MapFiles::updateActions);
     updateActions();
 }
 

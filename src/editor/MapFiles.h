@@ -64,8 +64,6 @@ public:
     // The map of a reading the user wants, when there are several.
     const PageMap *chooseMap(const QList<PageMap> &maps);
     void reportUnusualAreas(const PageMap &map);
-    // Save and Save As need a picture.
-    void updateActions();
 
 public Q_SLOTS:
     void openMap();
@@ -73,6 +71,8 @@ public Q_SLOTS:
     bool saveMapAs();
 
 private:
+    // Save and Save As need a picture.
+    void updateActions();
     bool openMapPage(const QString &fileName);
     // The picture of a map page: where its source points, else one the user chooses.
     QString pictureOfMap(const QString &pageFile, const PageMap &map);

@@ -3,6 +3,7 @@
 #include "frmMain.h"
 
 #include "CornerReadout.h"
+#include "DialogFocusReturn.h"
 #include "InstructionMarquee.h"
 #include "KeyboardMarker.h"
 #include "MapPageReadRunner.h"
@@ -90,8 +91,8 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     surface()->setPointerReports(&m_services.pointerReports());
     // Presses go to the capture while New Region is pending, else to the selection.
     m_selection = new RegionSelectionEditor(*m_document, m_capture, *surface(), *m_readout, this);
-    connect(m_selection, &RegionSelectionEditor::propertiesRequested, this,
-            &frmMain::editRegionProperties);
+    connect(m_selection, &RegionSelectionEditor::propertiesRequested, m_edit,
+            &EditCommands::editRegionProperties);
     m_rubberBand = new RubberBandTracker(m_globals, m_capture, *surface(), *m_readout, this);
     m_keyboardMarker = new KeyboardMarker(m_capture, *surface(), *m_rubberBand, *m_readout, this);
     connect(m_keyboardMarker, &KeyboardMarker::crosshairMoved, this,
@@ -100,9 +101,6 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     connect(&m_capture, &RegionCapture::regionAdded, m_blinker, &OutlineBlinker::regionsChanged);
     connect(m_document, &MapDocument::regionsChanged, m_blinker, &OutlineBlinker::regionsChanged);
     connect(m_document, &MapDocument::savedStateChanged, this, &frmMain::updateCaption);
-    connect(m_document, &MapDocument::pictureChanged, this, &frmMain::updateFileActions);
-    connect(m_document, &MapDocument::regionsChanged, this, &frmMain::updateFileActions);
-    updateFileActions();
 
     // A copy of the map after every change, so that a closed or crashed program loses nothing.
     m_recovery = new RecoveryCopy(m_globals, *m_document, m_services, *this, this);
@@ -110,7 +108,7 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
 
     // Every dialog this window opens, its own and the system's through SystemServices, gives
     // the keys back to the editor when it closes.
-    qApp->installEventFilter(this);
+    new DialogFocusReturn(*this, [this] { return surface(); });
 
     // The size the window takes when restored from maximised.
     resize(792, 570);
@@ -142,11 +140,8 @@ void frmMain::createMenus()
     file->addAction(m_files->saveMapAction());
     file->addAction(m_files->saveMapAsAction());
     file->addMenu(m_files->recentMapsMenu());
-    m_export = file->addMenu(tr("&Export"));
-    m_export->setObjectName(QStringLiteral("mnuExport"));
-    m_export->menuAction()->setObjectName(QStringLiteral("mnuExportItem"));
     m_exports = new MapExports(m_globals, *m_document, m_services, *this, this);
-    m_export->addActions(m_exports->actions());
+    file->addMenu(m_exports->menu());
     file->addSeparator()->setObjectName(QStringLiteral("mnuLine"));
     connect(addItem(file, "mnuExit", QStringLiteral("Exit   (Fine)"),
                     {QKeySequence(Qt::CTRL | Qt::Key_Q)}),
@@ -204,8 +199,8 @@ void frmMain::createViewMenu()
     m_regionList->hide();
     connect(m_regionList, &RegionListPanel::regionPicked, this,
             [this](int region) { m_viewport->ensureVisible(m_globals.Regions.corners(region)); });
-    connect(m_regionList, &RegionListPanel::propertiesRequested, this,
-            &frmMain::editRegionProperties);
+    connect(m_regionList, &RegionListPanel::propertiesRequested, m_edit,
+            &EditCommands::editRegionProperties);
     // The region just marked is counted while its settings are asked for.
     connect(&m_capture, &RegionCapture::regionAdded, m_regionList, &RegionListPanel::refresh);
 
@@ -244,57 +239,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_interior && event->type() == QEvent::Resize)
         layoutInterior();
-    else if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
-        if (QWidget *dialog = ownDialog(watched)) {
-            if (event->type() == QEvent::Show)
-                dialogShown(dialog);
-            else
-                dialogHidden(dialog);
-        }
-    }
     return QMainWindow::eventFilter(watched, event);
-}
-
-QWidget *frmMain::ownDialog(QObject *object) const
-{
-    auto *dialog = qobject_cast<QDialog *>(object);
-    if (!dialog || !dialog->isWindow() || !dialog->parentWidget() ||
-        dialog->parentWidget()->window() != this)
-        return nullptr;
-    return dialog;
-}
-
-bool frmMain::otherDialogOpen(const QWidget *except) const
-{
-    const QList<QWidget *> windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.begin(), windows.end(), [this, except](QWidget *window) {
-        return window != except && window->isVisible() && ownDialog(window);
-    });
-}
-
-void frmMain::dialogShown(QWidget *dialog)
-{
-    // A dialog opened over another leaves the first one's memory of the editor's focus alone.
-    if (!otherDialogOpen(dialog))
-        m_focusBeforeDialog = focusWidget();
-}
-
-void frmMain::dialogHidden(QWidget *dialog)
-{
-    if (otherDialogOpen(dialog))
-        return;
-    // Left to the window manager, the window becomes active again only once it gets round to
-    // it; on a busy machine keys typed meanwhile go nowhere. Asked for at once they reach the
-    // editor. Not while another program is in front, as when a picture finishes loading
-    // behind it: that would take the keys from it.
-    if (QApplication::activeWindow())
-        activateWindow();
-    QWidget *focus = m_focusBeforeDialog;
-    m_focusBeforeDialog = nullptr;
-    if (!focus || !focus->isVisible() || !focus->isEnabled())
-        focus = surface();
-    if (focus->isVisible())
-        focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void frmMain::layoutInterior()
@@ -342,59 +287,9 @@ bool frmMain::showPicture(const QString &fileName, const QString &failure)
     return true;
 }
 
-bool frmMain::openFile(const QString &path)
-{
-    return m_files->openFile(path);
-}
-
-void frmMain::openGivenFiles(const QStringList &files)
-{
-    m_files->openGivenFiles(files);
-}
-
-void frmMain::openMap()
-{
-    m_files->openMap();
-}
-
-bool frmMain::saveMap()
-{
-    return m_files->saveMap();
-}
-
-bool frmMain::saveMapAs()
-{
-    return m_files->saveMapAs();
-}
-
-void frmMain::copyHtml5Snippet()
-{
-    m_exports->copyHtml5Snippet();
-}
-
-void frmMain::saveHtml5Snippet()
-{
-    m_exports->saveHtml5Snippet();
-}
-
-void frmMain::saveSvgMap()
-{
-    m_exports->saveSvgMap();
-}
-
-void frmMain::rescaledCopy()
-{
-    m_exports->rescaledCopy();
-}
-
 QSize frmMain::pictureSize() const
 {
     return surface()->picture().size();
-}
-
-void frmMain::pasteMap()
-{
-    m_edit->pasteMap();
 }
 
 void frmMain::updateCaption()
@@ -406,15 +301,6 @@ void frmMain::updateCaption()
     }
     setWindowTitle(baseCaption() + QLatin1String(" - ") + QFileInfo(file).fileName() +
                    (m_document->isModified() ? QLatin1String(" *") : QLatin1String()));
-}
-
-void frmMain::updateFileActions()
-{
-    const bool hasPicture = !m_globals.ImagePath.isEmpty();
-    m_files->updateActions();
-    m_edit->pasteMapAction()->setEnabled(hasPicture);
-    // An export of no regions would be a picture without a map.
-    m_export->setEnabled(hasPicture && m_globals.RegionCount > 0);
 }
 
 void frmMain::keepRecoveryCopy()
@@ -466,46 +352,6 @@ void frmMain::newRegion()
     // whoever chose New Region by Ctrl+R may have no mouse to give it.
     if (surface()->isVisible())
         surface()->setFocus(Qt::OtherFocusReason);
-}
-
-void frmMain::undo()
-{
-    m_edit->undo();
-}
-
-void frmMain::redo()
-{
-    m_edit->redo();
-}
-
-void frmMain::editRegionProperties()
-{
-    m_edit->editRegionProperties();
-}
-
-void frmMain::deleteRegion()
-{
-    m_edit->deleteRegion();
-}
-
-void frmMain::moveRegionUp()
-{
-    m_edit->moveRegionUp();
-}
-
-void frmMain::moveRegionDown()
-{
-    m_edit->moveRegionDown();
-}
-
-void frmMain::cancelMarking()
-{
-    m_edit->cancelMarking();
-}
-
-void frmMain::checkMap()
-{
-    m_edit->checkMap();
 }
 
 void frmMain::clearReadout()

@@ -12,7 +12,6 @@
 #include "model/RegionCapture.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <memory>
 
@@ -68,42 +67,19 @@ public:
     // How many map pages Recent Maps lists.
     static constexpr int RecentMapCount = MapFiles::RecentMapCount;
 
-    // Opens a picture or a map page given from outside, on the command line or dropped on the
-    // window, as Load or Open Map would; tells the user when it cannot be opened.
-    bool openFile(const QString &path);
-    // Offers to bring back a map that a program ended without saving, when there is one.
-    void offerRecovery() override;
-    // What the program does with the files named on its command line once its window is up:
-    // opens the first, says which others were not opened, and offers a map left unsaved last
-    // time only when no file was named.
-    void openGivenFiles(const QStringList &files);
+    // The added commands, each with its menu items.
+    MapFiles &files() { return *m_files; }
+    MapExports &exports() { return *m_exports; }
+    EditCommands &editCommands() { return *m_edit; }
+    RecoveryCopy &recovery() { return *m_recovery; }
 
 public Q_SLOTS:
     void loadPicture();
-    void openMap();
-    bool saveMap();
-    bool saveMapAs();
-    void pasteMap();
-    void copyHtml5Snippet();
-    void saveHtml5Snippet();
-    void saveSvgMap();
-    void rescaledCopy();
     void newRegion();
     void getHtml();
     void enlargeViewport();
     void showHelp();
     void exitProgram();
-
-    void undo();
-    void redo();
-    void editRegionProperties();
-    void deleteRegion();
-    void moveRegionUp();
-    void moveRegionDown();
-    // Shows what the map check finds, in the Problems tab of the region list.
-    void checkMap();
-    // Drops the region being marked: nothing is stored and capture waits for New Region.
-    void cancelMarking();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -120,14 +96,10 @@ private:
     // Reads a picture and shows it; tells the user why when it cannot, with `failure` first.
     bool showPicture(const QString &fileName, const QString &failure) override;
     void updateCaption();
-    void updateFileActions();
     void keepRecoveryCopy() override;
     QSize pictureSize() const override;
-    // A dialog whose parent is this window or a widget of it; nullptr for anything else.
-    QWidget *ownDialog(QObject *object) const;
-    bool otherDialogOpen(const QWidget *except) const;
-    void dialogShown(QWidget *dialog);
-    void dialogHidden(QWidget *dialog);
+    // Offers to bring back a map that a program ended without saving, when there is one.
+    void offerRecovery() override;
 
     void startInstructionMarquee() override;
     void stopInstructionMarquee() override;
@@ -162,10 +134,5 @@ private:
     EditCommands *m_edit = nullptr;
     ZoomCommands *m_zoom = nullptr;
 
-    // The widget of this window that had the focus before the dialogs now open were opened.
-    QPointer<QWidget> m_focusBeforeDialog;
-
     RecoveryCopy *m_recovery = nullptr;
-
-    QMenu *m_export = nullptr;
 };

@@ -65,6 +65,6 @@ int main(int argc, char *argv[])
     // Once the window is up, so that what it says has a window to stand over.
     const QStringList files = parser.positionalArguments();
     QMetaObject::invokeMethod(
-        &window, [&window, files] { window.openGivenFiles(files); }, Qt::QueuedConnection);
+        &window, [&window, files] { window.files().openGivenFiles(files); }, Qt::QueuedConnection);
     return app->exec();
 }

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MapCheck.h"
 
+#include "AsciiText.h"
 #include "MapDocument.h"
+#include "ParsedHtml.h"
 #include "RegionTable.h"
 #include "ShownText.h"
 #include "modGlobals.h"
@@ -13,10 +15,7 @@
 #include <QRegion>
 #include <QStringList>
 
-#include <gumbo.h>
-
 #include <algorithm>
-#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -25,30 +24,10 @@ namespace {
 using Severity = MapProblem::Severity;
 using Kind = MapProblem::Kind;
 
-bool isAsciiWhitespace(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
-           c == QLatin1Char('\f') || c == QLatin1Char('\r');
-}
-
 bool isControl(QChar c)
 {
     const char16_t u = c.unicode();
     return u <= 0x1F || (u >= 0x7F && u <= 0x9F);
-}
-
-bool isAsciiAlphanumeric(QChar c)
-{
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-           (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-           (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-}
-
-bool isHexDigit(QChar c)
-{
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-           (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
-           (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 
 // Browsers strip ASCII whitespace around a link before they read it, and so does the HTML
@@ -77,43 +56,23 @@ QString regionList(const QList<int> &regions)
         .arg(regions.last());
 }
 
-struct GumboDestroy
-{
-    void operator()(GumboOutput *output) const
-    {
-        gumbo_destroy_output(&kGumboDefaultOptions, output);
-    }
-};
-
-const GumboNode *findLink(const GumboNode *node)
-{
-    if (node->type != GUMBO_NODE_ELEMENT)
-        return nullptr;
-    if (node->v.element.tag == GUMBO_TAG_A)
-        return node;
-    const GumboVector &children = node->v.element.children;
-    for (unsigned i = 0; i < children.length; ++i) {
-        if (const GumboNode *found = findLink(static_cast<const GumboNode *>(children.data[i])))
-            return found;
-    }
-    return nullptr;
-}
-
 // The attribute value a browser reads from `value` written between double quotes. The value
 // holds no quote, so it cannot end the attribute early.
 QString parsedAttribute(const QString &value)
 {
-    const QByteArray html = "<a href=\"" + value.toUtf8() + "\">";
-    GumboOptions options = kGumboDefaultOptions;
-    options.max_errors = 0;
-    const std::unique_ptr<GumboOutput, GumboDestroy> output(
-        gumbo_parse_with_options(&options, html.constData(), std::size_t(html.size())));
-    const GumboNode *link = findLink(output->root);
-    const GumboAttribute *href =
-        link ? gumbo_get_attribute(&link->v.element.attributes, "href") : nullptr;
-    return href ? QString::fromUtf8(href->value) : value;
+    const ParsedHtml page(QLatin1String("<a href=\"") + value + QLatin1String("\">"), nullptr);
+    QString read = value;
+    if (page.parsed()) {
+        bool found = false;
+        forEachElement(page.root(), [&](const GumboNode *node) {
+            if (!found && isHtmlElement(node, GUMBO_TAG_A) && attribute(node, "href")) {
+                found = true;
+                read = page.attributeText(node, "href");
+            }
+        });
+    }
+    return read;
 }
-
 // The characters a browser looks at to decide what an ampersand starts; the first character
 // past them ends any reference, and parses as the closing quote would.
 bool mayContinueReference(QChar c)
@@ -191,7 +150,7 @@ void Checker::checkName(const QString &name)
             QObject::tr("The map has no name, so the picture's USEMAP cannot point to it."));
         return;
     }
-    if (std::any_of(name.cbegin(), name.cend(), isAsciiWhitespace))
+    if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return isAsciiWhitespace(c); }))
         add(0, Severity::Warning, Kind::MapNameSpace,
             QObject::tr("The map name %1 holds a space or line break, which the HTML standard "
                         "does not allow.")
@@ -361,8 +320,9 @@ void Checker::checkLink(int row, const QString &url)
             note(QObject::tr("space"));
         } else if (QStringView(u"\"<>\\^`{|}").contains(c)) {
             note(quoted(c));
-        } else if (c == QLatin1Char('%') && (i + 2 >= link.size() || !isHexDigit(link.at(i + 1)) ||
-                                             !isHexDigit(link.at(i + 2)))) {
+        } else if (c == QLatin1Char('%') &&
+                   (i + 2 >= link.size() || !isAsciiHexDigit(link.at(i + 1)) ||
+                    !isAsciiHexDigit(link.at(i + 2)))) {
             note(QObject::tr("% without two hex digits"));
         } else if (c == QLatin1Char('#')) {
             if (inFragment)

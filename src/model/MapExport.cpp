@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MapExport.h"
 
+#include "AsciiText.h"
 #include "MapPage.h"
 
 #include <QStringBuilder>
@@ -115,23 +116,6 @@ QString regionLabel(const MapExportContents &contents, int row)
             return label;
     }
     return {};
-}
-
-bool isAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-bool isHexDigit(QChar c)
-{
-    return isAsciiDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
-           (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-}
-
-bool isAsciiLetter(QChar c)
-{
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
 }
 
 // The schemes whose URLs, like a relative link on a web page, read a backslash as a slash.
@@ -250,8 +234,8 @@ QString hrefFor(const QString &link)
         if (c == QLatin1Char('\\') && backslashIsSlash && !inQuery && !inFragment) {
             href += QLatin1Char('/');
         } else if (c == QLatin1Char('%')) {
-            const bool escape =
-                i + 2 < text.size() && isHexDigit(text.at(i + 1)) && isHexDigit(text.at(i + 2));
+            const bool escape = i + 2 < text.size() && isAsciiHexDigit(text.at(i + 1)) &&
+                                isAsciiHexDigit(text.at(i + 2));
             href += escape ? QLatin1String("%") : QLatin1String("%25");
         } else if (c == QLatin1Char('#')) {
             href += inFragment ? QLatin1String("%23") : QLatin1String("#");

@@ -4,20 +4,11 @@
 // browser does, backslashes included.
 #include "PictureUrl.h"
 
+#include "AsciiText.h"
 #include "MapPage.h"
 
 #include <QDir>
 #include <QUrl>
-
-namespace {
-
-bool isAsciiLetter(QChar c)
-{
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-}
-
-} // namespace
 
 QString urlInput(const QString &source)
 {
@@ -41,8 +32,8 @@ bool hasScheme(const QString &input)
         return false;
     for (qsizetype i = 1; i < colon; ++i) {
         const QChar c = input.at(i);
-        if (!isAsciiLetter(c) && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) &&
-            c != QLatin1Char('+') && c != QLatin1Char('-') && c != QLatin1Char('.')) {
+        if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != QLatin1Char('+') &&
+            c != QLatin1Char('-') && c != QLatin1Char('.')) {
             return false;
         }
     }

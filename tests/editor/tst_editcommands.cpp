@@ -164,6 +164,7 @@ void TestEditCommands::pasteMap()
     if (picture)
         act(QStringLiteral("load /p/plan.png"));
     m_services->clipboard = clipboard;
+    QCOMPARE(m_edit->pasteMapAction()->isEnabled(), picture);
     m_edit->pasteMapAction()->trigger();
     QCOMPARE(m_globals->RegionCount, regions);
     QCOMPARE(m_services->errors.size(), errors);

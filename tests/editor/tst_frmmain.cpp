@@ -391,7 +391,7 @@ void TestFrmMain::filesFromOutsideOpenAsLoaded()
 {
     m_window->show();
     const QString path = writePicture(QStringLiteral("dropped picture.png"), QSize(30, 20));
-    QVERIFY(m_window->openFile(path));
+    QVERIFY(m_window->files().openFile(path));
     QCOMPARE(m_globals->ImagePath, path);
     QCOMPARE(m_window->fileTitle(), QString("dropped picture.png"));
 
@@ -412,7 +412,7 @@ void TestFrmMain::filesFromOutsideOpenAsLoaded()
     QCOMPARE(m_globals->ImagePath, other);
     QCOMPARE(m_window->surface()->size(), QSize(40, 10));
 
-    QVERIFY(!m_window->openFile(m_dir.filePath(QStringLiteral("missing.png"))));
+    QVERIFY(!m_window->files().openFile(m_dir.filePath(QStringLiteral("missing.png"))));
     QCOMPARE(m_services->errors.size(), 1);
     QVERIFY(
         m_services->errors.first().contains(QLatin1String("The picture \"%1\" could not be opened.")
@@ -642,7 +642,7 @@ void TestFrmMain::decodeRunsBehindAProgressBar()
     if (undoing)
         m_window->findChild<QAction *>(QStringLiteral("mnuUndo"))->trigger();
     else if (page)
-        m_window->openFile(pagePath);
+        m_window->files().openFile(pagePath);
     else
         loadPicture(second);
     runner->setBeforeDecoding({});
@@ -790,13 +790,13 @@ void TestFrmMain::closedDialogsGiveTheKeysBack()
         QTest::mouseClick(m_window->surface(), Qt::LeftButton, {}, QPoint(30, 5));
         QTest::mouseClick(m_window->surface(), Qt::LeftButton, {}, QPoint(40, 15));
     } else if (dialog == QLatin1String("properties")) {
-        m_window->editRegionProperties();
+        m_window->editCommands().editRegionProperties();
     } else if (dialog == QLatin1String("html")) {
         m_services->promptAnswers << QStringLiteral("m");
         m_window->getHtml();
     } else if (dialog == QLatin1String("rescale")) {
         m_services->promptAnswers << QStringLiteral("m");
-        m_window->rescaledCopy();
+        m_window->exports().rescaledCopy();
     } else {
         QMessageBox box(QMessageBox::Information, QStringLiteral("Velmora"),
                         QStringLiteral("Something worth knowing."), QMessageBox::Ok,

@@ -169,7 +169,7 @@ void TestFrmMainExport::copyAsksForANameOnlyWhenTheMapHasNone()
     if (saved) {
         m_services->promptAnswers << "plan";
         m_services->saveFileAnswers << m_dir.filePath("plan.html");
-        QVERIFY(m_window->saveMap());
+        QVERIFY(m_window->files().saveMap());
     }
     const int promptsBefore = int(m_services->prompts.size());
     m_services->promptAnswers << answer;

@@ -195,7 +195,7 @@ void TestFrmMainMaps::saveThenOpenGivesTheSameMap()
     QDir().mkpath(QFileInfo(page).absolutePath());
     m_services->promptAnswers << QStringLiteral("plan");
     m_services->saveFileAnswers << page;
-    QVERIFY(m_window->saveMap());
+    QVERIFY(m_window->files().saveMap());
     QVERIFY(m_services->errors.isEmpty());
     // The picture by its path from the page, as a URL: a space is not allowed in one.
     const QString written = readFile(page);
@@ -222,7 +222,7 @@ void TestFrmMainMaps::captionNamesTheMapFileAndItsChanges()
 
     m_services->promptAnswers << QStringLiteral("plan");
     m_services->saveFileAnswers << m_dir.filePath(QStringLiteral("plan.html"));
-    QVERIFY(m_window->saveMap());
+    QVERIFY(m_window->files().saveMap());
     QCOMPARE(m_window->windowTitle(), QString("Velmora by Tarquen - plan.html"));
     act(QStringLiteral("move 1 2,2 21,21"));
     QCOMPARE(m_window->windowTitle(), QString("Velmora by Tarquen - plan.html *"));
@@ -230,7 +230,7 @@ void TestFrmMainMaps::captionNamesTheMapFileAndItsChanges()
     QCOMPARE(m_window->windowTitle(), QString("Velmora by Tarquen - plan.html"));
     act(QStringLiteral("redo"));
     // Save writes to the same file without asking again.
-    QVERIFY(m_window->saveMap());
+    QVERIFY(m_window->files().saveMap());
     QCOMPARE(m_services->proposedSavePaths.size(), 1);
     QCOMPARE(m_services->prompts.size(), 1);
     QCOMPARE(m_window->windowTitle(), QString("Velmora by Tarquen - plan.html"));
@@ -251,10 +251,10 @@ void TestFrmMainMaps::saveProposesAPageBesideThePicture()
     QVERIFY(action("mnuSaveMapAs")->isEnabled());
     // Cancelling the name or the file dialog saves nothing.
     m_services->promptAnswers << QStringLiteral("  ");
-    QVERIFY(!m_window->saveMapAs());
+    QVERIFY(!m_window->files().saveMapAs());
     QCOMPARE(m_services->beeps, 1);
     m_services->promptAnswers << QStringLiteral("ground");
-    QVERIFY(!m_window->saveMapAs());
+    QVERIFY(!m_window->files().saveMapAs());
     QCOMPARE(m_services->proposedSavePaths,
              QStringList{QDir::toNativeSeparators(m_dir.filePath("pics/ground.floor.html"))});
     QCOMPARE(m_services->prompts.at(0).defaultAnswer, QString("mappa1"));
@@ -302,7 +302,7 @@ void TestFrmMainMaps::failedSaveSaysWhyAndKeepsTheOldFile()
     }
     m_services->promptAnswers << QStringLiteral("plan");
     m_services->saveFileAnswers << m_dir.filePath(target);
-    const bool saved = m_window->saveMap();
+    const bool saved = m_window->files().saveMap();
     if (diskFull)
         setrlimit(RLIMIT_FSIZE, &before);
 
@@ -372,7 +372,7 @@ void TestFrmMainMaps::saveOverThePictureIsRefused()
 
     const QString chosen = m_dir.filePath(target);
     m_services->saveFileAnswers << chosen;
-    QVERIFY(!m_window->saveMapAs());
+    QVERIFY(!m_window->files().saveMapAs());
 
     QCOMPARE(m_services->errors,
              QStringList{QStringLiteral("Velmora: The map could not be saved as \"%1\"; nothing "
@@ -516,7 +516,7 @@ void TestFrmMainMaps::openTellsOfKeptAndLeftOutAreas()
              qPrintable(m_services->information.at(0)));
 
     // Saved back, nothing of the page is lost: the circle first, then every rectangle.
-    QVERIFY(m_window->saveMap());
+    QVERIFY(m_window->files().saveMap());
     const QString saved = readFile(page);
     const QString savedCircle = R"(<area shape="circle" coords="50,50,10" href="c.htm">)";
     QVERIFY(saved.contains(savedCircle));
@@ -656,14 +656,14 @@ void TestFrmMainMaps::openFileTellsPicturesFromPages()
     const QString page = m_dir.filePath(QStringLiteral("Plan.HTM"));
     QVERIFY(PictureFiles::writeBytes(
         page, "<img src=plan.png usemap=#m><map name=m><area coords=1,1,5,5 href=a.htm></map>"));
-    QVERIFY(m_window->openFile(page));
+    QVERIFY(m_window->files().openFile(page));
     QCOMPARE(table(), QStringList{"1,1,5,5 a.htm|||"});
     QCOMPARE(m_window->windowTitle(), QString("Velmora by Tarquen - Plan.HTM"));
 
     // A picture, also one whose name says otherwise, opens as a picture.
     const QString disguised = m_dir.filePath(QStringLiteral("picture.html"));
     QVERIFY(QFile::copy(picture, disguised));
-    QVERIFY(m_window->openFile(disguised));
+    QVERIFY(m_window->files().openFile(disguised));
     QCOMPARE(m_window->fileTitle(), QString("picture.html"));
     QCOMPARE(m_globals->RegionCount, 0);
     QVERIFY(m_services->errors.isEmpty());
@@ -714,7 +714,7 @@ void TestFrmMainMaps::openRefusesWhatIsNotAFile()
     std::optional<NonRegularFiles::PipeWatch> watch;
     if (kind == NonRegularFiles::Kind::NamedPipe)
         watch.emplace(path, std::chrono::seconds(5));
-    const bool opened = openMap ? this->openMap(path) : m_window->openFile(path);
+    const bool opened = openMap ? this->openMap(path) : m_window->files().openFile(path);
     QVERIFY2(!watch || !watch->stop(), "the opening waited for a writer to the pipe");
 
     QVERIFY(!opened);
@@ -737,12 +737,12 @@ void TestFrmMainMaps::openReachesPastThePathLimit()
     const QString page = deep.path() + QLatin1String("/plan.html");
     QVERIFY(picture.size() > 5000);
 
-    QVERIFY(m_window->openFile(picture));
+    QVERIFY(m_window->files().openFile(picture));
     QCOMPARE(m_services->errors, QStringList());
     QCOMPARE(m_window->surface()->picture().size(), QSize(37, 23));
     QCOMPARE(m_window->surface()->picture().pixel(36, 22), qRgb(36, 22, 0x80));
 
-    QVERIFY(m_window->openFile(page));
+    QVERIFY(m_window->files().openFile(page));
     QCOMPARE(m_services->errors, QStringList());
     QCOMPARE(table(), QStringList{"1,2,30,20 a.htm|||"});
     QCOMPARE(m_window->document().mapFile(), QDir::toNativeSeparators(page));
@@ -751,7 +751,7 @@ void TestFrmMainMaps::openReachesPastThePathLimit()
     // Saved there, the page is either written or the user is told the true reason, not that
     // something is missing.
     act(QStringLiteral("mark 3,3 9,9 b.htm _top"));
-    if (m_window->saveMap()) {
+    if (m_window->files().saveMap()) {
         QVERIFY(readRegularFile(page, 1 << 20).bytes.contains("b.htm"));
     } else {
         QCOMPARE(m_services->errors.size(), 1);
@@ -801,7 +801,7 @@ void TestFrmMainMaps::commandLineOpensTheFirstFileAndNamesTheRest()
     for (const QString &file : files)
         paths << m_dir.filePath(file);
     m_services->askAnswers << true;
-    m_window->openGivenFiles(paths);
+    m_window->files().openGivenFiles(paths);
 
     QCOMPARE(m_services->questions.size(), files.isEmpty() ? 1 : 0);
     QCOMPARE(m_window->fileTitle(), opened);
@@ -833,7 +833,7 @@ void TestFrmMainMaps::recentMapsListTheLatestFirst()
         m_services->saveFileAnswers << pages.first();
         if (i == 1)
             m_services->promptAnswers << QStringLiteral("plan");
-        QVERIFY(m_window->saveMapAs());
+        QVERIFY(m_window->files().saveMapAs());
     }
     QCOMPARE(m_services->recent, pages.mid(0, 8));
     QCOMPARE(recent->actions().size(), 8);
@@ -943,7 +943,7 @@ void TestFrmMainMaps::recoveryCopyIsOfferedAfterAnUnsavedClose()
         } else if (step == QLatin1String("save")) {
             m_services->promptAnswers << QStringLiteral("plan");
             m_services->saveFileAnswers << m_dir.filePath(QStringLiteral("plan.html"));
-            QVERIFY(m_window->saveMap());
+            QVERIFY(m_window->files().saveMap());
         } else {
             m_services->promptAnswers << QStringLiteral("mappa1");
             whenModal<frmHTML>([](frmHTML *window) {
@@ -956,7 +956,7 @@ void TestFrmMainMaps::recoveryCopyIsOfferedAfterAnUnsavedClose()
 
     newWindow();
     m_services->askAnswers << true;
-    m_window->offerRecovery();
+    m_window->recovery().offer();
     QCOMPARE(m_services->questions.size(), offered ? 1 : 0);
     if (!offered)
         return;
@@ -966,7 +966,7 @@ void TestFrmMainMaps::recoveryCopyIsOfferedAfterAnUnsavedClose()
     // Once: a second window started now has nothing to offer.
     modGlobals otherGlobals;
     frmMain second(otherGlobals, *m_services);
-    second.offerRecovery();
+    second.recovery().offer();
     QCOMPARE(m_services->questions.size(), 1);
 }
 
@@ -976,11 +976,11 @@ void TestFrmMainMaps::decliningTheRecoveryForgetsIt()
     act(QStringLiteral("mark 1,1 20,20 a.htm _top"));
     newWindow();
     m_services->askAnswers << false;
-    m_window->offerRecovery();
+    m_window->recovery().offer();
     QCOMPARE(m_services->questions.size(), 1);
     QCOMPARE(m_globals->RegionCount, 0);
     newWindow();
-    m_window->offerRecovery();
+    m_window->recovery().offer();
     QCOMPARE(m_services->questions.size(), 1);
 }
 

@@ -115,7 +115,6 @@ void TestMapFiles::savedPageOpensAgainWithItsRegions()
 {
     const QString picture = writeFile(QStringLiteral("plan.png"), "a picture");
     act(QStringLiteral("load ") + picture);
-    m_files->updateActions();
     QVERIFY(m_files->saveMapAction()->isEnabled());
     act(QStringLiteral("mark 10,20 110,80 a.htm _top"));
     const QString page = m_dir->filePath(QStringLiteral("plan.html"));

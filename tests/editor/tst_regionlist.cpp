@@ -240,7 +240,7 @@ void TestRegionList::countFollowsTheMap()
     if (regions > 0) {
         m_window->document().deleteRegion(1);
         QCOMPARE(count->text(), QStringLiteral("%1 of 100 regions").arg(regions - 1));
-        m_window->undo();
+        m_window->editCommands().undo();
         QCOMPARE(count->text(), text);
     }
 }
@@ -314,7 +314,7 @@ void TestRegionList::selectionFollowsBothWays()
     action("mnuDeleteRegion")->trigger();
     QCOMPARE(document.selectedRegion(), 0);
     QVERIFY(!view()->selectionModel()->hasSelection());
-    m_window->undo();
+    m_window->editCommands().undo();
     QCOMPARE(document.selectedRegion(), 2);
     QCOMPARE(view()->selectionModel()->selectedRows(), QModelIndexList{rowOfRegion(2)});
     QCOMPARE(picked.size(), 0);
