@@ -10,6 +10,7 @@
 #include "BenchEditor.h"
 #include "editor/PictureLoader.h"
 #include "model/MapPage.h"
+#include "model/PictureUrl.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -7,6 +7,7 @@
 #include "OutsidePicture.h"
 #include "model/MapDocument.h"
 #include "model/MapPage.h"
+#include "model/PictureUrl.h"
 #include "model/modGlobals.h"
 #include "platform/RegularFile.h"
 #include "platform/SystemServices.h"

@@ -101,11 +101,6 @@ std::optional<QString> keptAreaMarkup(const QString &code);
 // such attribute or the markup is no single AREA start tag.
 std::optional<QString> keptAreaAttribute(const QString &markup, const char *name);
 
-// The local file a picture source of a page stands for, resolved against the page's own file as
-// a browser resolves it (percent-encoding decoded). Empty when the source is remote (http:,
-// data:, ...) or empty.
-QString picturePathFor(const QString &pageFile, const QString &pictureSource);
-
 // What a saved map page holds.
 struct MapPageContents
 {

@@ -5,7 +5,6 @@
 #include "PictureUrl.h"
 
 #include "AsciiText.h"
-#include "MapPage.h"
 
 #include <QDir>
 #include <QUrl>

@@ -4,6 +4,7 @@
 #include "model/ImageMapHtml.h"
 #include "model/MapPage.h"
 #include "model/MapReadControl.h"
+#include "model/PictureUrl.h"
 #include "model/modGlobals.h"
 
 #include <QDir>
