@@ -69,14 +69,3 @@ QList<MapProblem> checkMap(const RegionTable &regions, int regionCount,
                            const std::optional<QString> &mapName, QSize pictureSize,
                            const QList<KeptArea> &kept = {});
 QList<MapProblem> checkMap(const MapDocument &document, QSize pictureSize);
-
-// What a browser makes of `text` written as an attribute value as Get HTML writes it: each
-// character reference it decodes, as the text had it and as the browser reads it.
-struct DecodedReference
-{
-    QString written;
-    QString read;
-
-    bool operator==(const DecodedReference &) const = default;
-};
-QList<DecodedReference> decodedReferences(const QString &text);

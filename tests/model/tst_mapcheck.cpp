@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/CharacterReferences.h"
 #include "model/MapCheck.h"
 #include "model/MapDocument.h"
 #include "model/modGlobals.h"
