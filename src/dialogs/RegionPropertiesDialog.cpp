@@ -21,14 +21,14 @@ QLineEdit *field(QFormLayout *form, const char *name, const QString &label, cons
 
 } // namespace
 
-RegionPropertiesDialog::RegionPropertiesDialog(const RegionProperties &properties,
+RegionPropertiesDialog::RegionPropertiesDialog(int region, const RegionProperties &properties,
                                                SystemServices &services, QWidget *parent)
     : QDialog(parent)
     , m_services(services)
     , m_linkless(properties.url.isEmpty())
 {
     setObjectName(QStringLiteral("RegionProperties"));
-    setWindowTitle(tr("Region Properties"));
+    setWindowTitle(tr("Region %1 Properties").arg(region));
 
     auto *form = new QFormLayout(this);
     m_url = field(form, "txtUrl", tr("&URL"), properties.url);

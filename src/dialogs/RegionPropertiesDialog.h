@@ -11,12 +11,13 @@ class SystemServices;
 
 // The texts of a region that is already on the map: link, target, alt text and title. OK keeps
 // them, unless the link or the target is blank, which is refused with a beep as for a newly
-// marked region; a region that had no link may keep none. Cancel and Esc keep nothing.
+// marked region; a region that had no link may keep none. Cancel and Esc keep nothing. Its title
+// names the region, by the number the list and the undo steps give it.
 class RegionPropertiesDialog final : public QDialog
 {
     Q_OBJECT
 public:
-    RegionPropertiesDialog(const RegionProperties &properties, SystemServices &services,
+    RegionPropertiesDialog(int region, const RegionProperties &properties, SystemServices &services,
                            QWidget *parent = nullptr);
 
     RegionProperties properties() const;

@@ -4,14 +4,17 @@
 
 #include "MapPageReadRunner.h"
 #include "dialogs/RegionPropertiesDialog.h"
+#include "model/ImageMapHtml.h"
 #include "model/MapDocument.h"
 #include "model/MapPage.h"
 #include "model/RegionCapture.h"
+#include "model/ShownText.h"
 #include "model/modGlobals.h"
 #include "platform/SystemServices.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QStringList>
 #include <QUndoStack>
 #include <QWidget>
 
@@ -55,6 +58,10 @@ EditCommands::EditCommands(modGlobals &globals, MapDocument &document, RegionCap
                        {QKeySequence(Qt::ALT | Qt::Key_Up)});
     m_moveDown = addItem(this, "mnuMoveRegionDown", tr("Move Region Down"),
                          {QKeySequence(Qt::ALT | Qt::Key_Down)});
+    m_selectNext = addItem(this, "mnuSelectNextRegion", tr("Select &Next Region"),
+                           {QKeySequence(Qt::CTRL | Qt::Key_BracketRight)});
+    m_selectPrevious = addItem(this, "mnuSelectPreviousRegion", tr("Select Pre&vious Region"),
+                               {QKeySequence(Qt::CTRL | Qt::Key_BracketLeft)});
     m_cancelMarking =
         addItem(this, "mnuCancelMarking", tr("Cancel Marking"), {QKeySequence(Qt::Key_Escape)});
     m_checkMap = addItem(this, "mnuCheckMap", tr("Check Map"), {QKeySequence(Qt::Key_F7)});
@@ -66,6 +73,8 @@ EditCommands::EditCommands(modGlobals &globals, MapDocument &document, RegionCap
     connect(m_delete, &QAction::triggered, this, &EditCommands::deleteRegion);
     connect(m_moveUp, &QAction::triggered, this, &EditCommands::moveRegionUp);
     connect(m_moveDown, &QAction::triggered, this, &EditCommands::moveRegionDown);
+    connect(m_selectNext, &QAction::triggered, this, &EditCommands::selectNextRegion);
+    connect(m_selectPrevious, &QAction::triggered, this, &EditCommands::selectPreviousRegion);
     connect(m_cancelMarking, &QAction::triggered, this, &EditCommands::cancelMarking);
     connect(m_checkMap, &QAction::triggered, this, &EditCommands::checkMap);
 
@@ -99,6 +108,10 @@ void EditCommands::updateActions()
     m_delete->setEnabled(row > 0);
     m_moveUp->setEnabled(row > 1);
     m_moveDown->setEnabled(row > 0 && row < m_document.regionCount());
+    // While a region is being marked the keys place its corners; a selection would not show.
+    const bool canStep = m_document.regionCount() > 0 && !m_capture.NewRegionMode();
+    m_selectNext->setEnabled(canStep);
+    m_selectPrevious->setEnabled(canStep);
     m_cancelMarking->setEnabled(m_capture.NewRegionMode());
     m_pasteMap->setEnabled(!m_globals.ImagePath.isEmpty());
 }
@@ -145,7 +158,7 @@ void EditCommands::editRegionProperties()
     const int row = m_document.selectedRegion();
     if (row == 0)
         return;
-    RegionPropertiesDialog dialog(m_document.properties(row), m_services, m_parent);
+    RegionPropertiesDialog dialog(row, m_document.properties(row), m_services, m_parent);
     if (dialog.exec() == QDialog::Accepted)
         m_document.setProperties(row, dialog.properties());
 }
@@ -163,6 +176,39 @@ void EditCommands::moveRegionUp()
 void EditCommands::moveRegionDown()
 {
     m_document.moveRegionDown(m_document.selectedRegion());
+}
+
+void EditCommands::selectNextRegion()
+{
+    const int selected = m_document.selectedRegion();
+    selectAndAnnounce(selected < m_document.regionCount() ? selected + 1 : 1);
+}
+
+void EditCommands::selectPreviousRegion()
+{
+    const int selected = m_document.selectedRegion();
+    selectAndAnnounce(selected > 1 ? selected - 1 : m_document.regionCount());
+}
+
+void EditCommands::selectAndAnnounce(int region)
+{
+    if (m_document.regionCount() == 0 || m_capture.NewRegionMode())
+        return;
+    m_document.selectRegion(region);
+    m_host.announceRegion(region, regionAnnouncement(region, m_document.regionCount(),
+                                                     m_document.properties(region)));
+}
+
+QString EditCommands::regionAnnouncement(int region, int count, const RegionProperties &properties)
+{
+    QStringList parts{tr("Region %1 of %2").arg(region).arg(count)};
+    // The alt text is what a screen reader says of the area on the page; a title stands in
+    // for a missing one, as it does there.
+    const QString &name = isFilledIn(properties.alt) ? properties.alt : properties.title;
+    for (const QString *part : {&name, &properties.url})
+        if (isFilledIn(*part))
+            parts << shownText(*part);
+    return parts.join(QLatin1String(", "));
 }
 
 void EditCommands::cancelMarking()

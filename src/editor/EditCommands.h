@@ -13,6 +13,7 @@ class QWidget;
 class RegionCapture;
 class SystemServices;
 struct PageMap;
+struct RegionProperties;
 
 // What the Edit menu needs of the window it is part of.
 class EditCommandsHost
@@ -27,10 +28,13 @@ public:
     virtual const PageMap *chooseMap(const QList<PageMap> &maps) = 0;
     // Tells the user of the areas of a map that are kept rather than edited.
     virtual void reportUnusualAreas(const PageMap &map) = 0;
+    // Brings a region the keys selected into view and tells a screen reader `announcement`.
+    virtual void announceRegion(int region, const QString &announcement) = 0;
 };
 
 // The Edit menu: undo and redo, Paste Map, the selected region's properties, deletion and
-// order, Cancel Marking and Check Map. One place enables them and names the undo steps.
+// order, selecting regions in turn, Cancel Marking and Check Map. One place enables them and names
+// the undo steps.
 class EditCommands final : public QObject
 {
     Q_OBJECT
@@ -46,8 +50,14 @@ public:
     QAction *deleteAction() const { return m_delete; }
     QAction *moveUpAction() const { return m_moveUp; }
     QAction *moveDownAction() const { return m_moveDown; }
+    QAction *selectNextAction() const { return m_selectNext; }
+    QAction *selectPreviousAction() const { return m_selectPrevious; }
     QAction *cancelMarkingAction() const { return m_cancelMarking; }
     QAction *checkMapAction() const { return m_checkMap; }
+
+    // What a screen reader hears of a region selected by the keys: "Region 3 of 12, Kitchen,
+    // kitchen.htm", its alt text (else its title) and its link, those it has.
+    static QString regionAnnouncement(int region, int count, const RegionProperties &properties);
 
 public Q_SLOTS:
     void undo();
@@ -57,6 +67,10 @@ public Q_SLOTS:
     void deleteRegion();
     void moveRegionUp();
     void moveRegionDown();
+    // The region after the selected one, the first after the last or when none is selected.
+    void selectNextRegion();
+    // The region before the selected one, the last before the first or when none is selected.
+    void selectPreviousRegion();
     // Drops the region being marked: nothing is stored and capture waits for New Region.
     void cancelMarking();
     // Shows what the map check finds, in the Problems tab of the region list.
@@ -65,6 +79,7 @@ public Q_SLOTS:
 private:
     // Each item enabled while it has something to act on.
     void updateActions();
+    void selectAndAnnounce(int region);
 
     modGlobals &m_globals;
     MapDocument &m_document;
@@ -82,6 +97,8 @@ private:
     QAction *m_delete = nullptr;
     QAction *m_moveUp = nullptr;
     QAction *m_moveDown = nullptr;
+    QAction *m_selectNext = nullptr;
+    QAction *m_selectPrevious = nullptr;
     QAction *m_cancelMarking = nullptr;
     QAction *m_checkMap = nullptr;
 };

@@ -9,16 +9,19 @@
 #include "model/RegionTable.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -35,6 +38,29 @@ public:
         return QSize(fontMetrics().averageCharWidth() * 64, QTableView::sizeHint().height());
     }
 };
+
+// Room for a whole number and whole corners, and for the start of each text, whose tooltip
+// reads it whole; every column at least as wide as its header. Fixed rather than fitted to the
+// contents, so that one long link cannot push the others out of view; the user drags a column
+// wider.
+void setColumnWidths(QTableView &view)
+{
+    const QFontMetrics metrics = view.fontMetrics();
+    // The margins an item view draws a cell's text within.
+    const int margins =
+        2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+    const auto digits = [&](int count) {
+        return metrics.horizontalAdvance(QString(count, u'0')) + margins;
+    };
+    const auto characters = [&](int count) { return metrics.averageCharWidth() * count + margins; };
+    // Regions number up to 100; corners are picture pixels, with a fraction now and then.
+    const int widths[RegionListModel::ColumnCount] = {
+        digits(3),      digits(5),      digits(5),      digits(5),     digits(5),
+        characters(24), characters(10), characters(16), characters(16)};
+    QHeaderView *header = view.horizontalHeader();
+    for (int column = 0; column < RegionListModel::ColumnCount; ++column)
+        header->resizeSection(column, std::max(widths[column], header->sectionSizeHint(column)));
+}
 
 } // namespace
 
@@ -91,8 +117,8 @@ RegionListPanel::RegionListPanel(MapDocument &document, std::function<QSize()> p
     m_view->horizontalHeader()->setAccessibleName(tr("Columns"));
     m_view->horizontalScrollBar()->setAccessibleName(tr("Scroll region list horizontally"));
     m_view->verticalScrollBar()->setAccessibleName(tr("Scroll region list vertically"));
-    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_view->horizontalHeader()->setStretchLastSection(true);
+    setColumnWidths(*m_view);
     layout->addWidget(m_view);
     m_tabs->addTab(contents, tr("Regions"));
 

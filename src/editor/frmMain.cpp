@@ -93,6 +93,10 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     m_selection = new RegionSelectionEditor(*m_document, m_capture, *surface(), *m_readout, this);
     connect(m_selection, &RegionSelectionEditor::propertiesRequested, m_edit,
             &EditCommands::editRegionProperties);
+    // After the selection editor, which empties the readout of a region no longer selected.
+    connect(m_document, &MapDocument::selectionChanged, this, &frmMain::dropAnnouncement);
+    connect(m_document, &MapDocument::regionsChanged, this, &frmMain::dropAnnouncement);
+    connect(&m_capture, &RegionCapture::stateChanged, this, &frmMain::dropAnnouncement);
     m_rubberBand = new RubberBandTracker(m_globals, m_capture, *surface(), *m_readout, this);
     m_keyboardMarker = new KeyboardMarker(m_capture, *surface(), *m_rubberBand, *m_readout, this);
     connect(m_keyboardMarker, &KeyboardMarker::crosshairMoved, this,
@@ -184,6 +188,8 @@ void frmMain::createEditMenu()
     edit->addAction(m_edit->deleteAction());
     edit->addAction(m_edit->moveUpAction());
     edit->addAction(m_edit->moveDownAction());
+    edit->addAction(m_edit->selectNextAction());
+    edit->addAction(m_edit->selectPreviousAction());
     edit->addSeparator();
     edit->addAction(m_edit->cancelMarkingAction());
     edit->addSeparator();
@@ -358,6 +364,27 @@ void frmMain::clearReadout()
 {
     // Unlike clear(), setText() tells a screen reader that the readout changed.
     m_readout->setText(QString());
+}
+
+void frmMain::announceRegion(int region, const QString &announcement)
+{
+    m_viewport->ensureVisible(m_globals.Regions.corners(region));
+    // The readout is the line below the picture that a screen reader follows. It hears a new
+    // text only: the same region once more (the only one, stepped to again) is said again
+    // after an empty readout.
+    if (m_readout->text() == announcement)
+        m_readout->setText(QString());
+    m_readout->setText(announcement);
+    m_announcement = announcement;
+}
+
+void frmMain::dropAnnouncement()
+{
+    // Once another region is selected, the map changes or marking starts, the name left in
+    // the readout would belong to the wrong region.
+    if (!m_announcement.isEmpty() && m_readout->text() == m_announcement)
+        m_readout->setText(QString());
+    m_announcement.clear();
 }
 
 void frmMain::showProblems()

@@ -111,6 +111,8 @@ private:
     void showProblems() override;
     const PageMap *chooseMap(const QList<PageMap> &maps) override;
     void reportUnusualAreas(const PageMap &map) override;
+    void announceRegion(int region, const QString &announcement) override;
+    void dropAnnouncement();
 
     modGlobals &m_globals;
     SystemServices &m_services;
@@ -135,4 +137,6 @@ private:
     ZoomCommands *m_zoom = nullptr;
 
     RecoveryCopy *m_recovery = nullptr;
+    // What the readout says of the region the keys last selected, while it says it.
+    QString m_announcement;
 };

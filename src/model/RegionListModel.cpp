@@ -51,10 +51,17 @@ QVariant RegionListModel::data(const QModelIndex &index, int role) const
     const int column = index.column();
     if (role == Qt::TextAlignmentRole && (column == Number || isCorner(column)))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole && role != SortRole)
+    if (role != Qt::DisplayRole && role != SortRole && role != Qt::ToolTipRole)
         return {};
 
     const Shown &shown = m_rows.at(index.row());
+    // A text longer than its column can show is read whole in its tooltip.
+    if (role == Qt::ToolTipRole) {
+        if (column == Number || isCorner(column))
+            return {};
+        const QString text = shown.cells.at(tableColumn(column)).toText();
+        return text.isEmpty() ? QVariant() : QVariant(tipText(text));
+    }
     if (column == Number)
         return role == SortRole ? QVariant(shown.region) : QVariant(QString::number(shown.region));
     const RegionCell &cell = shown.cells.at(tableColumn(column));

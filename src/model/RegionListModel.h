@@ -10,9 +10,10 @@
 class MapDocument;
 
 // The regions of a map as a table for item views: one row per region in region order, its
-// number, its four corners as they are stored, and its texts. It follows the document's
-// regionsChanged() and tells its views exactly which rows came, went or changed, so that a
-// view keeps its selection and scroll position across a step.
+// number, its four corners as they are stored, and its texts, long ones shortened and read
+// whole in their tooltips. It follows the document's regionsChanged() and tells its views
+// exactly which rows came, went or changed, so that a view keeps its selection and scroll
+// position across a step.
 class RegionListModel final : public QAbstractTableModel
 {
     Q_OBJECT

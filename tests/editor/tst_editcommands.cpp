@@ -11,7 +11,10 @@
 
 #include <QAction>
 #include <QTest>
+#include <QUndoStack>
 #include <QWidget>
+
+Q_DECLARE_METATYPE(RegionProperties)
 
 namespace {
 
@@ -26,6 +29,11 @@ public:
         return maps.isEmpty() ? nullptr : &maps.first();
     }
     void reportUnusualAreas(const PageMap &) override { ++reports; }
+    void announceRegion(int region, const QString &announcement) override
+    {
+        announced << region;
+        announcements << announcement;
+    }
     bool showPictureFile(const QString &) override { return true; }
     void startInstructionMarquee() override {}
     void stopInstructionMarquee() override {}
@@ -36,6 +44,8 @@ public:
     int problemsShown = 0;
     int choices = 0;
     int reports = 0;
+    QList<int> announced;
+    QStringList announcements;
 };
 
 } // namespace
@@ -50,6 +60,11 @@ private Q_SLOTS:
     void actionsFollowTheSelection();
     void undoAndRedoNameTheirSteps();
     void cancelMarkingOnlyWhileMarking();
+    void selectRegionsInTurn_data();
+    void selectRegionsInTurn();
+    void selectingInTurnNeedsRegionsAndNoMarking();
+    void regionAnnouncement_data();
+    void regionAnnouncement();
     void pasteMap_data();
     void pasteMap();
 
@@ -140,6 +155,110 @@ void TestEditCommands::cancelMarkingOnlyWhileMarking()
     QVERIFY(!m_capture->NewRegionMode());
     QCOMPARE(m_host->readoutClears, 1);
     QVERIFY(!m_edit->cancelMarkingAction()->isEnabled());
+}
+
+void TestEditCommands::selectRegionsInTurn_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("keys"); // n for Next, p for Previous
+    QTest::addColumn<QList<int>>("regions");
+
+    // Of three regions.
+    QTest::newRow("next from none: the first") << 0 << "n" << QList<int>{1};
+    QTest::newRow("previous from none: the last") << 0 << "p" << QList<int>{3};
+    QTest::newRow("next through to the end and round") << 1 << "nnn" << QList<int>{2, 3, 1};
+    QTest::newRow("previous through to the start and round") << 3 << "ppp" << QList<int>{2, 1, 3};
+    QTest::newRow("there and back again") << 2 << "np" << QList<int>{3, 2};
+}
+
+void TestEditCommands::selectRegionsInTurn()
+{
+    QFETCH(int, selected);
+    QFETCH(QString, keys);
+    QFETCH(QList<int>, regions);
+    act(QStringLiteral("load /p/plan.png"));
+    act(QStringLiteral("mark 1,1 10,10"));
+    act(QStringLiteral("mark 2,2 20,20"));
+    act(QStringLiteral("mark 3,3 30,30"));
+    m_document->selectRegion(selected);
+    const int steps = m_document->undoStack()->count();
+
+    QList<int> seen;
+    for (const QChar key : keys) {
+        (key == u'n' ? m_edit->selectNextAction() : m_edit->selectPreviousAction())->trigger();
+        seen << m_document->selectedRegion();
+    }
+    QCOMPARE(seen, regions);
+    // Each region selected is brought into view and named.
+    QCOMPARE(m_host->announced, regions);
+    // A selection is no change of the map.
+    QCOMPARE(m_document->undoStack()->count(), steps);
+    QCOMPARE(m_edit->undoAction()->text(), QStringLiteral("Undo Mark Region 3"));
+}
+
+void TestEditCommands::selectingInTurnNeedsRegionsAndNoMarking()
+{
+    const auto enabled = [this] {
+        return QPair<bool, bool>(m_edit->selectNextAction()->isEnabled(),
+                                 m_edit->selectPreviousAction()->isEnabled());
+    };
+    QCOMPARE(enabled(), qMakePair(false, false));
+    act(QStringLiteral("load /p/plan.png"));
+    QCOMPARE(enabled(), qMakePair(false, false));
+    m_edit->selectNextRegion();
+    QCOMPARE(m_document->selectedRegion(), 0);
+    QVERIFY(m_host->announced.isEmpty());
+
+    act(QStringLiteral("mark 1,1 10,10"));
+    QCOMPARE(enabled(), qMakePair(true, true));
+
+    // While a region is being marked the keys place its corners.
+    m_capture->arm();
+    QCOMPARE(enabled(), qMakePair(false, false));
+    m_edit->selectPreviousRegion();
+    QCOMPARE(m_document->selectedRegion(), 0);
+    QVERIFY(m_host->announced.isEmpty());
+    m_edit->cancelMarking();
+    QCOMPARE(enabled(), qMakePair(true, true));
+
+    act(QStringLiteral("delete 1"));
+    QCOMPARE(enabled(), qMakePair(false, false));
+}
+
+void TestEditCommands::regionAnnouncement_data()
+{
+    QTest::addColumn<int>("region");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<RegionProperties>("properties");
+    QTest::addColumn<QString>("announcement");
+
+    QTest::newRow("alt text and link")
+        << 3 << 12 << RegionProperties{"kitchen.htm", "_top", "Kitchen", "The kitchen"}
+        << "Region 3 of 12, Kitchen, kitchen.htm";
+    QTest::newRow("a title stands in for a missing alt text")
+        << 1 << 2 << RegionProperties{"hall.htm", "_top", "", "Hall"}
+        << "Region 1 of 2, Hall, hall.htm";
+    QTest::newRow("an alt text of spaces is none")
+        << 1 << 2 << RegionProperties{"hall.htm", "_top", "  ", "Hall"}
+        << "Region 1 of 2, Hall, hall.htm";
+    QTest::newRow("link alone") << 1 << 1 << RegionProperties{"a.htm", "_top", "", ""}
+                                << "Region 1 of 1, a.htm";
+    QTest::newRow("alt text without a link")
+        << 4 << 5 << RegionProperties{"", "", "Stairs", ""} << "Region 4 of 5, Stairs";
+    QTest::newRow("neither") << 2 << 2 << RegionProperties{"", "", "", ""} << "Region 2 of 2";
+    QTest::newRow("long texts shortened")
+        << 1 << 1 << RegionProperties{QString(300, u'u'), "_top", QString(10'000'000, u'a'), ""}
+        << "Region 1 of 1, " + QString(199, u'a') + QStringLiteral("\u2026, ") +
+               QString(199, u'u') + QStringLiteral("\u2026");
+}
+
+void TestEditCommands::regionAnnouncement()
+{
+    QFETCH(int, region);
+    QFETCH(int, count);
+    QFETCH(RegionProperties, properties);
+    QFETCH(QString, announcement);
+    QCOMPARE(EditCommands::regionAnnouncement(region, count, properties), announcement);
 }
 
 void TestEditCommands::pasteMap_data()

@@ -4,10 +4,12 @@
 #include "dialogs/frmSettings.h"
 #include "editor/InstructionMarquee.h"
 #include "editor/PictureSurface.h"
+#include "editor/PictureViewport.h"
 #include "editor/frmMain.h"
 #include "model/ImageMapHtml.h"
 #include "model/modGlobals.h"
 #include "platform/FakeSystemServices.h"
+#include "support/MapActions.h"
 #include "support/PictureFiles.h"
 #include "support/WhenModal.h"
 
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
@@ -39,6 +42,8 @@ private Q_SLOTS:
     void propertiesEditAltAndTitle();
     void doubleClickOpensTheSelectedRegionsProperties();
     void cancelMarkingDropsTheRegionBeingMarked();
+    void keysSelectRegionsInTurnAndShowThem();
+    void propertiesNameTheirRegion();
     void fullMapRefusesNewRegionAtOnce();
     void undoingALoadReadsThePictureAgain();
 
@@ -170,6 +175,14 @@ void TestFrmMainEdit::menuItemsAndKeys_data()
                                       << "mnuEdit"
                                       << "Move Region Down"
                                       << "Alt+Down";
+    QTest::newRow("Select Next Region") << "mnuSelectNextRegion"
+                                        << "mnuEdit"
+                                        << "Select &Next Region"
+                                        << "Ctrl+]";
+    QTest::newRow("Select Previous Region") << "mnuSelectPreviousRegion"
+                                            << "mnuEdit"
+                                            << "Select Pre&vious Region"
+                                            << "Ctrl+[";
     QTest::newRow("Cancel Marking") << "mnuCancelMarking"
                                     << "mnuEdit"
                                     << "Cancel Marking"
@@ -415,6 +428,89 @@ void TestFrmMainEdit::cancelMarkingDropsTheRegionBeingMarked()
     QTest::mouseClick(m_window->surface(), Qt::LeftButton, {}, QPoint(90, 90));
     QCOMPARE(m_window->capture().state(), RegionCapture::State::Idle);
     QCOMPARE(action("mnuUndo")->text(), QString("Undo Load"));
+}
+
+void TestFrmMainEdit::keysSelectRegionsInTurnAndShowThem()
+{
+    // The two items end the group of commands on the selected region.
+    const QList<QAction *> items =
+        m_window->findChild<QMenu *>(QStringLiteral("mnuEdit"))->actions();
+    const auto moveDown = items.indexOf(action("mnuMoveRegionDown"));
+    QCOMPARE(items.indexOf(action("mnuSelectNextRegion")), moveDown + 1);
+    QCOMPARE(items.indexOf(action("mnuSelectPreviousRegion")), moveDown + 2);
+    QVERIFY(items.at(moveDown + 3)->isSeparator());
+
+    loadPicture(QStringLiteral("plan.png"), QSize(3000, 2500));
+    MapDocument &document = m_window->document();
+    QVERIFY(MapActions::act(document, *m_globals, QStringLiteral("mark 10,10 50,50 a.htm _top")));
+    // Corners given lower-right first.
+    QVERIFY(MapActions::act(document, *m_globals,
+                            QStringLiteral("mark 2900,2400 2800,2300 b.htm _top")));
+    QVERIFY(MapActions::act(document, *m_globals, QStringLiteral("edit 2 b.htm _top Stairs -")));
+    document.selectRegion(0);
+    PictureViewport *viewport = m_window->viewport();
+    viewport->setZoom(Zoom(2, 1));
+    viewport->horizontalBar()->setValue(1000);
+    viewport->verticalBar()->setValue(900);
+    const QSize visible = viewport->visibleSize();
+    QVERIFY(visible.width() < 5000 && visible.height() < 4000);
+    QLabel *readout = m_window->findChild<QLabel *>(QStringLiteral("Label1"));
+    const auto bars = [viewport] {
+        return QPoint(viewport->horizontalBar()->value(), viewport->verticalBar()->value());
+    };
+
+    // At 200 % picture pixel 2900 covers surface pixels 5800 and 5801; the view takes in one
+    // more on each side for the device pixels on the edges.
+    pressKey(Qt::Key_BracketLeft, Qt::ControlModifier);
+    QCOMPARE(document.selectedRegion(), 2);
+    QCOMPARE(bars(), QPoint(5803 - visible.width(), 4803 - visible.height()));
+    QCOMPARE(readout->text(), QString("Region 2 of 2, Stairs, b.htm"));
+
+    // Round from the last to the first, whose near edges come to the view's: 2 * 10 - 1.
+    pressKey(Qt::Key_BracketRight, Qt::ControlModifier);
+    QCOMPARE(document.selectedRegion(), 1);
+    QCOMPARE(bars(), QPoint(19, 19));
+    QCOMPARE(readout->text(), QString("Region 1 of 2, a.htm"));
+    QCOMPARE(action("mnuUndo")->text(), QString("Undo Edit Region 2"));
+
+    // A region in view already leaves the view where it is.
+    viewport->horizontalBar()->setValue(0);
+    viewport->verticalBar()->setValue(0);
+    document.selectRegion(2);
+    pressKey(Qt::Key_BracketRight, Qt::ControlModifier);
+    QCOMPARE(document.selectedRegion(), 1);
+    QCOMPARE(bars(), QPoint(0, 0));
+
+    // The name leaves the readout with the selection.
+    document.selectRegion(0);
+    QCOMPARE(readout->text(), QString());
+    pressKey(Qt::Key_BracketRight, Qt::ControlModifier);
+    QCOMPARE(readout->text(), QString("Region 1 of 2, a.htm"));
+    action("mnuNewRegion")->trigger();
+    QCOMPARE(readout->text(), QString());
+    QVERIFY(!action("mnuSelectNextRegion")->isEnabled());
+    pressKey(Qt::Key_BracketRight, Qt::ControlModifier);
+    QCOMPARE(document.selectedRegion(), 1);
+    QCOMPARE(m_window->capture().state(), RegionCapture::State::Armed);
+}
+
+void TestFrmMainEdit::propertiesNameTheirRegion()
+{
+    loadPicture(QStringLiteral("plan.png"), QSize(200, 150));
+    for (const char *region :
+         {"mark 1,1 10,10 a.htm _top", "mark 2,2 20,20 b.htm _top", "mark 3,3 30,30 c.htm _top"})
+        QVERIFY(MapActions::act(m_window->document(), *m_globals, QLatin1String(region)));
+    QStringList titles;
+    for (int region : {3, 1}) {
+        m_window->document().selectRegion(region);
+        whenModal<RegionPropertiesDialog>([&titles](RegionPropertiesDialog *dialog) {
+            QVERIFY(dialog);
+            titles << dialog->windowTitle();
+            dialog->reject();
+        });
+        action("mnuRegionProperties")->trigger();
+    }
+    QCOMPARE(titles, (QStringList{"Region 3 Properties", "Region 1 Properties"}));
 }
 
 void TestFrmMainEdit::fullMapRefusesNewRegionAtOnce()

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void sortsForReading_data();
     void sortsForReading();
     void sortingLeavesTheRegionOrder();
+    void columnsStartAtSensibleWidths();
     void enterOrDoubleClickOpensProperties_data();
     void enterOrDoubleClickOpensProperties();
     void deleteKeyDeletesOnce();
@@ -465,6 +466,34 @@ void TestRegionList::escapeInTheListStillCancelsMarking()
     view()->setFocus();
     QTest::keyClick(view(), Qt::Key_Escape);
     QVERIFY(!m_window->capture().NewRegionMode());
+}
+
+void TestRegionList::columnsStartAtSensibleWidths()
+{
+    // Texts far longer than any column, on the map before the list is first shown.
+    loadPicture(QSize(200, 150));
+    mark(QStringLiteral("10,20,110,80"), QString(300, u'u'));
+    m_window->document().setProperties(
+        1, {QString(300, u'u'), QStringLiteral("_top"), QString(300, u'a'), QString(300, u't')});
+    showList();
+
+    const QFontMetrics header = view()->horizontalHeader()->fontMetrics();
+    const int bound = 40 * view()->fontMetrics().averageCharWidth();
+    QList<int> widths;
+    for (int column = 0; column < RegionListModel::ColumnCount; ++column) {
+        const QString title = view()->model()->headerData(column, Qt::Horizontal).toString();
+        const int width = view()->columnWidth(column);
+        QVERIFY2(width >= header.horizontalAdvance(title), qPrintable(title));
+        QVERIFY2(width <= bound, qPrintable(title));
+        widths << width;
+    }
+    // The number and the corners narrower than the texts.
+    for (int narrow : {RegionListModel::Number, RegionListModel::X1, RegionListModel::Y1,
+                       RegionListModel::X2, RegionListModel::Y2})
+        for (int wide : {RegionListModel::Url, RegionListModel::Alt, RegionListModel::Title})
+            QVERIFY(widths.at(narrow) < widths.at(wide));
+    // A corner of four digits shows whole.
+    QVERIFY(widths.at(RegionListModel::X1) >= view()->fontMetrics().horizontalAdvance("2999"));
 }
 
 void TestRegionList::ensureVisibleScrollsAsLittleAsItCan_data()

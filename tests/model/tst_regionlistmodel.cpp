@@ -46,6 +46,8 @@ private Q_SLOTS:
     void rowsReadAsStored();
     void longTextsShowTheirStart_data();
     void longTextsShowTheirStart();
+    void tooltipsReadTextsWhole_data();
+    void tooltipsReadTextsWhole();
     void followsTheDocument_data();
     void followsTheDocument();
 
@@ -159,6 +161,47 @@ void TestRegionListModel::longTextsShowTheirStart()
     QCOMPARE(m_model->index(0, RegionListModel::Alt).data().toString(), shown);
     // The map keeps the whole text.
     QCOMPARE(m_document->properties(1).url, stored);
+}
+
+void TestRegionListModel::tooltipsReadTextsWhole_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("tip");
+
+    const QString x80(80, u'x');
+    const QString w19(19, u'w');
+    QTest::newRow("a short text as it is") << "kitchen.htm"
+                                           << "kitchen.htm";
+    QTest::newRow("300 characters without a space: whole, in lines of 80")
+        << QString(300, u'x') << x80 + '\n' + x80 + '\n' + x80 + '\n' + QString(60, u'x');
+    QTest::newRow("80 characters: one line") << x80 << x80;
+    QTest::newRow("a sentence breaks at a space, which goes")
+        << QStringList(5, w19).join(u' ') << QStringList(4, w19).join(u' ') + '\n' + w19;
+    QTest::newRow("its own line breaks kept") << "The\nhall"
+                                              << "The\nhall";
+    QTest::newRow("ten million characters: the first thousand")
+        << QString(10'000'000, u'x')
+        << QStringList(12, x80).join(u'\n') + '\n' + QString(39, u'x') + QStringLiteral("\u2026");
+    // U+1F600 takes two UTF-16 units, 80 and 81: it goes whole to the next line.
+    QTest::newRow("a character of two units at a line's end")
+        << QString(79, u'a') + QStringLiteral("\U0001F600b")
+        << QString(79, u'a') + '\n' + QStringLiteral("\U0001F600b");
+}
+
+void TestRegionListModel::tooltipsReadTextsWhole()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, tip);
+    act(QStringLiteral("mark 10,20 110,80 a.htm _top"));
+    m_document->setProperties(1, {stored, QStringLiteral("_top"), stored, QString()});
+    QCOMPARE(m_model->index(0, RegionListModel::Url).data(Qt::ToolTipRole).toString(), tip);
+    QCOMPARE(m_model->index(0, RegionListModel::Alt).data(Qt::ToolTipRole).toString(), tip);
+    QCOMPARE(m_model->index(0, RegionListModel::Target).data(Qt::ToolTipRole).toString(),
+             QString("_top"));
+    // Numbers are shown whole, and an empty text has nothing to tell.
+    QVERIFY(!m_model->index(0, RegionListModel::Number).data(Qt::ToolTipRole).isValid());
+    QVERIFY(!m_model->index(0, RegionListModel::X2).data(Qt::ToolTipRole).isValid());
+    QVERIFY(!m_model->index(0, RegionListModel::Title).data(Qt::ToolTipRole).isValid());
 }
 
 void TestRegionListModel::followsTheDocument_data()
