@@ -117,6 +117,7 @@ void frmRescale::copyCode()
 {
     m_services.clearClipboard();
     m_services.setClipboardText(code());
+    m_copied = true;
 }
 
 void frmRescale::unitChanged()

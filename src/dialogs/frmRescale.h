@@ -28,6 +28,8 @@ public:
     // False when the height had to be rounded: the picture is not shown at its own proportions.
     bool keepsAspectRatio() const { return m_shown.exact; }
     QString code() const;
+    // Whether the code was put on the clipboard while the window was open.
+    bool copied() const { return m_copied; }
 
 public Q_SLOTS:
     void copyCode();
@@ -40,6 +42,7 @@ private:
     SystemServices &m_services;
     RescaledSize m_shown;
     Unit m_unit = Pixels;
+    bool m_copied = false;
 
     QSpinBox *m_width = nullptr;
     QComboBox *m_unitBox = nullptr;

@@ -104,6 +104,7 @@ void MapExports::copyHtml5Snippet()
     // The whole map is on the clipboard, as after Get HTML: no recovery copy is needed.
     m_document.markCopied();
     m_host.keepRecoveryCopy();
+    Q_EMIT done(tr("HTML5 snippet copied"));
 }
 
 void MapExports::saveHtml5Snippet()
@@ -116,9 +117,10 @@ void MapExports::saveHtml5Snippet()
     if (!chosen)
         return;
     // A snippet is pasted into a page beside the picture, so it names the picture alone.
-    writeExport(
-        *chosen,
-        composeHtml5Snippet(exportContents(name, pictureUrlFor(m_document.fileTitle()))).toUtf8());
+    const QString snippet =
+        composeHtml5Snippet(exportContents(name, pictureUrlFor(m_document.fileTitle())));
+    if (writeExport(*chosen, snippet.toUtf8()))
+        Q_EMIT done(tr("HTML5 snippet saved"));
 }
 
 void MapExports::saveSvgMap()
@@ -134,7 +136,8 @@ void MapExports::saveSvgMap()
     const QString page = QFileInfo(*chosen).absoluteFilePath();
     const QString source =
         relativePictureSource(page, QFileInfo(m_globals.ImagePath).absoluteFilePath());
-    writeExport(page, composeSvgMapPage(exportContents(name, source)));
+    if (writeExport(page, composeSvgMapPage(exportContents(name, source))))
+        Q_EMIT done(tr("SVG map saved"));
 }
 
 void MapExports::rescaledCopy()
@@ -145,4 +148,7 @@ void MapExports::rescaledCopy()
     frmRescale window(exportContents(name, pictureUrlFor(m_document.fileTitle())), m_services,
                       m_parent);
     window.exec();
+    // Closed without copying, nothing was made.
+    if (window.copied())
+        Q_EMIT done(tr("Rescaled copy saved"));
 }

@@ -47,6 +47,11 @@ public Q_SLOTS:
     void saveSvgMap();
     void rescaledCopy();
 
+Q_SIGNALS:
+    // An export was made; `text` says which, for the user to see. Not sent when the export
+    // failed or was cancelled.
+    void done(const QString &text);
+
 private:
     // The map's name for an export: the one it was saved under, else one the user gives.
     // Empty when there is nothing to export (no picture, no regions) or the user gives none.

@@ -273,6 +273,7 @@ bool MapFiles::writeMapPage(const QString &fileName, const QString &mapName)
     m_document.markSaved(QDir::toNativeSeparators(path), mapName);
     rememberRecentMap(QDir::toNativeSeparators(path));
     m_host.keepRecoveryCopy();
+    Q_EMIT done(tr("Map saved"));
     return true;
 }
 

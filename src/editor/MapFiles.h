@@ -70,6 +70,10 @@ public Q_SLOTS:
     bool saveMap();
     bool saveMapAs();
 
+Q_SIGNALS:
+    // The map was saved; `text` says so, for the user to see.
+    void done(const QString &text);
+
 private:
     // Save and Save As need a picture.
     void updateActions();

@@ -33,6 +33,8 @@ public:
     PictureSurface *surface() const { return m_surface; }
     QScrollBar *horizontalBar() const { return m_hsb; }
     QScrollBar *verticalBar() const { return m_vsb; }
+    // The part the picture is seen through, resized as the bars come and go.
+    QWidget *sight() const { return m_sight; }
 
     // Shows a new picture from its top-left corner; a null picture shows none.
     void showPicture(const QImage &picture);

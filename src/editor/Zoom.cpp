@@ -70,11 +70,16 @@ int Zoom::scaled(int pixels) const
 
 QString Zoom::percentText() const
 {
-    // Whole percentages as they are, the others to two decimals at most: 12.5%, 33.33%.
+    return percentNumber() + QLatin1Char('%');
+}
+
+QString Zoom::percentNumber() const
+{
+    // Whole percentages as they are, the others to two decimals at most: 12.5, 33.33.
     QString percent = QString::number(100.0 * m_numerator / m_denominator, 'f', 2);
     while (percent.endsWith(QLatin1Char('0')))
         percent.chop(1);
     if (percent.endsWith(QLatin1Char('.')))
         percent.chop(1);
-    return percent + QLatin1Char('%');
+    return percent;
 }

@@ -40,6 +40,8 @@ public:
 
     // "800%", "33.33%", as the level is named to the user.
     QString percentText() const;
+    // The number alone: "800", "33.33".
+    QString percentNumber() const;
 
     friend bool operator==(Zoom a, Zoom b)
     {

@@ -27,15 +27,17 @@ ZoomCommands::ZoomCommands(PictureViewport &viewport, QObject *parent)
     m_zoomIn =
         addItem(this, "mnuZoomIn", tr("Zoom &In"),
                 {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    connect(m_zoomIn, &QAction::triggered, &m_viewport, &PictureViewport::zoomIn);
+    connect(m_zoomIn, &QAction::triggered, this, [this] { step(&PictureViewport::zoomIn); });
     m_zoomOut =
         addItem(this, "mnuZoomOut", tr("Zoom &Out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
-    connect(m_zoomOut, &QAction::triggered, &m_viewport, &PictureViewport::zoomOut);
+    connect(m_zoomOut, &QAction::triggered, this, [this] { step(&PictureViewport::zoomOut); });
     m_actualSize =
         addItem(this, "mnuActualSize", tr("&Actual Size"), {QKeySequence(Qt::CTRL | Qt::Key_0)});
-    connect(m_actualSize, &QAction::triggered, &m_viewport, &PictureViewport::showActualSize);
+    connect(m_actualSize, &QAction::triggered, this,
+            [this] { step(&PictureViewport::showActualSize); });
     m_fitToWindow = addItem(this, "mnuFitToWindow", tr("&Fit to Window"));
-    connect(m_fitToWindow, &QAction::triggered, &m_viewport, &PictureViewport::fitToWindow);
+    connect(m_fitToWindow, &QAction::triggered, this,
+            [this] { step(&PictureViewport::fitToWindow); });
     connect(&m_viewport, &PictureViewport::zoomChanged, this, &ZoomCommands::showZoom);
     showZoom();
 }
@@ -43,6 +45,13 @@ ZoomCommands::ZoomCommands(PictureViewport &viewport, QObject *parent)
 QList<QAction *> ZoomCommands::actions() const
 {
     return {m_zoomIn, m_zoomOut, m_actualSize, m_fitToWindow};
+}
+
+void ZoomCommands::step(void (PictureViewport::*change)())
+{
+    (m_viewport.*change)();
+    // Told even when the zoom stayed, at an end or already fitting: the item was not ignored.
+    Q_EMIT done(tr("%1 %").arg(m_viewport.zoom().percentNumber()));
 }
 
 void ZoomCommands::showZoom()

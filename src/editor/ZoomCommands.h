@@ -21,7 +21,12 @@ public:
     QAction *zoomInAction() const { return m_zoomIn; }
     QAction *zoomOutAction() const { return m_zoomOut; }
 
+Q_SIGNALS:
+    // A zoom item was chosen; `text` names the zoom it left, as "150 %".
+    void done(const QString &text);
+
 private:
+    void step(void (PictureViewport::*change)());
     void showZoom();
 
     PictureViewport &m_viewport;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmMain.h"
 
+#include "ActionNotice.h"
 #include "CornerReadout.h"
 #include "DialogFocusReturn.h"
 #include "InstructionMarquee.h"
@@ -15,6 +16,7 @@
 #include "RegionListPanel.h"
 #include "RegionSelectionEditor.h"
 #include "RubberBandTracker.h"
+#include "dialogs/HelpWindow.h"
 #include "dialogs/frmHTML.h"
 #include "dialogs/frmSettings.h"
 #include "model/ImageMapHtml.h"
@@ -85,8 +87,13 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     m_viewport->setAutoFillBackground(true);
 
     m_readout = new CornerReadout(m_interior);
+    m_notice = new ActionNotice(*m_viewport);
 
     createMenus();
+    // Work with no window of its own is answered over the picture; Get HTML has its window.
+    connect(m_files, &MapFiles::done, m_notice, &ActionNotice::showText);
+    connect(m_exports, &MapExports::done, m_notice, &ActionNotice::showText);
+    connect(m_zoom, &ZoomCommands::done, m_notice, &ActionNotice::showText);
 
     surface()->setPointerReports(&m_services.pointerReports());
     // Presses go to the capture while New Region is pending, else to the selection.
@@ -428,9 +435,14 @@ void frmMain::showHelp()
 {
     const QString path =
         QDir::toNativeSeparators(m_services.programFolder() + QLatin1Char('/') + helpFileName());
-    // Help is a convenience: when the file or a viewer is missing, nothing else happens.
-    if (QFileInfo::exists(path))
-        m_services.openTextFile(path);
+    // Help is a convenience: when the file is missing, nothing else happens.
+    if (!QFileInfo::exists(path) || m_services.openTextFile(path))
+        return;
+    // A desktop with no program for text files still gets its help, in a window of ours; one
+    // at a time, brought forward when asked for again.
+    if (!m_help)
+        m_help = new HelpWindow(this);
+    m_help->showFile(path);
 }
 
 void frmMain::exitProgram()

@@ -16,7 +16,9 @@
 #include <memory>
 
 struct modGlobals;
+class ActionNotice;
 class CornerReadout;
+class HelpWindow;
 class InstructionMarquee;
 class KeyboardMarker;
 class OutlineBlinker;
@@ -60,6 +62,7 @@ public:
     PictureSurface *surface() const;
     InstructionMarquee *marquee() const { return m_marquee; }
     RegionListPanel *regionList() const { return m_regionList; }
+    ActionNotice *notice() const { return m_notice; }
 
     QMenu *createPopupMenu() override;
 
@@ -126,6 +129,9 @@ private:
     PictureLoadRunner *m_pictureLoads = nullptr;
     MapPageReadRunner *m_mapReads = nullptr;
     CornerReadout *m_readout = nullptr;
+    ActionNotice *m_notice = nullptr;
+    // Made when first needed: most desktops show the help file themselves.
+    HelpWindow *m_help = nullptr;
     RubberBandTracker *m_rubberBand = nullptr;
     KeyboardMarker *m_keyboardMarker = nullptr;
     OutlineBlinker *m_blinker = nullptr;

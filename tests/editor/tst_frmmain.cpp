@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PaintRecorder.h"
+#include "dialogs/HelpWindow.h"
 #include "editor/InstructionMarquee.h"
 #include "editor/PictureLoadRunner.h"
 #include "editor/PictureReadControl.h"
@@ -9,19 +10,23 @@
 #include "editor/frmMain.h"
 #include "model/modGlobals.h"
 #include "platform/FakeSystemServices.h"
+#include "support/NonRegularFiles.h"
 #include "support/PictureFiles.h"
 #include "support/WhenModal.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -54,6 +59,8 @@ private Q_SLOTS:
     void wheelScrollsThePicture();
     void enlargeTakesTheStripOnce();
     void helpOpensTheFileBesideTheProgram();
+    void helpWithoutAViewerShowsTheFile_data();
+    void helpWithoutAViewerShowsTheFile();
     void exitClosesEveryWindow();
     void loadStartsANewMap();
     void openDialogStartsWhereThePicturesAre();
@@ -329,6 +336,79 @@ void TestFrmMain::helpOpensTheFileBesideTheProgram()
     m_services->openTextFileResult = false;
     help->trigger();
     QCOMPARE(m_services->errors, QStringList());
+}
+
+void TestFrmMain::helpWithoutAViewerShowsTheFile_data()
+{
+    QTest::addColumn<bool>("viewer");
+    // What Read_Me.TXT is; empty for none.
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("kind");
+    // What the window shows; empty for no window.
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("UTF-8, CR LF lines")
+        << false << QByteArray("F1  Aiuto\r\nCitt\xc3\xa0 \xe2\x80\x94 ok\r\n") << "file"
+        << QString::fromUtf8("F1  Aiuto\nCitt\u00e0 \u2014 ok\n");
+    QTest::newRow("Latin-1, not valid UTF-8")
+        << false << QByteArray("Citt\xe0\n") << "file" << QString::fromUtf8("Citt\u00e0\n");
+    QTest::newRow("a viewer opens it") << true << QByteArray("help\n") << "file" << QString();
+    QTest::newRow("missing") << false << QByteArray() << "none" << QString();
+    QTest::newRow("a named pipe nobody writes to")
+        << false << QByteArray() << "pipe"
+        << "could not be read.\n\nIt is a named pipe, not a file.";
+    QTest::newRow("larger than 1 MiB")
+        << false << QByteArray(HelpWindow::MaxHelpBytes + 1, 'x') << "file"
+        << "could not be read.\n\nThe file is too large.";
+}
+
+void TestFrmMain::helpWithoutAViewerShowsTheFile()
+{
+    QFETCH(bool, viewer);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, kind);
+    QFETCH(QString, shown);
+
+    const QString path = m_dir.filePath(QStringLiteral("Read_Me.TXT"));
+    QFile::remove(path);
+    // The folder is every test's: the next finds no help file, as the first did.
+    const auto removing = qScopeGuard([path] { QFile::remove(path); });
+    if (kind == QLatin1String("file"))
+        QVERIFY(PictureFiles::writeBytes(path, content));
+    else if (kind == QLatin1String("pipe"))
+        QVERIFY(NonRegularFiles::make(NonRegularFiles::Kind::NamedPipe, path));
+    m_services->openTextFileResult = viewer;
+    m_window->show();
+    QAction *help = m_window->findChild<QAction *>(QStringLiteral("mnuHelp"));
+    help->trigger();
+
+    auto *window = m_window->findChild<HelpWindow *>();
+    QCOMPARE(window != nullptr, !shown.isEmpty());
+    QVERIFY(m_services->errors.isEmpty());
+    if (!window)
+        return;
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->isModal());
+    QCOMPARE(window->windowTitle(), QString("Velmora Help"));
+    auto *text = window->findChild<QPlainTextEdit *>();
+    QVERIFY(text->isReadOnly());
+    if (kind == QLatin1String("file") && content.size() < 100)
+        QCOMPARE(text->toPlainText(), shown);
+    else
+        QVERIFY2(text->toPlainText().endsWith(shown), qPrintable(text->toPlainText()));
+
+    // Asked for again, the same window comes forward; Esc puts it away.
+    help->trigger();
+    QCOMPARE(m_window->findChildren<HelpWindow *>().size(), 1);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window, &escape);
+    QVERIFY(!window->isVisible());
+    help->trigger();
+    QVERIFY(window->isVisible());
+    auto *close = window->findChild<QPushButton *>(QStringLiteral("cmdClose"));
+    QCOMPARE(close->text(), QString("&Close"));
+    close->click();
+    QVERIFY(!window->isVisible());
 }
 
 void TestFrmMain::exitClosesEveryWindow()
