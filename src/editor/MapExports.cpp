@@ -150,5 +150,5 @@ void MapExports::rescaledCopy()
     window.exec();
     // Closed without copying, nothing was made.
     if (window.copied())
-        Q_EMIT done(tr("Rescaled copy saved"));
+        Q_EMIT done(tr("Rescaled map copied"));
 }

@@ -98,7 +98,7 @@ void TestActionNotice::actionsAreAnswered_data()
     QTest::newRow("Copy HTML5 Snippet") << "mnuCopyHtml5Snippet" << plan << "HTML5 snippet copied";
     QTest::newRow("Save HTML5 Snippet") << "mnuSaveHtml5Snippet" << plan << "HTML5 snippet saved";
     QTest::newRow("Save SVG Map") << "mnuSaveSvgMap" << plan << "SVG map saved";
-    QTest::newRow("Rescaled Copy, copied") << "mnuRescaledCopy" << plan << "Rescaled copy saved";
+    QTest::newRow("Rescaled Copy, copied") << "mnuRescaledCopy" << plan << "Rescaled map copied";
     QTest::newRow("Save Map of a map never saved") << "mnuSaveMap" << plan << "Map saved";
     QTest::newRow("Save Map As") << "mnuSaveMapAs" << plan << "Map saved";
     // The levels next to 100 %: 3/2 and 2/3.
