@@ -15,11 +15,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -27,6 +30,7 @@
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,10 +81,14 @@ private Q_SLOTS:
     void closedDialogsGiveTheKeysBack();
     void addedDialogsTakeEnterAndEsc_data();
     void addedDialogsTakeEnterAndEsc();
+    void addedDialogsGiveEveryControlAnAccessKey_data();
+    void addedDialogsGiveEveryControlAnAccessKey();
 
 private:
     QString writePicture(const QString &name, QSize size);
     void loadPicture(const QString &path);
+    void selectOneRegion();
+    void openAddedDialog(const QString &dialog);
     QLabel *readout() const { return m_window->findChild<QLabel *>(QStringLiteral("Label1")); }
     QRect geometryIn(const QWidget *widget) const
     {
@@ -118,6 +126,32 @@ void TestFrmMain::loadPicture(const QString &path)
 {
     m_services->fileAnswers << ChosenFile{path, QFileInfo(path).fileName()};
     m_window->findChild<QAction *>(QStringLiteral("mnuNewImageMap"))->trigger();
+}
+
+// Region 1 at 1,1 20,20 with a link and a target, selected, on a picture 60 by 40.
+void TestFrmMain::selectOneRegion()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    loadPicture(writePicture(QStringLiteral("plan.png"), QSize(60, 40)));
+    m_globals->Regions(1, RegionTable::X1) = RegionCell::fromSingle(1);
+    m_globals->Regions(1, RegionTable::Y1) = RegionCell::fromInt16(1);
+    m_globals->Regions(1, RegionTable::X2) = RegionCell::fromSingle(20);
+    m_globals->Regions(1, RegionTable::Y2) = RegionCell::fromSingle(20);
+    m_globals->Regions(1, RegionTable::Url) = RegionCell::fromText(QStringLiteral("a.htm"));
+    m_globals->Regions(1, RegionTable::TargetFrame) = RegionCell::fromText(QStringLiteral("_top"));
+    m_window->document().recordMarkedRegion(++m_globals->RegionCount);
+    m_window->document().selectRegion(1);
+}
+
+// Region Properties ("properties") or Rescaled Copy ("rescale"), for a map named "m".
+void TestFrmMain::openAddedDialog(const QString &dialog)
+{
+    m_services->promptAnswers << QStringLiteral("m");
+    if (dialog == QLatin1String("properties"))
+        m_window->editCommands().editRegionProperties();
+    else
+        m_window->exports().rescaledCopy();
 }
 
 void TestFrmMain::menus_data()
@@ -679,6 +713,7 @@ void TestFrmMain::decodeRunsBehindAProgressBar()
         bool windowModal = false;
         QString label;
         QString barName;
+        QString cancelCaption;
         bool windowPainted = false;
     } seen;
     look = [&] {
@@ -697,6 +732,8 @@ void TestFrmMain::decodeRunsBehindAProgressBar()
                 QTest::qWaitFor([&] { return !painted.takeRepainted().isEmpty(); });
             auto *button =
                 progress->findChild<QPushButton *>(QStringLiteral("pictureProgressCancel"));
+            if (button)
+                seen.cancelCaption = button->text();
             if (cancelBy == QLatin1String("button") && button)
                 button->click();
             else if (cancelBy == QLatin1String("escape") && activated(progress))
@@ -725,6 +762,7 @@ void TestFrmMain::decodeRunsBehindAProgressBar()
     QCOMPARE(seen.label,
              QString("Opening picture \"%1\"\u2026").arg(undoing ? "first.png" : "second.png"));
     QVERIFY(!seen.barName.isEmpty());
+    QCOMPARE(seen.cancelCaption, QString("&Cancel"));
     QVERIFY(seen.windowPainted);
     QVERIFY2(m_services->errors.isEmpty(), qPrintable(m_services->errors.join('\n')));
     QVERIFY(!m_window->findChild<QProgressDialog *>(QStringLiteral("pictureProgress")));
@@ -931,17 +969,7 @@ void TestFrmMain::addedDialogsTakeEnterAndEsc()
     QFETCH(int, key);
     QFETCH(int, result);
     QFETCH(QString, alt);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    loadPicture(writePicture(QStringLiteral("plan.png"), QSize(60, 40)));
-    m_globals->Regions(1, RegionTable::X1) = RegionCell::fromSingle(1);
-    m_globals->Regions(1, RegionTable::Y1) = RegionCell::fromInt16(1);
-    m_globals->Regions(1, RegionTable::X2) = RegionCell::fromSingle(20);
-    m_globals->Regions(1, RegionTable::Y2) = RegionCell::fromSingle(20);
-    m_globals->Regions(1, RegionTable::Url) = RegionCell::fromText(QStringLiteral("a.htm"));
-    m_globals->Regions(1, RegionTable::TargetFrame) = RegionCell::fromText(QStringLiteral("_top"));
-    m_window->document().recordMarkedRegion(++m_globals->RegionCount);
-    m_window->document().selectRegion(1);
+    selectOneRegion();
     const int steps = m_window->document().undoStack()->count();
 
     int closedWith = -2;
@@ -960,16 +988,82 @@ void TestFrmMain::addedDialogsTakeEnterAndEsc()
         QTest::keyClick(control, Qt::Key(key),
                         key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     });
-    m_services->promptAnswers << QStringLiteral("m");
-    if (dialog == QLatin1String("properties"))
-        m_window->editCommands().editRegionProperties();
-    else
-        m_window->exports().rescaledCopy();
+    openAddedDialog(dialog);
 
     QCOMPARE(closedWith, result);
     QCOMPARE(m_window->document().properties(1), (RegionProperties{"a.htm", "_top", alt, ""}));
     QCOMPARE(m_window->document().undoStack()->count(), alt.isEmpty() ? steps : steps + 1);
     QCOMPARE(m_services->beeps, 0);
+}
+
+void TestFrmMain::addedDialogsGiveEveryControlAnAccessKey_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QStringList>("captions");   // of labels and buttons as shown, sorted
+    QTest::addColumn<QStringList>("unlabelled"); // controls reached by Tab alone
+
+    QTest::newRow("Region Properties")
+        << "properties" << QStringList{"Alt text", "Cancel", "OK", "Target", "Title", "URL"}
+        << QStringList{};
+    // The unit is chosen beside the width, under the width's label.
+    QTest::newRow("Rescaled Copy")
+        << "rescale"
+        << QStringList{"Close", "Copy to Clipboard", "HTML5 code:", "New size:", "New width:"}
+        << QStringList{"cboUnit"};
+}
+
+// Alt and a letter reaches every button and every labelled control of the dialog.
+void TestFrmMain::addedDialogsGiveEveryControlAnAccessKey()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, unlabelled);
+    selectOneRegion();
+
+    QStringList shown;
+    QStringList problems;
+    whenModal<QDialog>([&](QDialog *window) {
+        QVERIFY(window);
+        const auto closing = qScopeGuard([window] { window->reject(); });
+        QList<QKeySequence> keys;
+        QList<const QWidget *> labelled;
+        const auto take = [&](const QString &caption) {
+            shown << AccessKeys::shown(caption);
+            const QKeySequence key = QKeySequence::mnemonic(caption);
+            if (AccessKeys::marks(caption) != 1 || key.isEmpty())
+                problems << caption + QLatin1String(" has no single access key");
+            else if (keys.contains(key))
+                problems << caption + QLatin1String(" shares its key");
+            keys << key;
+        };
+        for (const QLabel *label : window->findChildren<QLabel *>()) {
+            if (label->isVisible() && label->buddy()) {
+                take(label->text());
+                labelled << label->buddy();
+            }
+        }
+        for (const QPushButton *button : window->findChildren<QPushButton *>()) {
+            if (button->isVisible())
+                take(button->text());
+        }
+        for (const QWidget *control : window->findChildren<QWidget *>()) {
+            const bool input = qobject_cast<const QLineEdit *>(control) ||
+                               qobject_cast<const QAbstractSpinBox *>(control) ||
+                               qobject_cast<const QComboBox *>(control) ||
+                               qobject_cast<const QPlainTextEdit *>(control);
+            // A spin box's own line edit is named by Qt, and labelled through its box.
+            if (control->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            if (input && control->isVisible() && !labelled.contains(control) &&
+                !unlabelled.contains(control->objectName()))
+                problems << control->objectName() + QLatin1String(" has no label");
+        }
+    });
+    openAddedDialog(dialog);
+
+    QCOMPARE(problems, QStringList());
+    shown.sort();
+    QCOMPARE(shown, captions);
 }
 
 QTEST_MAIN(TestFrmMain)
