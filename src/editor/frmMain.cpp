@@ -208,8 +208,8 @@ void frmMain::createViewMenu()
     view->setObjectName(QStringLiteral("mnuView"));
     QAction *list = m_regionList->toggleViewAction();
     list->setObjectName(QStringLiteral("mnuRegionList"));
-    // The item takes the list's title when it is made; the access key belongs to the menu
-    // alone, not to the title a screen reader reads out.
+    // The item took the list's title when the list was made; the access key belongs to the
+    // menu item alone, not to the title shown over the list.
     list->setText(tr("&Region List"));
     list->setShortcut(QKeySequence(Qt::Key_F9));
     view->addAction(list);

@@ -219,32 +219,41 @@ void TestFrmMain::everyMenuItemHasItsOwnAccessKey_data()
 {
     QTest::addColumn<QString>("menu");         // empty for the menu bar
     QTest::addColumn<QStringList>("captions"); // as shown, separators left out
+    // Each submenu has a row of its own, so that none is left unwalked.
+    QTest::addColumn<QStringList>("submenus");
 
     QTest::newRow("menu bar") << ""
-                              << QStringList{"File", "Edit", "View", "Comandi-Tools", "Aiuto-Help"};
+                              << QStringList{"File", "Edit", "View", "Comandi-Tools", "Aiuto-Help"}
+                              << QStringList{"mnuFile", "mnuEdit", "mnuView", "mnuTools"};
     QTest::newRow("File") << "mnuFile"
                           << QStringList{"Load (Carica immagine)", "Open Map\u2026", "Save Map",
                                          "Save Map As\u2026",      "Recent Maps",    "Export",
-                                         "Exit   (Fine)"};
+                                         "Exit   (Fine)"}
+                          << QStringList{"mnuRecentMaps", "mnuExport"};
     QTest::newRow("Recent Maps, names with an ampersand")
         << "mnuRecentMaps"
-        << QStringList{"1 Tom & Jerry.html", "2 plan.htm", "3 R&&D.html", "4 &.htm"};
+        << QStringList{"1 Tom & Jerry.html", "2 plan.htm", "3 R&&D.html", "4 &.htm"}
+        << QStringList{};
     QTest::newRow("Export") << "mnuExport"
                             << QStringList{"Copy HTML5 Snippet", "Save HTML5 Snippet\u2026",
-                                           "Save SVG Map\u2026", "Rescaled Copy\u2026"};
+                                           "Save SVG Map\u2026", "Rescaled Copy\u2026"}
+                            << QStringList{};
     QTest::newRow("Edit, with a step to undo")
         << "mnuEdit" << QStringList{"Undo Load",        "Redo",
                                     "Paste Map",        "Region Properties\u2026",
                                     "Delete Region",    "Move Region Up",
                                     "Move Region Down", "Cancel Marking",
-                                    "Check Map"};
+                                    "Check Map"}
+        << QStringList{};
     QTest::newRow("View") << "mnuView"
                           << QStringList{"Region List", "Zoom In", "Zoom Out", "Actual Size",
-                                         "Fit to Window"};
+                                         "Fit to Window"}
+                          << QStringList{};
     QTest::newRow("Comandi-Tools")
         << "mnuTools"
         << QStringList{"New Region        (Inserisce nuova area)",
-                       "Get HTML code (Vedo sorgente .HTML)", "Allarga schermo"};
+                       "Get HTML code (Vedo sorgente .HTML)", "Allarga schermo"}
+        << QStringList{};
 }
 
 // Alt and a letter opens each menu of the bar, and a letter picks an item of an open menu, so
@@ -253,6 +262,7 @@ void TestFrmMain::everyMenuItemHasItsOwnAccessKey()
 {
     QFETCH(QString, menu);
     QFETCH(QStringList, captions);
+    QFETCH(QStringList, submenus);
 
     m_services->recent =
         QStringList{"/maps/Tom & Jerry.html", "/maps/plan.htm", "/maps/R&&D.html", "/maps/&.htm"};
@@ -267,10 +277,13 @@ void TestFrmMain::everyMenuItemHasItsOwnAccessKey()
     }
 
     QStringList shown;
+    QStringList opened;
     QList<QKeySequence> keys;
     for (const QAction *item : std::as_const(items)) {
         if (item->isSeparator())
             continue;
+        if (item->menu())
+            opened << item->menu()->objectName();
         const QString caption = item->text();
         shown << AccessKeys::shown(caption);
         QVERIFY2(AccessKeys::marks(caption) == 1, qPrintable(caption));
@@ -280,6 +293,7 @@ void TestFrmMain::everyMenuItemHasItsOwnAccessKey()
         keys << key;
     }
     QCOMPARE(shown, captions);
+    QCOMPARE(opened, submenus);
 }
 
 void TestFrmMain::startsMaximised()
