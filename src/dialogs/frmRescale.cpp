@@ -23,7 +23,7 @@ constexpr int MaxPercent = 1000;
 } // namespace
 
 frmRescale::frmRescale(const MapExportContents &contents, SystemServices &services, QWidget *parent)
-    : FormDialog(parent)
+    : QDialog(parent)
     , m_contents(contents)
     , m_services(services)
 {
@@ -43,7 +43,7 @@ frmRescale::frmRescale(const MapExportContents &contents, SystemServices &servic
     m_unitBox->setAccessibleName(tr("Unit of the new width"));
     m_unitBox->addItems({tr("pixels"), tr("% of the picture's width")});
 
-    auto *sizeLabel = new QLabel(tr("New size:"), this);
+    auto *sizeLabel = new QLabel(tr("New &size:"), this);
     m_size = new QLabel(this);
     m_size->setObjectName(QStringLiteral("lblSize"));
     m_size->setTextFormat(Qt::PlainText);
@@ -70,10 +70,9 @@ frmRescale::frmRescale(const MapExportContents &contents, SystemServices &servic
 
     m_copy = new QPushButton(tr("&Copy to Clipboard"), this);
     m_copy->setObjectName(QStringLiteral("cmdCopy"));
-    m_copy->setAutoDefault(false);
-    m_close = new QPushButton(tr("Close"), this);
+    m_close = new QPushButton(tr("C&lose"), this);
     m_close->setObjectName(QStringLiteral("cmdClose"));
-    m_close->setAutoDefault(false);
+    m_close->setDefault(true);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(widthLabel, 0, 0);

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "FormDialog.h"
 #include "model/MapExport.h"
+
+#include <QDialog>
 
 class QComboBox;
 class QLabel;
@@ -14,7 +15,8 @@ class SystemServices;
 
 // Rescaled Copy: the user gives the width the picture is to be shown at, in pixels or as a
 // percentage of its own, and gets the HTML5 code for that size, shown and put on the clipboard.
-class frmRescale final : public FormDialog
+// A dialog box as the desktop's are: Enter closes it, as Close does, and so does Esc.
+class frmRescale final : public QDialog
 {
     Q_OBJECT
 public:

@@ -44,27 +44,27 @@ EditCommands::EditCommands(modGlobals &globals, MapDocument &document, RegionCap
     , m_parent(parent)
 {
     setObjectName(QStringLiteral("editCommands"));
-    m_undo = addItem(this, "mnuUndo", tr("Undo"), {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    m_undo = addItem(this, "mnuUndo", tr("&Undo"), {QKeySequence(Qt::CTRL | Qt::Key_Z)});
     m_redo = addItem(
-        this, "mnuRedo", tr("Redo"),
+        this, "mnuRedo", tr("&Redo"),
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     m_pasteMap =
-        addItem(this, "mnuPasteMap", tr("Paste Map"), {QKeySequence(Qt::CTRL | Qt::Key_V)});
-    m_properties = addItem(this, "mnuRegionProperties", tr("Region Properties\u2026"),
+        addItem(this, "mnuPasteMap", tr("&Paste Map"), {QKeySequence(Qt::CTRL | Qt::Key_V)});
+    m_properties = addItem(this, "mnuRegionProperties", tr("Region Pr&operties\u2026"),
                            {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    m_delete =
-        addItem(this, "mnuDeleteRegion", tr("Delete Region"), {QKeySequence(QKeySequence::Delete)});
-    m_moveUp = addItem(this, "mnuMoveRegionUp", tr("Move Region Up"),
+    m_delete = addItem(this, "mnuDeleteRegion", tr("&Delete Region"),
+                       {QKeySequence(QKeySequence::Delete)});
+    m_moveUp = addItem(this, "mnuMoveRegionUp", tr("&Move Region Up"),
                        {QKeySequence(Qt::ALT | Qt::Key_Up)});
-    m_moveDown = addItem(this, "mnuMoveRegionDown", tr("Move Region Down"),
+    m_moveDown = addItem(this, "mnuMoveRegionDown", tr("Move Region Do&wn"),
                          {QKeySequence(Qt::ALT | Qt::Key_Down)});
     m_selectNext = addItem(this, "mnuSelectNextRegion", tr("Select &Next Region"),
                            {QKeySequence(Qt::CTRL | Qt::Key_BracketRight)});
     m_selectPrevious = addItem(this, "mnuSelectPreviousRegion", tr("Select Pre&vious Region"),
                                {QKeySequence(Qt::CTRL | Qt::Key_BracketLeft)});
     m_cancelMarking =
-        addItem(this, "mnuCancelMarking", tr("Cancel Marking"), {QKeySequence(Qt::Key_Escape)});
-    m_checkMap = addItem(this, "mnuCheckMap", tr("Check Map"), {QKeySequence(Qt::Key_F7)});
+        addItem(this, "mnuCancelMarking", tr("&Cancel Marking"), {QKeySequence(Qt::Key_Escape)});
+    m_checkMap = addItem(this, "mnuCheckMap", tr("Chec&k Map"), {QKeySequence(Qt::Key_F7)});
 
     connect(m_undo, &QAction::triggered, this, &EditCommands::undo);
     connect(m_redo, &QAction::triggered, this, &EditCommands::redo);
@@ -95,11 +95,14 @@ void EditCommands::updateActions()
 {
     const QUndoStack *steps = m_document.undoStack();
     // The step's name tells what Undo and Redo will do: "Undo Move Region 3".
+    // An '&' of the step's name is shown, not taken for a second access key.
     const auto caption = [](const QString &verb, const QString &step) {
-        return step.isEmpty() ? verb : verb + QLatin1Char(' ') + step;
+        return step.isEmpty() ? verb
+                              : verb + QLatin1Char(' ') +
+                                    QString(step).replace(QLatin1Char('&'), QLatin1String("&&"));
     };
-    m_undo->setText(caption(tr("Undo"), steps->undoText()));
-    m_redo->setText(caption(tr("Redo"), steps->redoText()));
+    m_undo->setText(caption(tr("&Undo"), steps->undoText()));
+    m_redo->setText(caption(tr("&Redo"), steps->redoText()));
     m_undo->setEnabled(steps->canUndo());
     m_redo->setEnabled(steps->canRedo());
 

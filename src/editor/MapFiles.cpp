@@ -61,14 +61,14 @@ MapFiles::MapFiles(modGlobals &globals, MapDocument &document, SystemServices &s
 {
     setObjectName(QStringLiteral("mapFiles"));
     m_openMap =
-        addItem(this, "mnuOpenMap", tr("Open Map\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O));
+        addItem(this, "mnuOpenMap", tr("&Open Map\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(m_openMap, &QAction::triggered, this, &MapFiles::openMap);
-    m_saveMap = addItem(this, "mnuSaveMap", tr("Save Map"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_saveMap = addItem(this, "mnuSaveMap", tr("&Save Map"), QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(m_saveMap, &QAction::triggered, this, &MapFiles::saveMap);
-    m_saveMapAs = addItem(this, "mnuSaveMapAs", tr("Save Map As\u2026"),
+    m_saveMapAs = addItem(this, "mnuSaveMapAs", tr("Save Map &As\u2026"),
                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(m_saveMapAs, &QAction::triggered, this, &MapFiles::saveMapAs);
-    m_recentMaps = new QMenu(tr("Recent Maps"), parent);
+    m_recentMaps = new QMenu(tr("&Recent Maps"), parent);
     m_recentMaps->setObjectName(QStringLiteral("mnuRecentMaps"));
     m_recentMaps->menuAction()->setObjectName(QStringLiteral("mnuRecentMapsItem"));
     connect(m_recentMaps, &QMenu::aboutToShow, this, &MapFiles::fillRecentMapsMenu);
@@ -175,7 +175,7 @@ const PageMap *MapFiles::chooseMap(const QList<PageMap> &maps)
                       : tr("%1 (%2 regions)").arg(name).arg(map.regions.size()));
     }
     const std::optional<int> chosen = m_services.chooseItem(
-        m_parent, tr("Open Map"), tr("The page holds several maps. Open:"), items);
+        m_parent, tr("Open Map"), tr("The page holds several maps. O&pen:"), items);
     if (!chosen || *chosen < 0 || *chosen >= maps.size())
         return nullptr;
     return &maps.at(*chosen);
@@ -296,8 +296,8 @@ void MapFiles::fillRecentMapsMenu()
     const QStringList recent = m_services.recentMaps().mid(0, RecentMapCount);
     for (qsizetype i = 0; i < recent.size(); ++i) {
         const QString path = recent.at(i);
-        QAction *item = m_recentMaps->addAction(
-            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        QAction *item = m_recentMaps->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
+            QFileInfo(path).fileName().replace(QLatin1Char('&'), QLatin1String("&&"))));
         item->setObjectName(QStringLiteral("mnuRecentMap%1").arg(i + 1));
         item->setStatusTip(path);
         item->setToolTip(path);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WorkerProgress.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QProgressBar>
 #include <QPushButton>
@@ -30,6 +31,8 @@ WorkerProgress::WorkerProgress(QWidget *window, const Look &look)
     // Escape shortcut behind beside the new one's, and the two together make Escape do nothing.
     if (auto *cancel = m_progress.findChild<QPushButton *>()) {
         cancel->setObjectName(look.name + QLatin1String("Cancel"));
+        // Qt's own text carries no access key.
+        cancel->setText(QCoreApplication::translate("WorkerProgress", "&Cancel"));
         cancel->setAccessibleName(look.cancelAccessibleName);
     }
     // Modal to the window alone: the window paints on, but its map cannot change under the work.

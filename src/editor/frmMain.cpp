@@ -141,9 +141,9 @@ PictureSurface *frmMain::surface() const
 
 void frmMain::createMenus()
 {
-    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    connect(addItem(file, "mnuNewImageMap", QStringLiteral("Load (Carica immagine)"),
+    connect(addItem(file, "mnuNewImageMap", QStringLiteral("&Load (Carica immagine)"),
                     {QKeySequence(Qt::CTRL | Qt::Key_L)}),
             &QAction::triggered, this, &frmMain::loadPicture);
     m_files = new MapFiles(m_globals, *m_document, m_services, *m_mapReads, *this, this);
@@ -154,27 +154,27 @@ void frmMain::createMenus()
     m_exports = new MapExports(m_globals, *m_document, m_services, *this, this);
     file->addMenu(m_exports->menu());
     file->addSeparator()->setObjectName(QStringLiteral("mnuLine"));
-    connect(addItem(file, "mnuExit", QStringLiteral("Exit   (Fine)"),
+    connect(addItem(file, "mnuExit", QStringLiteral("E&xit   (Fine)"),
                     {QKeySequence(Qt::CTRL | Qt::Key_Q)}),
             &QAction::triggered, this, &frmMain::exitProgram);
 
     createEditMenu();
     createViewMenu();
 
-    QMenu *tools = menuBar()->addMenu(QStringLiteral("Comandi-Tools"));
+    QMenu *tools = menuBar()->addMenu(QStringLiteral("Comandi-&Tools"));
     tools->setObjectName(QStringLiteral("mnuTools"));
     connect(addItem(tools, "mnuNewRegion",
-                    QStringLiteral("New Region        (Inserisce nuova area)"),
+                    QStringLiteral("&New Region        (Inserisce nuova area)"),
                     {QKeySequence(Qt::CTRL | Qt::Key_R)}),
             &QAction::triggered, this, &frmMain::newRegion);
-    connect(addItem(tools, "mnuGetHTML", QStringLiteral("Get HTML code (Vedo sorgente .HTML)"),
+    connect(addItem(tools, "mnuGetHTML", QStringLiteral("&Get HTML code (Vedo sorgente .HTML)"),
                     {QKeySequence(Qt::CTRL | Qt::Key_G)}),
             &QAction::triggered, this, &frmMain::getHtml);
-    connect(addItem(tools, "mnuAllarga_schermo", QStringLiteral("Allarga schermo")),
+    connect(addItem(tools, "mnuAllarga_schermo", QStringLiteral("&Allarga schermo")),
             &QAction::triggered, this, &frmMain::enlargeViewport);
 
     // Help is a top-level entry without items that acts when clicked.
-    QAction *help = menuBar()->addAction(QStringLiteral("Aiuto-Help"));
+    QAction *help = menuBar()->addAction(QStringLiteral("Aiuto-&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     help->setShortcut(QKeySequence(Qt::Key_F1));
     connect(help, &QAction::triggered, this, &frmMain::showHelp);
@@ -221,6 +221,9 @@ void frmMain::createViewMenu()
     view->setObjectName(QStringLiteral("mnuView"));
     QAction *list = m_regionList->toggleViewAction();
     list->setObjectName(QStringLiteral("mnuRegionList"));
+    // The item took the list's title when the list was made; the access key belongs to the
+    // menu item alone, not to the title shown over the list.
+    list->setText(tr("&Region List"));
     list->setShortcut(QKeySequence(Qt::Key_F9));
     view->addAction(list);
 

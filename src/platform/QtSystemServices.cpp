@@ -66,11 +66,17 @@ std::optional<QString> QtSystemServices::chooseExportFile(QWidget *parent, const
 std::optional<int> QtSystemServices::chooseItem(QWidget *parent, const QString &title,
                                                 const QString &label, const QStringList &items)
 {
-    bool chosen = false;
-    const QString item = QInputDialog::getItem(parent, title, label, items, 0, false, &chosen);
-    if (!chosen)
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    // The desktop's own texts carry no access keys on every desktop.
+    dialog.setOkButtonText(QCoreApplication::translate("QtSystemServices", "&OK"));
+    dialog.setCancelButtonText(QCoreApplication::translate("QtSystemServices", "&Cancel"));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return int(items.indexOf(item));
+    return int(items.indexOf(dialog.textValue()));
 }
 
 bool QtSystemServices::ask(QWidget *parent, const QString &title, const QString &question)

@@ -7,6 +7,7 @@
 #include "model/RegionCapture.h"
 #include "model/modGlobals.h"
 #include "platform/FakeSystemServices.h"
+#include "support/AccessKeys.h"
 #include "support/MapActions.h"
 
 #include <QAction>
@@ -130,17 +131,24 @@ void TestEditCommands::actionsFollowTheSelection()
 void TestEditCommands::undoAndRedoNameTheirSteps()
 {
     QVERIFY(!m_edit->undoAction()->isEnabled());
-    QCOMPARE(m_edit->undoAction()->text(), QStringLiteral("Undo"));
+    QCOMPARE(AccessKeys::shown(m_edit->undoAction()->text()), QStringLiteral("Undo"));
     act(QStringLiteral("load /p/plan.png"));
     act(QStringLiteral("mark 1,1 10,10"));
-    QCOMPARE(m_edit->undoAction()->text(), QStringLiteral("Undo Mark Region 1"));
+    QCOMPARE(AccessKeys::shown(m_edit->undoAction()->text()), QStringLiteral("Undo Mark Region 1"));
     m_edit->undoAction()->trigger();
     QCOMPARE(m_globals->RegionCount, 0);
-    QCOMPARE(m_edit->redoAction()->text(), QStringLiteral("Redo Mark Region 1"));
+    QCOMPARE(AccessKeys::shown(m_edit->redoAction()->text()), QStringLiteral("Redo Mark Region 1"));
     QVERIFY(m_edit->redoAction()->isEnabled());
     m_edit->redoAction()->trigger();
     QCOMPARE(m_globals->RegionCount, 1);
     QVERIFY(!m_edit->redoAction()->isEnabled());
+
+    // A step named with an '&' shows it, and Undo keeps its own access key.
+    m_document->undoStack()->push(new QUndoCommand(QStringLiteral("Rename R&D")));
+    QCOMPARE(AccessKeys::shown(m_edit->undoAction()->text()), QStringLiteral("Undo Rename R&D"));
+    QCOMPARE(AccessKeys::marks(m_edit->undoAction()->text()), 1);
+    QCOMPARE(QKeySequence::mnemonic(m_edit->undoAction()->text()),
+             QKeySequence(Qt::ALT | Qt::Key_U));
 }
 
 void TestEditCommands::cancelMarkingOnlyWhileMarking()
@@ -193,7 +201,7 @@ void TestEditCommands::selectRegionsInTurn()
     QCOMPARE(m_host->announced, regions);
     // A selection is no change of the map.
     QCOMPARE(m_document->undoStack()->count(), steps);
-    QCOMPARE(m_edit->undoAction()->text(), QStringLiteral("Undo Mark Region 3"));
+    QCOMPARE(AccessKeys::shown(m_edit->undoAction()->text()), QStringLiteral("Undo Mark Region 3"));
 }
 
 void TestEditCommands::selectingInTurnNeedsRegionsAndNoMarking()

@@ -10,14 +10,17 @@
 #include "editor/frmMain.h"
 #include "model/modGlobals.h"
 #include "platform/FakeSystemServices.h"
+#include "support/AccessKeys.h"
 #include "support/NonRegularFiles.h"
 #include "support/PictureFiles.h"
 #include "support/WhenModal.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -30,6 +33,7 @@
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +55,8 @@ private Q_SLOTS:
 
     void menus_data();
     void menus();
+    void everyMenuItemHasItsOwnAccessKey_data();
+    void everyMenuItemHasItsOwnAccessKey();
     void startsMaximised();
     void layoutFollowsTheWindow_data();
     void layoutFollowsTheWindow();
@@ -78,10 +84,16 @@ private Q_SLOTS:
     void theHundredAndFirstRegionIsRefusedAloud();
     void closedDialogsGiveTheKeysBack_data();
     void closedDialogsGiveTheKeysBack();
+    void addedDialogsTakeEnterAndEsc_data();
+    void addedDialogsTakeEnterAndEsc();
+    void addedDialogsGiveEveryControlAnAccessKey_data();
+    void addedDialogsGiveEveryControlAnAccessKey();
 
 private:
     QString writePicture(const QString &name, QSize size);
     void loadPicture(const QString &path);
+    void selectOneRegion();
+    void openAddedDialog(const QString &dialog);
     QLabel *readout() const { return m_window->findChild<QLabel *>(QStringLiteral("Label1")); }
     QRect geometryIn(const QWidget *widget) const
     {
@@ -119,6 +131,32 @@ void TestFrmMain::loadPicture(const QString &path)
 {
     m_services->fileAnswers << ChosenFile{path, QFileInfo(path).fileName()};
     m_window->findChild<QAction *>(QStringLiteral("mnuNewImageMap"))->trigger();
+}
+
+// Region 1 at 1,1 20,20 with a link and a target, selected, on a picture 60 by 40.
+void TestFrmMain::selectOneRegion()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    loadPicture(writePicture(QStringLiteral("plan.png"), QSize(60, 40)));
+    m_globals->Regions(1, RegionTable::X1) = RegionCell::fromSingle(1);
+    m_globals->Regions(1, RegionTable::Y1) = RegionCell::fromInt16(1);
+    m_globals->Regions(1, RegionTable::X2) = RegionCell::fromSingle(20);
+    m_globals->Regions(1, RegionTable::Y2) = RegionCell::fromSingle(20);
+    m_globals->Regions(1, RegionTable::Url) = RegionCell::fromText(QStringLiteral("a.htm"));
+    m_globals->Regions(1, RegionTable::TargetFrame) = RegionCell::fromText(QStringLiteral("_top"));
+    m_window->document().recordMarkedRegion(++m_globals->RegionCount);
+    m_window->document().selectRegion(1);
+}
+
+// Region Properties ("properties") or Rescaled Copy ("rescale"), for a map named "m".
+void TestFrmMain::openAddedDialog(const QString &dialog)
+{
+    m_services->promptAnswers << QStringLiteral("m");
+    if (dialog == QLatin1String("properties"))
+        m_window->editCommands().editRegionProperties();
+    else
+        m_window->exports().rescaledCopy();
 }
 
 void TestFrmMain::menus_data()
@@ -164,22 +202,109 @@ void TestFrmMain::menus()
 
     const auto *found = m_window->findChild<QMenu *>(menu);
     QVERIFY(found);
-    QCOMPARE(found->title(), title);
+    QCOMPARE(AccessKeys::shown(found->title()), AccessKeys::shown(title));
     const QList<QAction *> actions = found->actions();
     QCOMPARE(actions.size(), items.size());
     for (int i = 0; i < actions.size(); ++i) {
         QCOMPARE(actions[i]->objectName(), items[i]);
-        QCOMPARE(actions[i]->text(), captions[i]);
+        QCOMPARE(AccessKeys::shown(actions[i]->text()), AccessKeys::shown(captions[i]));
         QCOMPARE(actions[i]->isSeparator(), items[i].endsWith(QLatin1String("Line")));
     }
 
     // The menu bar: File, the added Edit and View, Tools, then Help as an entry of its own.
     QStringList bar;
     for (const QAction *action : m_window->menuBar()->actions())
-        bar << action->text();
-    QCOMPARE(bar, (QStringList{"File", "&Edit", "&View", "Comandi-Tools", "Aiuto-Help"}));
+        bar << AccessKeys::shown(action->text());
+    QCOMPARE(bar, (QStringList{"File", "Edit", "View", "Comandi-Tools", "Aiuto-Help"}));
     QCOMPARE(m_window->menuBar()->actions().last()->objectName(), QString("mnuHelp"));
     QVERIFY(!m_window->menuBar()->actions().last()->menu());
+}
+
+void TestFrmMain::everyMenuItemHasItsOwnAccessKey_data()
+{
+    QTest::addColumn<QString>("menu");         // empty for the menu bar
+    QTest::addColumn<QStringList>("captions"); // as shown, separators left out
+    // Each submenu has a row of its own, so that none is left unwalked.
+    QTest::addColumn<QStringList>("submenus");
+
+    QTest::newRow("menu bar") << ""
+                              << QStringList{"File", "Edit", "View", "Comandi-Tools", "Aiuto-Help"}
+                              << QStringList{"mnuFile", "mnuEdit", "mnuView", "mnuTools"};
+    QTest::newRow("File") << "mnuFile"
+                          << QStringList{"Load (Carica immagine)", "Open Map\u2026", "Save Map",
+                                         "Save Map As\u2026",      "Recent Maps",    "Export",
+                                         "Exit   (Fine)"}
+                          << QStringList{"mnuRecentMaps", "mnuExport"};
+    QTest::newRow("Recent Maps, names with an ampersand")
+        << "mnuRecentMaps"
+        << QStringList{"1 Tom & Jerry.html", "2 plan.htm", "3 R&&D.html", "4 &.htm"}
+        << QStringList{};
+    QTest::newRow("Export") << "mnuExport"
+                            << QStringList{"Copy HTML5 Snippet", "Save HTML5 Snippet\u2026",
+                                           "Save SVG Map\u2026", "Rescaled Copy\u2026"}
+                            << QStringList{};
+    QTest::newRow("Edit, with a step to undo") << "mnuEdit"
+                                               << QStringList{"Undo Load",
+                                                              "Redo",
+                                                              "Paste Map",
+                                                              "Region Properties\u2026",
+                                                              "Delete Region",
+                                                              "Move Region Up",
+                                                              "Move Region Down",
+                                                              "Select Next Region",
+                                                              "Select Previous Region",
+                                                              "Cancel Marking",
+                                                              "Check Map"}
+                                               << QStringList{};
+    QTest::newRow("View") << "mnuView"
+                          << QStringList{"Region List", "Zoom In", "Zoom Out", "Actual Size",
+                                         "Fit to Window"}
+                          << QStringList{};
+    QTest::newRow("Comandi-Tools")
+        << "mnuTools"
+        << QStringList{"New Region        (Inserisce nuova area)",
+                       "Get HTML code (Vedo sorgente .HTML)", "Allarga schermo"}
+        << QStringList{};
+}
+
+// Alt and a letter opens each menu of the bar, and a letter picks an item of an open menu, so
+// every entry needs a letter of its own; the captions show as before, only underlined.
+void TestFrmMain::everyMenuItemHasItsOwnAccessKey()
+{
+    QFETCH(QString, menu);
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, submenus);
+
+    m_services->recent =
+        QStringList{"/maps/Tom & Jerry.html", "/maps/plan.htm", "/maps/R&&D.html", "/maps/&.htm"};
+    loadPicture(writePicture(QStringLiteral("plan.png"), QSize(40, 30)));
+    QList<QAction *> items = m_window->menuBar()->actions();
+    if (!menu.isEmpty()) {
+        auto *found = m_window->findChild<QMenu *>(menu);
+        QVERIFY(found);
+        // Recent Maps lists the maps when it opens.
+        Q_EMIT found->aboutToShow();
+        items = found->actions();
+    }
+
+    QStringList shown;
+    QStringList opened;
+    QList<QKeySequence> keys;
+    for (const QAction *item : std::as_const(items)) {
+        if (item->isSeparator())
+            continue;
+        if (item->menu())
+            opened << item->menu()->objectName();
+        const QString caption = item->text();
+        shown << AccessKeys::shown(caption);
+        QVERIFY2(AccessKeys::marks(caption) == 1, qPrintable(caption));
+        const QKeySequence key = QKeySequence::mnemonic(caption);
+        QVERIFY2(!key.isEmpty(), qPrintable(caption));
+        QVERIFY2(!keys.contains(key), qPrintable(caption + QLatin1String(" shares its key")));
+        keys << key;
+    }
+    QCOMPARE(shown, captions);
+    QCOMPARE(opened, submenus);
 }
 
 void TestFrmMain::startsMaximised()
@@ -686,6 +811,7 @@ void TestFrmMain::decodeRunsBehindAProgressBar()
         bool windowModal = false;
         QString label;
         QString barName;
+        QString cancelCaption;
         bool windowPainted = false;
     } seen;
     look = [&] {
@@ -704,6 +830,8 @@ void TestFrmMain::decodeRunsBehindAProgressBar()
                 QTest::qWaitFor([&] { return !painted.takeRepainted().isEmpty(); });
             auto *button =
                 progress->findChild<QPushButton *>(QStringLiteral("pictureProgressCancel"));
+            if (button)
+                seen.cancelCaption = button->text();
             if (cancelBy == QLatin1String("button") && button)
                 button->click();
             else if (cancelBy == QLatin1String("escape") && activated(progress))
@@ -732,6 +860,7 @@ void TestFrmMain::decodeRunsBehindAProgressBar()
     QCOMPARE(seen.label,
              QString("Opening picture \"%1\"\u2026").arg(undoing ? "first.png" : "second.png"));
     QVERIFY(!seen.barName.isEmpty());
+    QCOMPARE(seen.cancelCaption, QString("&Cancel"));
     QVERIFY(seen.windowPainted);
     QVERIFY2(m_services->errors.isEmpty(), qPrintable(m_services->errors.join('\n')));
     QVERIFY(!m_window->findChild<QProgressDialog *>(QStringLiteral("pictureProgress")));
@@ -891,6 +1020,148 @@ void TestFrmMain::closedDialogsGiveTheKeysBack()
     // A key typed now reaches the editor: Ctrl+R starts a region.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
     QVERIFY(m_window->capture().NewRegionMode());
+}
+
+void TestFrmMain::addedDialogsTakeEnterAndEsc_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("field"); // where the key is typed, after the text
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("alt"); // of the region, afterwards
+
+    QTest::newRow("Region Properties, Enter keeps what was typed")
+        << "properties"
+        << "txtAlt"
+        << "Hall" << int(Qt::Key_Return) << int(QDialog::Accepted) << "Hall";
+    QTest::newRow("Region Properties, keypad Enter keeps what was typed")
+        << "properties"
+        << "txtAlt"
+        << "Hall" << int(Qt::Key_Enter) << int(QDialog::Accepted) << "Hall";
+    QTest::newRow("Region Properties, Esc keeps nothing")
+        << "properties"
+        << "txtAlt"
+        << "Hall" << int(Qt::Key_Escape) << int(QDialog::Rejected) << "";
+    QTest::newRow("Rescaled Copy, Enter closes it")
+        << "rescale"
+        << "spnWidth"
+        << "30" << int(Qt::Key_Return) << int(QDialog::Accepted) << "";
+    QTest::newRow("Rescaled Copy, keypad Enter closes it")
+        << "rescale"
+        << "spnWidth"
+        << "30" << int(Qt::Key_Enter) << int(QDialog::Accepted) << "";
+    QTest::newRow("Rescaled Copy, Esc closes it")
+        << "rescale"
+        << "spnWidth"
+        << "30" << int(Qt::Key_Escape) << int(QDialog::Rejected) << "";
+}
+
+// The dialogs added to the design answer Enter and Esc as the desktop's dialogs do; the
+// designed windows keep their own keys (tst_dialogs).
+void TestFrmMain::addedDialogsTakeEnterAndEsc()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(int, result);
+    QFETCH(QString, alt);
+    selectOneRegion();
+    const int steps = m_window->document().undoStack()->count();
+
+    int closedWith = -2;
+    whenModal<QDialog>([&](QDialog *window) {
+        QVERIFY(window);
+        connect(window, &QDialog::finished, this, [&closedWith](int code) { closedWith = code; });
+        // Closed even when the key is not taken, so that the test cannot wait for ever.
+        const auto closing = qScopeGuard([window] {
+            if (window->isVisible())
+                window->done(-1);
+        });
+        auto *control = window->findChild<QWidget *>(field);
+        QVERIFY(control);
+        QMetaObject::invokeMethod(control, "selectAll");
+        QTest::keyClicks(control, typed);
+        QTest::keyClick(control, Qt::Key(key),
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    });
+    openAddedDialog(dialog);
+
+    QCOMPARE(closedWith, result);
+    QCOMPARE(m_window->document().properties(1), (RegionProperties{"a.htm", "_top", alt, ""}));
+    QCOMPARE(m_window->document().undoStack()->count(), alt.isEmpty() ? steps : steps + 1);
+    QCOMPARE(m_services->beeps, 0);
+}
+
+void TestFrmMain::addedDialogsGiveEveryControlAnAccessKey_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QStringList>("captions");   // of labels and buttons as shown, sorted
+    QTest::addColumn<QStringList>("unlabelled"); // controls reached by Tab alone
+
+    QTest::newRow("Region Properties")
+        << "properties" << QStringList{"Alt text", "Cancel", "OK", "Target", "Title", "URL"}
+        << QStringList{};
+    // The unit is chosen beside the width, under the width's label.
+    QTest::newRow("Rescaled Copy")
+        << "rescale"
+        << QStringList{"Close", "Copy to Clipboard", "HTML5 code:", "New size:", "New width:"}
+        << QStringList{"cboUnit"};
+}
+
+// Alt and a letter reaches every button and every labelled control of the dialog.
+void TestFrmMain::addedDialogsGiveEveryControlAnAccessKey()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, unlabelled);
+    selectOneRegion();
+
+    QStringList shown;
+    QStringList problems;
+    whenModal<QDialog>([&](QDialog *window) {
+        QVERIFY(window);
+        const auto closing = qScopeGuard([window] { window->reject(); });
+        QList<QKeySequence> keys;
+        QList<const QWidget *> labelled;
+        const auto take = [&](const QString &caption) {
+            shown << AccessKeys::shown(caption);
+            const QKeySequence key = QKeySequence::mnemonic(caption);
+            if (AccessKeys::marks(caption) != 1 || key.isEmpty())
+                problems << caption + QLatin1String(" has no single access key");
+            else if (keys.contains(key))
+                problems << caption + QLatin1String(" shares its key");
+            keys << key;
+        };
+        for (const QLabel *label : window->findChildren<QLabel *>()) {
+            if (label->isVisible() && label->buddy()) {
+                take(label->text());
+                labelled << label->buddy();
+            }
+        }
+        for (const QPushButton *button : window->findChildren<QPushButton *>()) {
+            if (button->isVisible())
+                take(button->text());
+        }
+        for (const QWidget *control : window->findChildren<QWidget *>()) {
+            const bool input = qobject_cast<const QLineEdit *>(control) ||
+                               qobject_cast<const QAbstractSpinBox *>(control) ||
+                               qobject_cast<const QComboBox *>(control) ||
+                               qobject_cast<const QPlainTextEdit *>(control);
+            // A spin box's own line edit is named by Qt, and labelled through its box.
+            if (control->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            if (input && control->isVisible() && !labelled.contains(control) &&
+                !unlabelled.contains(control->objectName()))
+                problems << control->objectName() + QLatin1String(" has no label");
+        }
+    });
+    openAddedDialog(dialog);
+
+    QCOMPARE(problems, QStringList());
+    shown.sort();
+    QCOMPARE(shown, captions);
 }
 
 QTEST_MAIN(TestFrmMain)

@@ -9,6 +9,7 @@
 #include "model/ImageMapHtml.h"
 #include "model/modGlobals.h"
 #include "platform/FakeSystemServices.h"
+#include "support/AccessKeys.h"
 #include "support/MapActions.h"
 #include "support/PictureFiles.h"
 #include "support/WhenModal.h"
@@ -214,7 +215,7 @@ void TestFrmMainEdit::menuItemsAndKeys()
     QAction *found = m_window->findChild<QAction *>(item);
     QVERIFY(found);
     // Captions stay as they were; the keys are shown beside them.
-    QCOMPARE(found->text(), caption);
+    QCOMPARE(AccessKeys::shown(found->text()), AccessKeys::shown(caption));
     QStringList shortcuts;
     for (const QKeySequence &shortcut : found->shortcuts())
         shortcuts << shortcut.toString();
@@ -228,15 +229,15 @@ void TestFrmMainEdit::markingIsOneStep()
     loadPicture(QStringLiteral("plan.png"), QSize(200, 150));
     markRegion(QPoint(10, 20), QPoint(110, 80), QStringLiteral("a.htm"));
     QCOMPARE(coordinates(), QStringList{"10,20,110,80 a.htm"});
-    QCOMPARE(action("mnuUndo")->text(), QString("Undo Mark Region 1"));
+    QCOMPARE(AccessKeys::shown(action("mnuUndo")->text()), QString("Undo Mark Region 1"));
     QVERIFY(action("mnuUndo")->isEnabled());
     QVERIFY(!action("mnuRedo")->isEnabled());
 
     pressKey(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(coordinates(), QStringList{});
     QVERIFY(m_window->surface()->outlines().isEmpty());
-    QCOMPARE(action("mnuUndo")->text(), QString("Undo Load"));
-    QCOMPARE(action("mnuRedo")->text(), QString("Redo Mark Region 1"));
+    QCOMPARE(AccessKeys::shown(action("mnuUndo")->text()), QString("Undo Load"));
+    QCOMPARE(AccessKeys::shown(action("mnuRedo")->text()), QString("Redo Mark Region 1"));
 
     pressKey(Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(coordinates(), QStringList{"10,20,110,80 a.htm"});
@@ -284,7 +285,7 @@ void TestFrmMainEdit::commandsOnTheSelectedRegion()
     command->trigger();
     QCOMPARE(coordinates(), after);
     QCOMPARE(m_window->document().selectedRegion(), selectedAfter);
-    QCOMPARE(action("mnuUndo")->text(), undoCaption);
+    QCOMPARE(AccessKeys::shown(action("mnuUndo")->text()), undoCaption);
     // The outlines follow the table.
     QCOMPARE(m_window->surface()->outlines().size(), after.size());
 
@@ -326,7 +327,7 @@ void TestFrmMainEdit::propertiesEditAltAndTitle()
                      "<AREA SHAPE=\"RECT\" COORDS=\"10,20,110,80\" HREF=\"b.htm\" "
                      "TARGET=\"_top\" ALT=\"Hall\" TITLE=\"The hall\">\r\n"
                      "<IMG SRC=\"plan.png\" USEMAP=\"#m\" BORDER=\"0\">\r\n</MAP>\r\n"));
-    QCOMPARE(action("mnuUndo")->text(), QString("Undo Edit Region 1"));
+    QCOMPARE(AccessKeys::shown(action("mnuUndo")->text()), QString("Undo Edit Region 1"));
 
     // Cancel keeps everything as it was.
     whenModal<RegionPropertiesDialog>([](RegionPropertiesDialog *dialog) {
@@ -337,7 +338,7 @@ void TestFrmMainEdit::propertiesEditAltAndTitle()
     action("mnuRegionProperties")->trigger();
     QCOMPARE(m_window->document().properties(1),
              (RegionProperties{"b.htm", "_top", "Hall", "The hall"}));
-    QCOMPARE(action("mnuUndo")->text(), QString("Undo Edit Region 1"));
+    QCOMPARE(AccessKeys::shown(action("mnuUndo")->text()), QString("Undo Edit Region 1"));
 
     // A region without a link, as a page may give it, keeps none when only its alt is edited;
     // one with a link cannot lose it (above).
@@ -382,7 +383,7 @@ void TestFrmMainEdit::doubleClickOpensTheSelectedRegionsProperties()
     QCOMPARE(m_window->document().selectedRegion(), 1);
     // Picked, not moved.
     QCOMPARE(coordinates(), QStringList{"10,20,110,80 a.htm"});
-    QCOMPARE(action("mnuUndo")->text(), QString("Undo Mark Region 1"));
+    QCOMPARE(AccessKeys::shown(action("mnuUndo")->text()), QString("Undo Mark Region 1"));
 
     // While a region is being marked, two quick clicks are its two corners and nothing else.
     action("mnuNewRegion")->trigger();
@@ -427,7 +428,7 @@ void TestFrmMainEdit::cancelMarkingDropsTheRegionBeingMarked()
     // A press now marks nothing.
     QTest::mouseClick(m_window->surface(), Qt::LeftButton, {}, QPoint(90, 90));
     QCOMPARE(m_window->capture().state(), RegionCapture::State::Idle);
-    QCOMPARE(action("mnuUndo")->text(), QString("Undo Load"));
+    QCOMPARE(AccessKeys::shown(action("mnuUndo")->text()), QString("Undo Load"));
 }
 
 void TestFrmMainEdit::keysSelectRegionsInTurnAndShowThem()
@@ -471,7 +472,7 @@ void TestFrmMainEdit::keysSelectRegionsInTurnAndShowThem()
     QCOMPARE(document.selectedRegion(), 1);
     QCOMPARE(bars(), QPoint(19, 19));
     QCOMPARE(readout->text(), QString("Region 1 of 2, a.htm"));
-    QCOMPARE(action("mnuUndo")->text(), QString("Undo Edit Region 2"));
+    QCOMPARE(AccessKeys::shown(action("mnuUndo")->text()), QString("Undo Edit Region 2"));
 
     // A region in view already leaves the view where it is.
     viewport->horizontalBar()->setValue(0);
@@ -560,7 +561,7 @@ void TestFrmMainEdit::undoingALoadReadsThePictureAgain()
     QCOMPARE(m_window->surface()->picture().size(), QSize(90, 60));
     QCOMPARE(m_window->fileTitle(), QString("second.png"));
     QCOMPARE(coordinates(), QStringList{});
-    QCOMPARE(action("mnuUndo")->text(), QString("Undo Load"));
+    QCOMPARE(AccessKeys::shown(action("mnuUndo")->text()), QString("Undo Load"));
 }
 
 QTEST_MAIN(TestFrmMainEdit)

@@ -9,6 +9,7 @@
 #include "model/RegionListModel.h"
 #include "model/modGlobals.h"
 #include "platform/FakeSystemServices.h"
+#include "support/AccessKeys.h"
 #include "support/PictureFiles.h"
 #include "support/WhenModal.h"
 
@@ -166,7 +167,7 @@ void TestRegionList::viewMenuShowsAndHidesTheList()
     // The list is the menu's first item; the zoom follows it.
     QAction *item = menu->actions().first();
     QCOMPARE(item->objectName(), QString("mnuRegionList"));
-    QCOMPARE(item->text(), QString("Region List"));
+    QCOMPARE(AccessKeys::shown(item->text()), QString("Region List"));
     QCOMPARE(item->shortcut(), QKeySequence(Qt::Key_F9));
     QVERIFY(item->isCheckable());
     QCOMPARE(list()->objectName(), QString("dockRegionList"));
