@@ -29,8 +29,8 @@ public:
     virtual void reportUnusualAreas(const PageMap &map) = 0;
 };
 
-// The Edit menu: undo and redo, Paste Map, the selected region's properties, deletion and
-// order, Cancel Marking and Check Map. One place enables them and names the undo steps.
+// The Edit menu: undo and redo, Paste Map, the selected region's properties, the map's own,
+// deletion and order, Cancel Marking and Check Map. One place enables them and names the undo steps.
 class EditCommands final : public QObject
 {
     Q_OBJECT
@@ -43,6 +43,7 @@ public:
     QAction *redoAction() const { return m_redo; }
     QAction *pasteMapAction() const { return m_pasteMap; }
     QAction *propertiesAction() const { return m_properties; }
+    QAction *mapPropertiesAction() const { return m_mapProperties; }
     QAction *deleteAction() const { return m_delete; }
     QAction *moveUpAction() const { return m_moveUp; }
     QAction *moveDownAction() const { return m_moveDown; }
@@ -54,6 +55,8 @@ public Q_SLOTS:
     void redo();
     void pasteMap();
     void editRegionProperties();
+    // The map's name, the picture's alt text and the page's title, in one step.
+    void editMapProperties();
     void deleteRegion();
     void moveRegionUp();
     void moveRegionDown();
@@ -79,6 +82,7 @@ private:
     QAction *m_redo = nullptr;
     QAction *m_pasteMap = nullptr;
     QAction *m_properties = nullptr;
+    QAction *m_mapProperties = nullptr;
     QAction *m_delete = nullptr;
     QAction *m_moveUp = nullptr;
     QAction *m_moveDown = nullptr;
