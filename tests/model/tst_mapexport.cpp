@@ -653,8 +653,10 @@ void TestMapExport::exportsValidate()
           {50, 50, 60, 60, "c d.htm|%?q=<\"x\">^`{}[]#a#b", "_top", "Odd"},
           {60, 60, 70, 70, "sub\\\u00fcber 100%.htm\t\u0001\u007f\u0085\ufdd0", "", "More"},
           {70, 70, 80, 80, QString(), "_top", "Dead", "Tip"}});
-    const MapExportContents contents{"plan-\u00e9&\"<>", pictureUrlFor("caf\u00e9 plan #2?%.png"),
-                                     QSize(640, 480), &globals.Regions, globals.RegionCount};
+    MapExportContents contents{"plan-\u00e9&\"<>", pictureUrlFor("caf\u00e9 plan #2?%.png"),
+                               QSize(640, 480), &globals.Regions, globals.RegionCount};
+    contents.pictureAlt = QStringLiteral("Plan of the \"ground\" floor & <hall>\n\t");
+    contents.pageTitle = QStringLiteral("</title> R&D \u00a9 \"plan\"");
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());

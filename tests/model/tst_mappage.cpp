@@ -1373,7 +1373,7 @@ void TestMapPage::savedPageValidates()
          "circle"}};
     MapPageContents contents{"plan-é", site + "/pictures/café plan #2.png", pageFile,
                              QSize(640, 480), &table, 6, kept};
-    contents.pictureAlt = QStringLiteral("Plan of the \"ground\" floor & <hall>\r\n");
+    contents.pictureAlt = QStringLiteral("Plan of the \"ground\" floor & <hall>\n\t");
     contents.pageTitle = QStringLiteral("</title> R&D \u00a9 \"plan\"");
     const QByteArray page = composeMapPage(contents);
     QFile file(pageFile);
