@@ -29,8 +29,9 @@ public:
     virtual void reportUnusualAreas(const PageMap &map) = 0;
 };
 
-// The Edit menu: undo and redo, Paste Map, the selected region's properties, the map's own,
-// deletion and order, Cancel Marking and Check Map. One place enables them and names the undo steps.
+// The Edit menu: undo and redo, Paste Map, the properties of the selected region and of the
+// map, deletion and order, Cancel Marking and Check Map. One place enables them and names the
+// undo steps.
 class EditCommands final : public QObject
 {
     Q_OBJECT

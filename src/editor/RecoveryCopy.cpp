@@ -84,8 +84,7 @@ void RecoveryCopy::offer()
         m_store = std::make_unique<RecoveryStore>(m_services.stateFolder());
         return;
     }
-    m_document.recordMapFor(tr("Recover Map"), map->picturePath,
-                            QFileInfo(map->picturePath).fileName(), map->regions,
-                            {map->mapName, map->mapFile, map->kept, map->pictureAlt,
-                             map->pageTitle});
+    m_document.recordMapFor(
+        tr("Recover Map"), map->picturePath, QFileInfo(map->picturePath).fileName(), map->regions,
+        {map->mapName, map->mapFile, map->kept, map->pictureAlt, map->pageTitle});
 }

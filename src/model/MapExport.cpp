@@ -398,8 +398,7 @@ QByteArray composeSvgMapPage(const MapExportContents &contents)
     // At most the picture's own size on a wide window, smaller with a narrow one.
     const QString style = QLatin1String(".velmora-map-frame { max-width: ") %
                           number(contents.pictureSize.width()) % QLatin1String("px; }\n");
-    return (pageStart(contents, style) %
-            QLatin1String("<div class=\"velmora-map-frame\">\n") % composeSvgMap(contents) %
-            QLatin1String("</div>\n") % pageEnd)
+    return (pageStart(contents, style) % QLatin1String("<div class=\"velmora-map-frame\">\n") %
+            composeSvgMap(contents) % QLatin1String("</div>\n") % pageEnd)
         .toUtf8();
 }

@@ -403,10 +403,10 @@ void TestDialogs::mapPropertiesFields()
     MapPropertiesDialog dialog({"plan", "Plan of the floor", "Ground floor"});
     QCOMPARE(dialog.objectName(), QString("MapProperties"));
     QCOMPARE(dialog.windowTitle(), QString("Map Properties"));
-    const QList<QStringList> fields{{"txtMapName", "Map &name", "Map name", "plan"},
-                                    {"txtPictureAlt", "Picture &alt text", "Picture alt text",
-                                     "Plan of the floor"},
-                                    {"txtPageTitle", "Page &title", "Page title", "Ground floor"}};
+    const QList<QStringList> fields{
+        {"txtMapName", "Map &name", "Map name", "plan"},
+        {"txtPictureAlt", "Picture &alt text", "Picture alt text", "Plan of the floor"},
+        {"txtPageTitle", "Page &title", "Page title", "Ground floor"}};
     const QList<QLabel *> labels = dialog.findChildren<QLabel *>();
     for (const QStringList &field : fields) {
         auto *edit = dialog.findChild<QLineEdit *>(field.at(0));
@@ -428,15 +428,24 @@ void TestDialogs::mapPropertiesName_data()
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("a name") << "" << "plan" << true << "plan";
-    QTest::newRow("a leading # left out") << "" << "#plan" << true << "plan";
-    QTest::newRow("only one # left out") << "" << "##plan" << true << "#plan";
-    QTest::newRow("spaces around kept, as Save keeps them") << "" << " plan " << true << " plan ";
-    QTest::newRow("a map without a name may keep none") << "" << "" << true << "";
-    QTest::newRow("spaces alone") << "plan" << "   " << false << "";
-    QTest::newRow("a # alone") << "" << "#" << false << "";
-    QTest::newRow("a # and spaces") << "" << "#  " << false << "";
-    QTest::newRow("a name taken away") << "plan" << "" << false << "";
+    QTest::newRow("a name") << ""
+                            << "plan" << true << "plan";
+    QTest::newRow("a leading # left out") << ""
+                                          << "#plan" << true << "plan";
+    QTest::newRow("only one # left out") << ""
+                                         << "##plan" << true << "#plan";
+    QTest::newRow("spaces around kept, as Save keeps them") << ""
+                                                            << " plan " << true << " plan ";
+    QTest::newRow("a map without a name may keep none") << ""
+                                                        << "" << true << "";
+    QTest::newRow("spaces alone") << "plan"
+                                  << "   " << false << "";
+    QTest::newRow("a # alone") << ""
+                               << "#" << false << "";
+    QTest::newRow("a # and spaces") << ""
+                                    << "#  " << false << "";
+    QTest::newRow("a name taken away") << "plan"
+                                       << "" << false << "";
 }
 
 // Enter presses OK; a name Save would refuse keeps the dialog open and says why beside it.

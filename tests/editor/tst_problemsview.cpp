@@ -178,9 +178,11 @@ void TestProblemsView::followsTheMap_data()
     QTest::newRow("nothing marked") << QStringList{} << QStringList{pictureAlt} << "Problems (1)";
     QTest::newRow("marked without an alt text")
         << QStringList{mark} << (QStringList{pictureAlt, "Error 1 alt-missing"}) << "Problems (2)";
-    QTest::newRow("alt text given") << QStringList{mark, alt} << QStringList{pictureAlt} << "Problems (1)";
+    QTest::newRow("alt text given")
+        << QStringList{mark, alt} << QStringList{pictureAlt} << "Problems (1)";
     QTest::newRow("alt text given, undone")
-        << QStringList{mark, alt, "undo"} << (QStringList{pictureAlt, "Error 1 alt-missing"}) << "Problems (2)";
+        << QStringList{mark, alt, "undo"} << (QStringList{pictureAlt, "Error 1 alt-missing"})
+        << "Problems (2)";
     QTest::newRow("marked right to left, past the picture's edge")
         << QStringList{"mark 250,40 150,10 a.htm main", alt}
         << (QStringList{pictureAlt, "Warning 1 corners-reversed", "Warning 1 outside-picture"})

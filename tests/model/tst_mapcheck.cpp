@@ -477,9 +477,9 @@ void TestMapCheck::keptAreasLinks()
         regions << Region{.corners = QStringLiteral("%1,10,%2,40").arg(i * 50).arg(i * 50 + 40)};
     writeMap(globals, regions);
     QStringList actual;
-    for (const MapProblem &problem : checkMap(globals.Regions, globals.RegionCount,
-                                              QStringLiteral("m"), QSize(200, 150), kept,
-                                              QStringLiteral("Plan")))
+    for (const MapProblem &problem :
+         checkMap(globals.Regions, globals.RegionCount, QStringLiteral("m"), QSize(200, 150), kept,
+                  QStringLiteral("Plan")))
         actual << QStringLiteral("%1 %2").arg(problem.keptArea).arg(describe(problem));
     QCOMPARE(actual, found);
 }

@@ -462,36 +462,37 @@ void TestMapDocument::mapProperties_data()
     const QString load = QStringLiteral("load /p/a.png");
     const QString given = QStringLiteral("properties plan Ground Floor");
     const QString open = QStringLiteral("open /p/a.png /p/first.html 1,2,3,4");
-    QTest::newRow("given to a new map")
-        << QStringList{load, given} << "plan Ground Floor" << "" << false << "Map Properties" << 2;
-    QTest::newRow("undone") << QStringList{load, given, "undo"} << "- - -" << "" << false
-                            << "Load" << 2;
-    QTest::newRow("undone, redone") << QStringList{load, given, "undo", "redo"}
-                                    << "plan Ground Floor" << "" << false << "Map Properties"
-                                    << 2;
+    QTest::newRow("given to a new map") << QStringList{load, given} << "plan Ground Floor"
+                                        << "" << false << "Map Properties" << 2;
+    QTest::newRow("undone") << QStringList{load, given, "undo"} << "- - -"
+                            << "" << false << "Load" << 2;
+    QTest::newRow("undone, redone")
+        << QStringList{load, given, "undo", "redo"} << "plan Ground Floor"
+        << "" << false << "Map Properties" << 2;
     QTest::newRow("the same texts again are no step")
-        << QStringList{load, given, given} << "plan Ground Floor" << "" << false
-        << "Map Properties" << 2;
+        << QStringList{load, given, given} << "plan Ground Floor"
+        << "" << false << "Map Properties" << 2;
     QTest::newRow("the texts the map has are no step")
-        << QStringList{open, "properties first - -"} << "first - -" << "/p/first.html" << false
-        << "Open Map" << 1;
+        << QStringList{open, "properties first - -"} << "first - -"
+        << "/p/first.html" << false << "Open Map" << 1;
     QTest::newRow("the alt text alone")
-        << QStringList{open, "properties first Ground -"} << "first Ground -" << "/p/first.html"
-        << true << "Map Properties" << 2;
+        << QStringList{open, "properties first Ground -"} << "first Ground -"
+        << "/p/first.html" << true << "Map Properties" << 2;
     // The name a page was opened under comes back: the step is the user's edit of it.
     QTest::newRow("an opened map renamed, undone")
-        << QStringList{open, "properties second - -", "undo"} << "first - -" << "/p/first.html"
-        << false << "Open Map" << 2;
+        << QStringList{open, "properties second - -", "undo"} << "first - -"
+        << "/p/first.html" << false << "Open Map" << 2;
     QTest::newRow("renamed, saved, the renaming undone")
         << QStringList{open, "properties second - -", "save /p/first.html second", "undo"}
-        << "first - -" << "/p/first.html" << true << "Open Map" << 2;
+        << "first - -"
+        << "/p/first.html" << true << "Open Map" << 2;
     // The alt text and title are the map's content: a Load takes them, its undo brings them back;
     // the name stays where the Load left it, as for any map saved or opened.
-    QTest::newRow("another picture loaded")
-        << QStringList{load, given, "load /p/b.png"} << "- - -" << "" << false << "Load" << 3;
+    QTest::newRow("another picture loaded") << QStringList{load, given, "load /p/b.png"} << "- - -"
+                                            << "" << false << "Load" << 3;
     QTest::newRow("another picture loaded, undone")
-        << QStringList{load, given, "load /p/b.png", "undo"} << "- Ground Floor" << "" << false
-        << "Map Properties" << 3;
+        << QStringList{load, given, "load /p/b.png", "undo"} << "- Ground Floor"
+        << "" << false << "Map Properties" << 3;
 }
 
 void TestMapDocument::mapProperties()

@@ -463,13 +463,22 @@ void TestMapExport::pictureAltAndTitle_data()
     QTest::addColumn<QString>("escapedAlt");
     QTest::addColumn<QString>("escapedTitle");
 
-    QTest::newRow("none given: the map's name") << "" << "" << "plan" << "plan";
-    QTest::newRow("both given") << "Plan of the floor" << "Ground floor" << "Plan of the floor"
+    QTest::newRow("none given: the map's name") << ""
+                                                << ""
+                                                << "plan"
+                                                << "plan";
+    QTest::newRow("both given") << "Plan of the floor"
+                                << "Ground floor"
+                                << "Plan of the floor"
                                 << "Ground floor";
-    QTest::newRow("characters that could end them")
-        << "say \"hi\" & <go>" << "</title><b>\r" << "say &quot;hi&quot; &amp; &lt;go&gt;"
-        << "&lt;/title&gt;&lt;b&gt;&#13;";
-    QTest::newRow("a title of blanks gives way to the name") << " " << " \n " << " " << "plan";
+    QTest::newRow("characters that could end them") << "say \"hi\" & <go>"
+                                                    << "</title><b>\r"
+                                                    << "say &quot;hi&quot; &amp; &lt;go&gt;"
+                                                    << "&lt;/title&gt;&lt;b&gt;&#13;";
+    QTest::newRow("a title of blanks gives way to the name") << " "
+                                                             << " \n "
+                                                             << " "
+                                                             << "plan";
 }
 
 void TestMapExport::pictureAltAndTitle()
@@ -487,11 +496,12 @@ void TestMapExport::pictureAltAndTitle()
 
     const QString img = "<img src=\"plan.png\" width=\"200\" height=\"150\" alt=\"" + escapedAlt +
                         "\" usemap=\"#plan\">\n";
-    QVERIFY2(composeHtml5Snippet(contents).startsWith(img), qPrintable(composeHtml5Snippet(contents)));
+    QVERIFY2(composeHtml5Snippet(contents).startsWith(img),
+             qPrintable(composeHtml5Snippet(contents)));
     // Rescaled Copy writes the same IMG at the other size.
     QVERIFY(composeHtml5Snippet(contents, QSize(100, 75))
-                .startsWith("<img src=\"plan.png\" width=\"100\" height=\"75\" alt=\"" + escapedAlt +
-                            "\" usemap=\"#plan\">\n"));
+                .startsWith("<img src=\"plan.png\" width=\"100\" height=\"75\" alt=\"" +
+                            escapedAlt + "\" usemap=\"#plan\">\n"));
     const QString titleLine = "<title>" + escapedTitle + "</title>\n";
     const QString page = QString::fromUtf8(composeHtml5Page(contents));
     QVERIFY2(page.contains(titleLine) && page.contains(img), qPrintable(page));

@@ -305,8 +305,8 @@ void TestRecoveryStore::roundTripIsExact_data()
     QTest::newRow("texts with quotes, new lines and non-ASCII") << texts;
 
     RecoveredMap pageTexts = sampleMap();
-    pageTexts.pictureAlt = QStringLiteral("Plan \"A\" & <b>\r\n") + QChar(0) +
-                           QStringLiteral("\u0085 \U0001F3E0");
+    pageTexts.pictureAlt =
+        QStringLiteral("Plan \"A\" & <b>\r\n") + QChar(0) + QStringLiteral("\u0085 \U0001F3E0");
     pageTexts.pageTitle = QStringLiteral("</title> \\ \t").repeated(10000);
     QTest::newRow("picture alt text and page title of any characters, very long") << pageTexts;
 
