@@ -3,6 +3,7 @@
 #include "EditCommands.h"
 
 #include "MapPageReadRunner.h"
+#include "dialogs/MapPropertiesDialog.h"
 #include "dialogs/RegionPropertiesDialog.h"
 #include "model/ImageMapHtml.h"
 #include "model/MapDocument.h"
@@ -52,6 +53,7 @@ EditCommands::EditCommands(modGlobals &globals, MapDocument &document, RegionCap
         addItem(this, "mnuPasteMap", tr("&Paste Map"), {QKeySequence(Qt::CTRL | Qt::Key_V)});
     m_properties = addItem(this, "mnuRegionProperties", tr("Region Pr&operties\u2026"),
                            {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    m_mapProperties = addItem(this, "mnuMapProperties", tr("Map Propert&ies\u2026"), {});
     m_delete = addItem(this, "mnuDeleteRegion", tr("&Delete Region"),
                        {QKeySequence(QKeySequence::Delete)});
     m_moveUp = addItem(this, "mnuMoveRegionUp", tr("&Move Region Up"),
@@ -70,6 +72,7 @@ EditCommands::EditCommands(modGlobals &globals, MapDocument &document, RegionCap
     connect(m_redo, &QAction::triggered, this, &EditCommands::redo);
     connect(m_pasteMap, &QAction::triggered, this, &EditCommands::pasteMap);
     connect(m_properties, &QAction::triggered, this, &EditCommands::editRegionProperties);
+    connect(m_mapProperties, &QAction::triggered, this, &EditCommands::editMapProperties);
     connect(m_delete, &QAction::triggered, this, &EditCommands::deleteRegion);
     connect(m_moveUp, &QAction::triggered, this, &EditCommands::moveRegionUp);
     connect(m_moveDown, &QAction::triggered, this, &EditCommands::moveRegionDown);
@@ -117,6 +120,7 @@ void EditCommands::updateActions()
     m_selectPrevious->setEnabled(canStep);
     m_cancelMarking->setEnabled(m_capture.NewRegionMode());
     m_pasteMap->setEnabled(!m_globals.ImagePath.isEmpty());
+    m_mapProperties->setEnabled(!m_globals.ImagePath.isEmpty());
 }
 
 void EditCommands::undo()
@@ -164,6 +168,15 @@ void EditCommands::editRegionProperties()
     RegionPropertiesDialog dialog(row, m_document.properties(row), m_services, m_parent);
     if (dialog.exec() == QDialog::Accepted)
         m_document.setProperties(row, dialog.properties());
+}
+
+void EditCommands::editMapProperties()
+{
+    if (m_globals.ImagePath.isEmpty())
+        return;
+    MapPropertiesDialog dialog(m_document.mapProperties(), m_parent);
+    if (dialog.exec() == QDialog::Accepted)
+        m_document.setMapProperties(dialog.properties());
 }
 
 void EditCommands::deleteRegion()

@@ -32,9 +32,9 @@ public:
     virtual void announceRegion(int region, const QString &announcement) = 0;
 };
 
-// The Edit menu: undo and redo, Paste Map, the selected region's properties, deletion and
-// order, selecting regions in turn, Cancel Marking and Check Map. One place enables them and names
-// the undo steps.
+// The Edit menu: undo and redo, Paste Map, the properties of the selected region and of the
+// map, deletion and order, selecting regions in turn, Cancel Marking and Check Map. One place
+// enables them and names the undo steps.
 class EditCommands final : public QObject
 {
     Q_OBJECT
@@ -47,6 +47,7 @@ public:
     QAction *redoAction() const { return m_redo; }
     QAction *pasteMapAction() const { return m_pasteMap; }
     QAction *propertiesAction() const { return m_properties; }
+    QAction *mapPropertiesAction() const { return m_mapProperties; }
     QAction *deleteAction() const { return m_delete; }
     QAction *moveUpAction() const { return m_moveUp; }
     QAction *moveDownAction() const { return m_moveDown; }
@@ -64,6 +65,8 @@ public Q_SLOTS:
     void redo();
     void pasteMap();
     void editRegionProperties();
+    // The map's name, the picture's alt text and the page's title, in one step.
+    void editMapProperties();
     void deleteRegion();
     void moveRegionUp();
     void moveRegionDown();
@@ -94,6 +97,7 @@ private:
     QAction *m_redo = nullptr;
     QAction *m_pasteMap = nullptr;
     QAction *m_properties = nullptr;
+    QAction *m_mapProperties = nullptr;
     QAction *m_delete = nullptr;
     QAction *m_moveUp = nullptr;
     QAction *m_moveDown = nullptr;

@@ -71,8 +71,13 @@ QString MapExports::exportMapName()
 MapExportContents MapExports::exportContents(const QString &mapName,
                                              const QString &pictureSource) const
 {
-    return {mapName, pictureSource, m_host.pictureSize(), &m_globals.Regions,
-            m_globals.RegionCount};
+    return {mapName,
+            pictureSource,
+            m_host.pictureSize(),
+            &m_globals.Regions,
+            m_globals.RegionCount,
+            m_document.facts().pictureAlt,
+            m_document.facts().pageTitle};
 }
 
 std::optional<QString> MapExports::chooseExportFile(const QString &title, const QString &suffix)

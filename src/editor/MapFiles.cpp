@@ -150,7 +150,7 @@ bool MapFiles::openMapPage(const QString &fileName)
         return false;
 
     m_document.recordMapFor(tr("Open Map"), picture, QFileInfo(picture).fileName(), map->regions,
-                            {map->name, fileName, map->kept});
+                            {map->name, fileName, map->kept, map->pictureAlt, map->pageTitle});
     m_document.markSaved(fileName, map->name);
     // A picture chosen in place of a missing one is not the one the page on disk names: until
     // the map is saved, the page and the map differ.
@@ -263,6 +263,8 @@ bool MapFiles::writeMapPage(const QString &fileName, const QString &mapName)
     contents.regions = &m_globals.Regions;
     contents.regionCount = m_globals.RegionCount;
     contents.kept = m_document.keptAreas();
+    contents.pictureAlt = m_document.facts().pictureAlt;
+    contents.pageTitle = m_document.facts().pageTitle;
 
     if (!writeOutsidePicture(path, composeMapPage(contents), m_globals.ImagePath,
                              tr("The map could not be saved as \"%1\"; nothing was changed "

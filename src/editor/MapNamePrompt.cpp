@@ -5,10 +5,11 @@
 #include "model/ImageMapHtml.h"
 #include "platform/SystemServices.h"
 
-QString askMapName(SystemServices &services, QWidget *parent)
+QString askMapName(SystemServices &services, QWidget *parent, const QString &proposed)
 {
-    const QString name = services.inputPrompt(parent, QStringLiteral("Image map name"),
-                                              mapNamePrompt(), QStringLiteral("mappa1"));
+    const QString name =
+        services.inputPrompt(parent, QStringLiteral("Image map name"), mapNamePrompt(),
+                             proposed.isEmpty() ? QStringLiteral("mappa1") : proposed);
     if (!isFilledIn(name)) {
         services.beep();
         return {};

@@ -13,5 +13,6 @@ inline QString mapNamePrompt()
     return QStringLiteral("Give a name for the image map: \r\n(for the <MAP NAME=\"...\"> tag)");
 }
 
-// The name the user gives the map; empty, after a beep, when they give none.
-QString askMapName(SystemServices &services, QWidget *parent);
+// The name the user gives the map; empty, after a beep, when they give none. The answer offered
+// is `proposed`, or "mappa1" for a map that has no name yet.
+QString askMapName(SystemServices &services, QWidget *parent, const QString &proposed = {});

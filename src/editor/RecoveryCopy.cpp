@@ -42,6 +42,8 @@ void RecoveryCopy::keep()
     for (int row = 1; row <= m_globals.RegionCount; ++row)
         map.regions << m_globals.Regions.row(row);
     map.kept = m_document.keptAreas();
+    map.pictureAlt = m_document.facts().pictureAlt;
+    map.pageTitle = m_document.facts().pageTitle;
     QString why;
     if (m_store->save(map, &why)) {
         m_failureTold = false;
@@ -82,7 +84,7 @@ void RecoveryCopy::offer()
         m_store = std::make_unique<RecoveryStore>(m_services.stateFolder());
         return;
     }
-    m_document.recordMapFor(tr("Recover Map"), map->picturePath,
-                            QFileInfo(map->picturePath).fileName(), map->regions,
-                            {map->mapName, map->mapFile, map->kept});
+    m_document.recordMapFor(
+        tr("Recover Map"), map->picturePath, QFileInfo(map->picturePath).fileName(), map->regions,
+        {map->mapName, map->mapFile, map->kept, map->pictureAlt, map->pageTitle});
 }

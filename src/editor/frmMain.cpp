@@ -192,6 +192,7 @@ void frmMain::createEditMenu()
     edit->addAction(m_edit->pasteMapAction());
     edit->addSeparator();
     edit->addAction(m_edit->propertiesAction());
+    edit->addAction(m_edit->mapPropertiesAction());
     edit->addAction(m_edit->deleteAction());
     edit->addAction(m_edit->moveUpAction());
     edit->addAction(m_edit->moveDownAction());
@@ -416,7 +417,8 @@ void frmMain::getHtml()
 {
     if (m_globals.RegionCount == 0)
         return;
-    const QString name = askMapName(m_services, this);
+    // A map that has a name offers it, so that the code fits the page it was saved as.
+    const QString name = askMapName(m_services, this, m_document->mapName());
     if (name.isEmpty())
         return;
     frmHTML window(composeImageMapHtml(name, fileTitle(), m_globals), m_services, this);

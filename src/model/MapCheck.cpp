@@ -72,6 +72,7 @@ public:
     QList<MapProblem> problems;
 
     void checkName(const QString &name);
+    void checkPictureAlt(const QString &alt);
     void checkRegion(int row);
     // The kept area numbered `number` in the map's list, written after region `after`; `order`
     // counts it among the `sharing` areas of its shape in that place.
@@ -138,6 +139,16 @@ void Checker::checkName(const QString &name)
     checkReferences(0, QObject::tr("the map name"), name);
     // Whitespace in the name is reported above, with the rule that forbids it.
     checkControls(0, QObject::tr("The map name"), name, false);
+}
+
+void Checker::checkPictureAlt(const QString &alt)
+{
+    // The outputs write the map's name in its place, which tells a screen reader's user little of
+    // what the picture shows.
+    if (trimAsciiWhitespace(alt).isEmpty())
+        add(0, Severity::Warning, Kind::PictureAltMissing,
+            QObject::tr("The picture has no alt text of its own, so the map's name stands in for "
+                        "it; Edit > Map Properties gives it one."));
 }
 
 void Checker::checkRegion(int row)
@@ -420,6 +431,8 @@ QLatin1String problemKindId(MapProblem::Kind kind)
         return QLatin1String("map-name-space");
     case Kind::MapNameHash:
         return QLatin1String("map-name-hash");
+    case Kind::PictureAltMissing:
+        return QLatin1String("picture-alt-missing");
     case Kind::AltMissing:
         return QLatin1String("alt-missing");
     case Kind::CornersReversed:
@@ -456,11 +469,12 @@ QLatin1String problemKindId(MapProblem::Kind kind)
 
 QList<MapProblem> checkMap(const RegionTable &regions, int regionCount,
                            const std::optional<QString> &mapName, QSize pictureSize,
-                           const QList<KeptArea> &kept)
+                           const QList<KeptArea> &kept, const QString &pictureAlt)
 {
     Checker checker(regions, pictureSize);
     if (mapName)
         checker.checkName(*mapName);
+    checker.checkPictureAlt(pictureAlt);
     // Each kept area in the place the saved page writes it, after the region it followed.
     const auto after = [&](const KeptArea &area) {
         return std::clamp(area.afterRegion, 0, regionCount);
@@ -490,9 +504,13 @@ QList<MapProblem> checkMap(const RegionTable &regions, int regionCount,
 
 QList<MapProblem> checkMap(const MapDocument &document, QSize pictureSize)
 {
-    // Until the map is saved or opened, Get HTML asks for its name each time.
+    // Without a picture there is no map to check.
+    if (document.globals().ImagePath.isEmpty())
+        return {};
+    // Until the map is named, saved or opened, Get HTML asks for its name each time.
+    const bool named = !document.mapFile().isEmpty() || !document.mapName().isEmpty();
     const std::optional<QString> name =
-        document.mapFile().isEmpty() ? std::nullopt : std::optional<QString>(document.mapName());
+        named ? std::optional<QString>(document.mapName()) : std::nullopt;
     return checkMap(document.globals().Regions, document.regionCount(), name, pictureSize,
-                    document.keptAreas());
+                    document.keptAreas(), document.facts().pictureAlt);
 }

@@ -28,6 +28,7 @@ struct MapProblem
         MapNameEmpty,
         MapNameSpace,
         MapNameHash,
+        PictureAltMissing,
         AltMissing,
         CornersReversed,
         ZeroSize,
@@ -62,10 +63,10 @@ QLatin1String problemKindId(MapProblem::Kind kind);
 
 // The problems of regions 1 to `regionCount`, the map's first, then each region's in region
 // order, each followed by those of the kept areas written after it. A kept area's link is
-// checked as a region's is. `mapName` is none for a map that was never saved or opened, whose
-// name Get HTML asks for each time. `pictureSize` is empty when there is no picture to measure
-// against.
+// checked as a region's is. `mapName` is none for a map that was never named, saved or opened,
+// whose name Get HTML asks for each time. `pictureSize` is empty when there is no picture to
+// measure against. `pictureAlt` is the picture's own alt text, empty where none is given.
 QList<MapProblem> checkMap(const RegionTable &regions, int regionCount,
                            const std::optional<QString> &mapName, QSize pictureSize,
-                           const QList<KeptArea> &kept = {});
+                           const QList<KeptArea> &kept = {}, const QString &pictureAlt = {});
 QList<MapProblem> checkMap(const MapDocument &document, QSize pictureSize);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -55,6 +56,11 @@ struct MapDocument::State
     // The map's name and file are not here: where the map is saved is no part of its content,
     // and an undo that switched it would make the next save overwrite another page.
     std::optional<QList<KeptArea>> kept;
+    // The picture's alt text and the page's title, content of the map like its kept areas.
+    std::optional<std::pair<QString, QString>> pageTexts;
+    // The name, only for the step in which the user gave it: that is an edit, not where the map
+    // was saved.
+    std::optional<QString> name;
     int selection = 0;
 };
 
@@ -163,6 +169,12 @@ void MapDocument::apply(const State &state)
     }
     if (state.kept)
         m_facts.kept = *state.kept;
+    if (state.pageTexts)
+        std::tie(m_facts.pictureAlt, m_facts.pageTitle) = *state.pageTexts;
+    if (state.name && *state.name != m_facts.name) {
+        m_facts.name = *state.name;
+        Q_EMIT savedStateChanged();
+    }
     Q_EMIT regionsChanged();
     selectRegion(state.selection);
 }
@@ -207,12 +219,14 @@ void MapDocument::recordMapFor(const QString &text, const QString &path, const Q
     State before = stateOf(1, std::max(regionCount(), count));
     before.picture = {m_globals.ImagePath, m_fileTitle};
     before.kept = m_facts.kept;
+    before.pageTexts = {m_facts.pictureAlt, m_facts.pageTitle};
     State after = before;
     after.count = count;
     for (auto row = after.rows.begin(); row != after.rows.end(); ++row)
         row.value() = row.key() <= count ? regions.at(row.key() - 1) : RegionTable::Row();
     after.picture = {path, fileTitle};
     after.kept = facts.kept;
+    after.pageTexts = {facts.pictureAlt, facts.pageTitle};
     after.selection = 0;
     setSaveTarget(facts.file, facts.name);
     apply(after);
@@ -246,6 +260,24 @@ int MapDocument::pasteRegions(const QList<RegionTable::Row> &regions, const QLis
     }
     push(tr("Paste Map"), std::move(before), std::move(after), added > 0 ? count + 1 : 0);
     return int(regions.size()) - added;
+}
+
+MapProperties MapDocument::mapProperties() const
+{
+    return {m_facts.name, m_facts.pictureAlt, m_facts.pageTitle};
+}
+
+void MapDocument::setMapProperties(const MapProperties &properties)
+{
+    if (properties == mapProperties())
+        return;
+    State before = stateOf(1, 0);
+    before.pageTexts = {m_facts.pictureAlt, m_facts.pageTitle};
+    before.name = m_facts.name;
+    State after = before;
+    after.pageTexts = {properties.pictureAlt, properties.pageTitle};
+    after.name = properties.name;
+    push(tr("Map Properties"), std::move(before), std::move(after), m_selected);
 }
 
 void MapDocument::markSaved(const QString &file, const QString &name)

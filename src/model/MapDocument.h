@@ -34,8 +34,22 @@ struct MapFacts
     QString file;
     // Areas of shapes the editor does not edit, written back as they were.
     QList<KeptArea> kept;
+    // The picture's alt text and the page's title; empty where none is given, and then the map's
+    // name stands in for them.
+    QString pictureAlt{};
+    QString pageTitle{};
 
     bool operator==(const MapFacts &) const = default;
+};
+
+// The texts of the map itself, which Map Properties edits.
+struct MapProperties
+{
+    QString name;
+    QString pictureAlt;
+    QString pageTitle;
+
+    bool operator==(const MapProperties &) const = default;
 };
 
 // What the document asks of the window that shows its picture.
@@ -92,6 +106,11 @@ public:
     const QString &mapName() const { return m_facts.name; }
     const QString &mapFile() const { return m_facts.file; }
     const QList<KeptArea> &keptAreas() const { return m_facts.kept; }
+    MapProperties mapProperties() const;
+    // One step that names the map and gives the picture's alt text and the page's title; none
+    // when nothing changes. Unlike Save, it is an edit of the map: undone, it brings the previous
+    // name back.
+    void setMapProperties(const MapProperties &properties);
 
     // The map as it stands has been written to `file` under `name`.
     void markSaved(const QString &file, const QString &name);
@@ -130,7 +149,8 @@ Q_SIGNALS:
     void regionsChanged();
     void pictureChanged();
     void selectionChanged(int row);
-    // The map file or name, or whether the map has changed since it was saved there.
+    // The map file or name, or whether the map has changed since it was saved there. The picture's
+    // alt text and the page's title change with regionsChanged(), as the map's content does.
     void savedStateChanged();
 
 private:

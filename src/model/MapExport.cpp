@@ -91,8 +91,15 @@ QString areaLine(const MapExportContents &contents, int row, QSize shown)
     return line % QLatin1String(">\n");
 }
 
-QString pageStart(const QString &title, const QString &style = {})
+// The IMG's alt text, which also names the SVG map: the user's, else the map's name.
+QString pictureAlt(const MapExportContents &contents)
 {
+    return contents.pictureAlt.isEmpty() ? contents.mapName : contents.pictureAlt;
+}
+
+QString pageStart(const MapExportContents &contents, const QString &style = {})
+{
+    const QString title = writtenPageTitle(contents.pageTitle, contents.mapName);
     QString start = QLatin1String("<!DOCTYPE html>\n"
                                   "<html>\n"
                                   "<head>\n"
@@ -253,6 +260,13 @@ QString hrefFor(const QString &link)
     return href;
 }
 
+QString writtenPageTitle(const QString &pageTitle, const QString &mapName)
+{
+    const bool hasText = std::any_of(pageTitle.cbegin(), pageTitle.cend(),
+                                     [](QChar c) { return !isAsciiWhitespace(c); });
+    return hasText ? pageTitle : mapName;
+}
+
 QString pictureUrlFor(const QString &fileName)
 {
     QString url = urlPath(fileName);
@@ -305,7 +319,7 @@ QString composeHtml5Snippet(const MapExportContents &contents, QSize shown)
         html +=
             attribute("width", number(size.width())) % attribute("height", number(size.height()));
     }
-    html += attribute("alt", contents.mapName) %
+    html += attribute("alt", pictureAlt(contents)) %
             attribute("usemap", QLatin1Char('#') % contents.mapName) % QLatin1String(">\n<map") %
             attribute("name", contents.mapName) % QLatin1String(">\n");
     const int count = regionCountOf(contents);
@@ -316,7 +330,7 @@ QString composeHtml5Snippet(const MapExportContents &contents, QSize shown)
 
 QByteArray composeHtml5Page(const MapExportContents &contents)
 {
-    return (pageStart(contents.mapName) % composeHtml5Snippet(contents) % pageEnd).toUtf8();
+    return (pageStart(contents) % composeHtml5Snippet(contents) % pageEnd).toUtf8();
 }
 
 QString composeSvgMap(const MapExportContents &contents)
@@ -330,7 +344,7 @@ QString composeSvgMap(const MapExportContents &contents)
                   attribute("width", width) % attribute("height", height) %
                   attribute("style", QStringLiteral("width: 100%; height: auto")) %
                   attribute("role", QStringLiteral("group")) %
-                  attribute("aria-label", contents.mapName) % QLatin1String(">\n");
+                  attribute("aria-label", pictureAlt(contents)) % QLatin1String(">\n");
     // The rectangles are invisible but take the clicks; a focused link, reached with Tab, shows
     // its region, and only to the keyboard where the browser tells the two apart.
     svg += QLatin1String("<style>\n"
@@ -384,8 +398,7 @@ QByteArray composeSvgMapPage(const MapExportContents &contents)
     // At most the picture's own size on a wide window, smaller with a narrow one.
     const QString style = QLatin1String(".velmora-map-frame { max-width: ") %
                           number(contents.pictureSize.width()) % QLatin1String("px; }\n");
-    return (pageStart(contents.mapName, style) %
-            QLatin1String("<div class=\"velmora-map-frame\">\n") % composeSvgMap(contents) %
-            QLatin1String("</div>\n") % pageEnd)
+    return (pageStart(contents, style) % QLatin1String("<div class=\"velmora-map-frame\">\n") %
+            composeSvgMap(contents) % QLatin1String("</div>\n") % pageEnd)
         .toUtf8();
 }

@@ -19,6 +19,9 @@ struct MapExportContents
     QSize pictureSize;
     const RegionTable *regions = nullptr;
     int regionCount = 0;
+    // The picture's alt text and the page's title; the map's name where they are empty.
+    QString pictureAlt{};
+    QString pageTitle{};
 };
 
 // Escapes a text for an attribute value in double quotes, or for the text of an element:
@@ -37,6 +40,10 @@ QString escapedHtml(const QString &text);
 // first, non-characters, and a lone surrogate as U+FFFD would be. Everything else stays as typed:
 // escapes such as "%41", "?", "&", and letters of any script.
 QString hrefFor(const QString &link);
+
+// The title of a written page: the one the user gave, unless it has nothing but blanks, which HTML
+// does not allow in a TITLE; else the map name.
+QString writtenPageTitle(const QString &pageTitle, const QString &mapName);
 
 // A picture's file name as a relative URL that finds the file beside the page: every character
 // that a URL path segment cannot hold as itself percent-encoded as UTF-8 (the space, "%", "#",
@@ -69,17 +76,20 @@ QRect rescaledSpan(QRect span, QSize picture, QSize shown);
 //   <area shape="rect" coords="left,top,right,bottom" href="..." [target="..."] alt="..."
 //   [title="..."]>
 //   </map>
-// Corners come upper-left first. The IMG's alt is the map name. An area with no alt text gets
+// Corners come upper-left first. The IMG's alt is the picture's alt text, else the map name. An
+// area with no alt text gets
 // an empty one, which is what HTML asks of an area with a link that is described elsewhere.
 // With a valid `shown` size other than the picture's, the IMG takes that size and the
 // coordinates are rescaled by rescaledSpan().
 QString composeHtml5Snippet(const MapExportContents &contents, QSize shown = {});
 
-// The same IMG and MAP as a whole HTML5 page in UTF-8, as the snippet would sit in one.
+// The same IMG and MAP as a whole HTML5 page in UTF-8, as the snippet would sit in one, with the
+// page's title, else the map name, as its title.
 QByteArray composeHtml5Page(const MapExportContents &contents);
 
-// An inline SVG that scales with its container and keeps every region on its place:
-// the picture as an <image>, and for each region an <a> with its link and target, holding a
+// An inline SVG that scales with its container and keeps every region on its place, named for
+// screen readers by the picture's alt text, else the map name: the picture as an <image>, and
+// for each region an <a> with its link and target, holding a
 // <title> (the alt text, else the title, else the link) and a transparent <rect> that takes the
 // clicks. The rect covers the region's pixels, both corners included. Lines end in LF.
 QString composeSvgMap(const MapExportContents &contents);

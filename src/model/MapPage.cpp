@@ -216,11 +216,10 @@ std::optional<std::string_view> mapKey(const GumboNode *map, const char *key)
     return name;
 }
 
-// The SRC of the IMG that shows a map. Browsers now match the name exactly, while older ones
-// ignored ASCII case; an exact match wins, and a match in another case is the next best thing
-// for pages written for those browsers.
-QString pictureSource(const ParsedHtml &html, const GumboNode *map,
-                      const std::vector<const GumboNode *> &images)
+// The IMG that shows a map. Browsers now match the name exactly, while older ones ignored ASCII
+// case; an exact match wins, and a match in another case is the next best thing for pages
+// written for those browsers.
+const GumboNode *pictureOf(const GumboNode *map, const std::vector<const GumboNode *> &images)
 {
     std::vector<std::string_view> names;
     for (const char *key : {"name", "id"}) {
@@ -234,11 +233,25 @@ QString pictureSource(const ParsedHtml &html, const GumboNode *map,
                 continue;
             for (std::string_view name : names) {
                 if (exact ? *wanted == name : equalsIgnoringAsciiCase(*wanted, name))
-                    return html.attributeText(img, "src");
+                    return img;
             }
         }
     }
-    return {};
+    return nullptr;
+}
+
+// The text of a TITLE as the page holds it. Browsers strip and collapse its blanks for the
+// window's caption; kept whole, it is written back as it came.
+QString titleText(const ParsedHtml &html, const GumboNode *title)
+{
+    QString text;
+    const GumboVector &children = title->v.element.children;
+    for (unsigned int i = 0; i < children.length; ++i) {
+        const auto *child = static_cast<const GumboNode *>(children.data[i]);
+        if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE)
+            text += html.text(child->v.text.text);
+    }
+    return text;
 }
 
 MapPageReading failure(const char *message)
@@ -257,7 +270,10 @@ MapPageReading readMaps(const ParsedHtml &html, BareAreas bareAreas)
     std::vector<const GumboNode *> maps;
     std::vector<const GumboNode *> images;
     std::vector<const GumboNode *> areas;
+    const GumboNode *title = nullptr;
     forEachElement(html.root(), [&](const GumboNode *node) {
+        if (!title && isHtmlElement(node, GUMBO_TAG_TITLE))
+            title = node;
         if (isHtmlElement(node, GUMBO_TAG_MAP))
             maps.push_back(node);
         else if (isHtmlElement(node, GUMBO_TAG_IMG))
@@ -278,7 +294,16 @@ MapPageReading readMaps(const ParsedHtml &html, BareAreas bareAreas)
         pageMap.name = html.text(mapKey(map, "name").value_or(std::string_view()));
         if (pageMap.name.isEmpty())
             pageMap.name = html.text(mapKey(map, "id").value_or(std::string_view()));
-        pageMap.pictureSource = pictureSource(html, map, images);
+        // What equals the map's name is what a page saved without texts of its own holds.
+        const auto own = [&](const QString &text) {
+            return text == pageMap.name ? QString() : text;
+        };
+        if (const GumboNode *img = pictureOf(map, images)) {
+            pageMap.pictureSource = html.attributeText(img, "src");
+            pageMap.pictureAlt = own(html.attributeText(img, "alt"));
+        }
+        if (title)
+            pageMap.pageTitle = own(titleText(html, title));
         reading.maps.append(pageMap);
     }
     if (reading.maps.isEmpty() && bareAreas == BareAreas::MakeAMap && !areas.empty()) {

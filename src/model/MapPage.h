@@ -35,6 +35,10 @@ struct PageMap
     // The SRC of the first IMG whose USEMAP names this map, as a browser reads the attribute
     // (entities decoded, percent-encoding kept); empty when no IMG uses the map.
     QString pictureSource;
+    // That IMG's alt text, and the text of the page's first TITLE, each as the page has it; empty
+    // where there is none or it is the map's name, which a page saved without its own gives.
+    QString pictureAlt;
+    QString pageTitle;
     // The RECT areas in order, each as a table row: X1, X2 and Y2 Singles and Y1 an Int16 where
     // the number fits, as the capture stores them; Url, TargetFrame, Alt and Title texts, Empty
     // where the area has no such attribute or an empty one. At most RegionTable::MaxRegions.
@@ -114,11 +118,15 @@ struct MapPageContents
     const RegionTable *regions = nullptr;
     int regionCount = 0;
     QList<KeptArea> kept;
+    // The IMG's alt text and the page's title; the map's name where they are empty.
+    QString pictureAlt{};
+    QString pageTitle{};
 };
 
 // A complete HTML5 page in UTF-8 that shows the picture with its map, every region with every
 // attribute it has, in order, and the kept areas where they stood. Reading it back with
-// readMapPage() gives the same rows, texts and corner order included.
+// readMapPage() gives the same rows, texts and corner order included, and the same alt text and
+// title. A title of nothing but blanks, which HTML does not allow, gives way to the map's name.
 QByteArray composeMapPage(const MapPageContents &contents);
 
 // The picture's path relative to the page's folder as a URL path ("../pictures/my%20plan.png"),

@@ -127,7 +127,7 @@ QString relativePictureSource(const QString &pageFile, const QString &picturePat
 
 QByteArray composeMapPage(const MapPageContents &contents)
 {
-    const QString name = escapedHtml(contents.mapName);
+    const QString title = escapedHtml(writtenPageTitle(contents.pageTitle, contents.mapName));
     QString html =
         QLatin1String("<!DOCTYPE html>\n"
                       "<html>\n"
@@ -135,10 +135,10 @@ QByteArray composeMapPage(const MapPageContents &contents)
                       "<meta charset=\"utf-8\">\n"
                       "<meta name=\"generator\" content=\"Velmora\">\n"
                       "<title>") %
-        name % QLatin1String("</title>\n</head>\n<body>\n<img") %
+        title % QLatin1String("</title>\n</head>\n<body>\n<img") %
         attribute("src", relativePictureSource(contents.pageFile, contents.picturePath)) %
         attribute("usemap", QLatin1Char('#') % contents.mapName) %
-        attribute("alt", contents.mapName);
+        attribute("alt", contents.pictureAlt.isEmpty() ? contents.mapName : contents.pictureAlt);
     if (contents.pictureSize.isValid()) {
         html += attribute("width", QString::number(contents.pictureSize.width())) %
                 attribute("height", QString::number(contents.pictureSize.height()));

@@ -41,6 +41,8 @@ const QLatin1String Saved("saved");
 const QLatin1String PicturePath("picturePath");
 const QLatin1String MapName("mapName");
 const QLatin1String MapFile("mapFile");
+const QLatin1String PictureAlt("pictureAlt");
+const QLatin1String PageTitle("pageTitle");
 const QLatin1String Regions("regions");
 const QLatin1String Kept("kept");
 const QLatin1String AfterRegion("afterRegion");
@@ -149,6 +151,8 @@ QByteArray toJson(const RecoveredMap &map)
         {Key::PicturePath, map.picturePath},
         {Key::MapName, map.mapName},
         {Key::MapFile, map.mapFile},
+        {Key::PictureAlt, map.pictureAlt},
+        {Key::PageTitle, map.pageTitle},
         {Key::Regions, regions},
         {Key::Kept, kept},
     };
@@ -208,6 +212,14 @@ ReadCopy fromJson(const QByteArray &bytes)
     copy.map.picturePath = *picturePath;
     copy.map.mapName = *mapName;
     copy.map.mapFile = *mapFile;
+    // A copy written before the map had these texts has none of them: not given.
+    const QJsonValue pictureAlt = root.value(Key::PictureAlt);
+    const QJsonValue pageTitle = root.value(Key::PageTitle);
+    if ((!pictureAlt.isUndefined() && !pictureAlt.isString()) ||
+        (!pageTitle.isUndefined() && !pageTitle.isString()))
+        return copy;
+    copy.map.pictureAlt = pictureAlt.toString();
+    copy.map.pageTitle = pageTitle.toString();
 
     const QJsonArray rows = regions.toArray();
     if (rows.size() > RegionTable::MaxRegions)

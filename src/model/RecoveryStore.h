@@ -22,6 +22,9 @@ struct RecoveredMap
     QString mapFile;
     QList<RegionTable::Row> regions;
     QList<KeptArea> kept;
+    // The picture's alt text and the page's title; empty where none was given.
+    QString pictureAlt{};
+    QString pageTitle{};
 
     bool operator==(const RecoveredMap &) const = default;
 };

@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogs/MapPropertiesDialog.h"
 #include "dialogs/frmHTML.h"
 #include "dialogs/frmSettings.h"
 #include "model/modGlobals.h"
 #include "platform/FakeSystemServices.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,6 +14,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 class TestDialogs : public QObject
@@ -35,6 +38,10 @@ private Q_SLOTS:
     void htmlWindowCopiesEveryCharacterAsShown();
     void htmlWindowClosedLeavesTheClipboard();
     void htmlWindowRestoresWithinTheScreen();
+    void mapPropertiesFields();
+    void mapPropertiesName_data();
+    void mapPropertiesName();
+    void mapPropertiesEscKeepsNothing();
 };
 
 void TestDialogs::settingsAsDesigned_data()
@@ -389,6 +396,102 @@ void TestDialogs::htmlWindowRestoresWithinTheScreen()
     window.show();
     auto *finish = window.findChild<QPushButton *>(QStringLiteral("cmdFine"));
     QVERIFY(room.contains(QRect(finish->mapToGlobal(QPoint(0, 0)), finish->size())));
+}
+
+void TestDialogs::mapPropertiesFields()
+{
+    MapPropertiesDialog dialog({"plan", "Plan of the floor", "Ground floor"});
+    QCOMPARE(dialog.objectName(), QString("MapProperties"));
+    QCOMPARE(dialog.windowTitle(), QString("Map Properties"));
+    const QList<QStringList> fields{
+        {"txtMapName", "Map &name", "Map name", "plan"},
+        {"txtPictureAlt", "Picture &alt text", "Picture alt text", "Plan of the floor"},
+        {"txtPageTitle", "Page &title", "Page title", "Ground floor"}};
+    const QList<QLabel *> labels = dialog.findChildren<QLabel *>();
+    for (const QStringList &field : fields) {
+        auto *edit = dialog.findChild<QLineEdit *>(field.at(0));
+        QVERIFY2(edit, qPrintable(field.at(0)));
+        QCOMPARE(edit->accessibleName(), field.at(2));
+        QCOMPARE(edit->text(), field.at(3));
+        const auto label = std::find_if(labels.cbegin(), labels.cend(),
+                                        [&](QLabel *l) { return l->buddy() == edit; });
+        QVERIFY2(label != labels.cend(), qPrintable(field.at(0)));
+        QCOMPARE((*label)->text(), field.at(1));
+    }
+    QVERIFY(!dialog.findChild<QLabel *>(QStringLiteral("lblMapNameError"))->isVisibleTo(&dialog));
+}
+
+void TestDialogs::mapPropertiesName_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("a name") << ""
+                            << "plan" << true << "plan";
+    QTest::newRow("a leading # left out") << ""
+                                          << "#plan" << true << "plan";
+    QTest::newRow("only one # left out") << ""
+                                         << "##plan" << true << "#plan";
+    QTest::newRow("spaces around kept, as Save keeps them") << ""
+                                                            << " plan " << true << " plan ";
+    QTest::newRow("a map without a name may keep none") << ""
+                                                        << "" << true << "";
+    QTest::newRow("spaces alone") << "plan"
+                                  << "   " << false << "";
+    QTest::newRow("a # alone") << ""
+                               << "#" << false << "";
+    QTest::newRow("a # and spaces") << ""
+                                    << "#  " << false << "";
+    QTest::newRow("a name taken away") << "plan"
+                                       << "" << false << "";
+}
+
+// Enter presses OK; a name Save would refuse keeps the dialog open and says why beside it.
+void TestDialogs::mapPropertiesName()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QFETCH(QString, name);
+
+    MapPropertiesDialog dialog({before, "Plan", "Floor"});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("txtMapName"));
+    edit->setText(typed);
+    QTest::keyClick(dialog.findChild<QLineEdit *>(QStringLiteral("txtPageTitle")), Qt::Key_Return);
+    auto *error = dialog.findChild<QLabel *>(QStringLiteral("lblMapNameError"));
+    if (accepted) {
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.properties(), (MapProperties{name, "Plan", "Floor"}));
+        return;
+    }
+    QVERIFY(dialog.isVisible());
+    QVERIFY(error->isVisible());
+    QCOMPARE(error->text(), QString("The map needs a name: a USEMAP cannot point to one of spaces "
+                                    "alone, and a # before it does not count."));
+    QCOMPARE(edit->accessibleDescription(), error->text());
+    QCOMPARE(QApplication::focusWidget(), edit);
+    // Mended, it goes.
+    edit->setText(QStringLiteral("plan2"));
+    QTest::keyClick(edit, Qt::Key_Enter);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.properties(), (MapProperties{"plan2", "Plan", "Floor"}));
+}
+
+void TestDialogs::mapPropertiesEscKeepsNothing()
+{
+    MapPropertiesDialog dialog({"plan", "Plan", QString()});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *alt = dialog.findChild<QLineEdit *>(QStringLiteral("txtPictureAlt"));
+    alt->setText(QStringLiteral("Other"));
+    QTest::keyClick(alt, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }
 
 QTEST_MAIN(TestDialogs)

@@ -225,14 +225,19 @@ void TestAccessibility::problemsAreReadAsATable()
     QCOMPARE(table->text(QAccessible::Name), QString("Problems"));
     QAccessibleTableInterface *cells = table->tableInterface();
     QVERIFY(cells);
-    QCOMPARE(cells->rowCount(), 1);
+    // The map's own problem first, then the region's.
+    QCOMPARE(cells->rowCount(), 2);
     QStringList columns;
+    QStringList map;
     QStringList row;
     for (int column = 0; column < cells->columnCount(); ++column) {
         columns << cells->columnDescription(column);
-        row << cells->cellAt(0, column)->text(QAccessible::Name);
+        map << cells->cellAt(0, column)->text(QAccessible::Name);
+        row << cells->cellAt(1, column)->text(QAccessible::Name);
     }
     QCOMPARE(columns, (QStringList{"Severity", "Region", "Problem"}));
+    QCOMPARE(map.first(), QString("Warning"));
+    QVERIFY(map.last().startsWith(QLatin1String("The picture has no alt text of its own")));
     QCOMPARE(row, (QStringList{"Error", "1",
                                "No alt text: the HTML standard requires one for a link, and "
                                "screen readers have nothing else to read out."}));

@@ -248,6 +248,7 @@ void TestFrmMain::everyMenuItemHasItsOwnAccessKey_data()
                                                               "Redo",
                                                               "Paste Map",
                                                               "Region Properties\u2026",
+                                                              "Map Properties\u2026",
                                                               "Delete Region",
                                                               "Move Region Up",
                                                               "Move Region Down",

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogs/MapPropertiesDialog.h"
 #include "dialogs/RegionPropertiesDialog.h"
 #include "dialogs/frmSettings.h"
 #include "editor/InstructionMarquee.h"
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void commandsOnTheSelectedRegion_data();
     void commandsOnTheSelectedRegion();
     void propertiesEditAltAndTitle();
+    void mapPropertiesAreOneStep();
     void doubleClickOpensTheSelectedRegionsProperties();
     void cancelMarkingDropsTheRegionBeingMarked();
     void keysSelectRegionsInTurnAndShowThem();
@@ -164,6 +166,10 @@ void TestFrmMainEdit::menuItemsAndKeys_data()
                                        << "mnuEdit"
                                        << "Region Properties\u2026"
                                        << "Return, Enter";
+    QTest::newRow("Map Properties") << "mnuMapProperties"
+                                    << "mnuEdit"
+                                    << "Map Propert&ies\u2026"
+                                    << "";
     QTest::newRow("Delete Region") << "mnuDeleteRegion"
                                    << "mnuEdit"
                                    << "Delete Region"
@@ -355,6 +361,56 @@ void TestFrmMainEdit::propertiesEditAltAndTitle()
     QCOMPARE(m_window->document().properties(1),
              (RegionProperties{QString(), QString(), "Lobby", QString()}));
     QVERIFY(m_window->document().globals().Regions(1, RegionTable::Url).isEmpty());
+}
+
+void TestFrmMainEdit::mapPropertiesAreOneStep()
+{
+    QMenu *edit = m_window->findChild<QMenu *>(QStringLiteral("mnuEdit"));
+    const QList<QAction *> items = edit->actions();
+    QCOMPARE(items.indexOf(action("mnuMapProperties")),
+             items.indexOf(action("mnuRegionProperties")) + 1);
+    QVERIFY(!action("mnuMapProperties")->isEnabled());
+    loadPicture(QStringLiteral("plan.png"), QSize(200, 150));
+    QVERIFY(action("mnuMapProperties")->isEnabled());
+
+    bool refused = false;
+    whenModal<MapPropertiesDialog>([&](MapPropertiesDialog *dialog) {
+        QVERIFY(dialog);
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("txtMapName"));
+        QCOMPARE(name->text(), QString());
+        name->setText(QStringLiteral("#"));
+        QTest::keyClick(name, Qt::Key_Return);
+        refused = dialog->isVisible();
+        name->setText(QStringLiteral("#ground"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("txtPictureAlt"))
+            ->setText(QStringLiteral("Plan of the \"ground\" floor"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("txtPageTitle"))
+            ->setText(QStringLiteral("Ground floor"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    action("mnuMapProperties")->trigger();
+    QVERIFY(refused);
+    QCOMPARE(m_window->document().mapProperties(),
+             (MapProperties{"ground", "Plan of the \"ground\" floor", "Ground floor"}));
+    QCOMPARE(AccessKeys::shown(action("mnuUndo")->text()), QString("Undo Map Properties"));
+
+    // Esc keeps everything as it was, and makes no step.
+    whenModal<MapPropertiesDialog>([](MapPropertiesDialog *dialog) {
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("txtMapName"))->text(),
+                 QString("ground"));
+        auto *alt = dialog->findChild<QLineEdit *>(QStringLiteral("txtPictureAlt"));
+        alt->setText(QStringLiteral("x"));
+        QTest::keyClick(alt, Qt::Key_Escape);
+    });
+    action("mnuMapProperties")->trigger();
+    QCOMPARE(m_window->document().mapProperties().pictureAlt,
+             QString("Plan of the \"ground\" floor"));
+    QCOMPARE(m_window->document().undoStack()->count(), 2);
+
+    action("mnuUndo")->trigger();
+    QCOMPARE(m_window->document().mapProperties(), MapProperties{});
+    QCOMPARE(AccessKeys::shown(action("mnuRedo")->text()), QString("Redo Map Properties"));
 }
 
 // As the platform reports a double click: press, release, double click, release.

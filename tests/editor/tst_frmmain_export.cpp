@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogs/frmHTML.h"
 #include "dialogs/frmRescale.h"
+#include "editor/MapNamePrompt.h"
 #include "editor/frmMain.h"
 #include "model/MapDocument.h"
 #include "model/modGlobals.h"
@@ -34,7 +36,10 @@ private Q_SLOTS:
     void exportsWaitForRegions();
     void copyAsksForANameOnlyWhenTheMapHasNone_data();
     void copyAsksForANameOnlyWhenTheMapHasNone();
+    void getHtmlOffersTheMapsName_data();
+    void getHtmlOffersTheMapsName();
     void savedSnippetAndSvgMapFindThePicture();
+    void exportsWriteTheMapsAltTextAndTitle();
     void failedExportSaysWhyAndKeepsTheOldFile();
     void exportOverThePictureIsRefused_data();
     void exportOverThePictureIsRefused();
@@ -179,6 +184,76 @@ void TestFrmMainExport::copyAsksForANameOnlyWhenTheMapHasNone()
     if (prompts > 0)
         QCOMPARE(m_services->prompts.last().defaultAnswer, QString("mappa1"));
     QCOMPARE(m_services->clipboard, clipboard);
+}
+
+void TestFrmMainExport::getHtmlOffersTheMapsName_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("offered");
+
+    QTest::newRow("never named") << QStringList{} << "mappa1";
+    QTest::newRow("saved as floorplan") << QStringList{"save"} << "floorplan";
+    QTest::newRow("named in Map Properties") << QStringList{"properties ground - -"} << "ground";
+    QTest::newRow("named, the naming undone")
+        << QStringList{"properties ground - -", "undo"} << "mappa1";
+}
+
+void TestFrmMainExport::getHtmlOffersTheMapsName()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(QString, offered);
+
+    loadPicture(writePicture("plan.png"));
+    act("mark 10,20 110,80 a.htm _top");
+    for (const QString &step : actions) {
+        if (step == QLatin1String("save")) {
+            m_services->promptAnswers << "floorplan";
+            m_services->saveFileAnswers << m_dir.filePath("floorplan.html");
+            QVERIFY(m_window->files().saveMap());
+        } else {
+            act(step);
+        }
+    }
+    const qsizetype promptsBefore = m_services->prompts.size();
+    // The code is written under the name given, whatever was offered.
+    m_services->promptAnswers << "given";
+    QString html;
+    whenModal<frmHTML>([&html](frmHTML *window) {
+        QVERIFY(window);
+        html = window->html();
+        window->close();
+    });
+    action("mnuGetHTML")->trigger();
+    QCOMPARE(m_services->prompts.size(), promptsBefore + 1);
+    const FakeSystemServices::Prompt &prompt = m_services->prompts.last();
+    QCOMPARE(prompt.defaultAnswer, offered);
+    QCOMPARE(prompt.title, QString("Image map name"));
+    QCOMPARE(prompt.prompt, mapNamePrompt());
+    QVERIFY2(html.startsWith("<MAP NAME=\"given\">\r\n"), qPrintable(html));
+}
+
+void TestFrmMainExport::exportsWriteTheMapsAltTextAndTitle()
+{
+    loadPicture(writePicture("plan.png"));
+    act("mark 10,20 110,80 a.htm _top");
+    m_window->document().setMapProperties(
+        {"ground", "Plan of the \"ground\" floor", "Ground & first"});
+    const QString snippet = m_dir.filePath("snippet.html");
+    const QString svg = m_dir.filePath("svg.html");
+    m_services->saveFileAnswers << snippet << svg;
+    action("mnuCopyHtml5Snippet")->trigger();
+    action("mnuSaveHtml5Snippet")->trigger();
+    action("mnuSaveSvgMap")->trigger();
+    // Named already: no export asks.
+    QVERIFY(m_services->prompts.isEmpty());
+    const QString img = "<img src=\"plan.png\" width=\"200\" height=\"150\" "
+                        "alt=\"Plan of the &quot;ground&quot; floor\" usemap=\"#ground\">\n";
+    QVERIFY2(m_services->clipboard.startsWith(img), qPrintable(m_services->clipboard));
+    QVERIFY2(readFile(snippet).startsWith(img), qPrintable(readFile(snippet)));
+    const QString page = readFile(svg);
+    QVERIFY2(page.contains("<title>Ground &amp; first</title>\n"), qPrintable(page));
+    QVERIFY2(page.contains("role=\"group\" aria-label=\"Plan of the &quot;ground&quot; floor\">"),
+             qPrintable(page));
 }
 
 void TestFrmMainExport::savedSnippetAndSvgMapFindThePicture()

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void saveThenOpenGivesTheSameMap();
+    void mapPropertiesAreSavedAndOpenedAgain();
     void captionNamesTheMapFileAndItsChanges();
     void saveProposesAPageBesideThePicture();
     void failedSaveSaysWhyAndKeepsTheOldFile_data();
@@ -211,6 +212,37 @@ void TestFrmMainMaps::saveThenOpenGivesTheSameMap()
     QCOMPARE(m_window->document().mapName(), QString("plan"));
     QCOMPARE(m_window->surface()->picture().size(), QSize(200, 150));
     QVERIFY(m_services->errors.isEmpty());
+}
+
+void TestFrmMainMaps::mapPropertiesAreSavedAndOpenedAgain()
+{
+    const QString picture = writePicture(QStringLiteral("plan.png"));
+    loadPicture(picture);
+    act(QStringLiteral("mark 10,20 110,80 a.htm _top"));
+    const MapProperties given{"ground", "Plan of the \"ground\" floor <1>", "Ground & first"};
+    m_window->document().setMapProperties(given);
+
+    // Named already: Save asks only where.
+    const QString page = m_dir.filePath(QStringLiteral("plan.html"));
+    m_services->saveFileAnswers << page;
+    QVERIFY(m_window->files().saveMap());
+    QVERIFY(m_services->prompts.isEmpty());
+    const QString written = readFile(page);
+    QVERIFY2(written.contains("<title>Ground &amp; first</title>\n"), qPrintable(written));
+    QVERIFY2(written.contains("<img src=\"plan.png\" usemap=\"#ground\" "
+                              "alt=\"Plan of the &quot;ground&quot; floor &lt;1&gt;\""),
+             qPrintable(written));
+    QCOMPARE(m_window->windowTitle(), QString("Velmora by Tarquen - plan.html"));
+
+    newWindow();
+    QVERIFY(openMap(page));
+    QCOMPARE(m_window->document().mapProperties(), given);
+    // Changed and saved in place, the page keeps the new texts.
+    m_window->document().setMapProperties({"ground", "", "Ground & first"});
+    QCOMPARE(m_window->windowTitle(), QString("Velmora by Tarquen - plan.html *"));
+    QVERIFY(m_window->files().saveMap());
+    QVERIFY2(readFile(page).contains("<img src=\"plan.png\" usemap=\"#ground\" alt=\"ground\""),
+             qPrintable(readFile(page)));
 }
 
 void TestFrmMainMaps::captionNamesTheMapFileAndItsChanges()

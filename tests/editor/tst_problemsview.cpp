@@ -173,28 +173,39 @@ void TestProblemsView::followsTheMap_data()
 
     const QString mark = QStringLiteral("mark 10,10 50,40 a.htm _top");
     const QString alt = QStringLiteral("edit 1 a.htm _top Kitchen -");
-    QTest::newRow("nothing marked") << QStringList{} << QStringList{} << "Problems (0)";
+    // Every map whose picture has no alt text of its own.
+    const QString pictureAlt = QStringLiteral("Warning Map picture-alt-missing");
+    QTest::newRow("nothing marked") << QStringList{} << QStringList{pictureAlt} << "Problems (1)";
     QTest::newRow("marked without an alt text")
-        << QStringList{mark} << QStringList{"Error 1 alt-missing"} << "Problems (1)";
-    QTest::newRow("alt text given") << QStringList{mark, alt} << QStringList{} << "Problems (0)";
+        << QStringList{mark} << (QStringList{pictureAlt, "Error 1 alt-missing"}) << "Problems (2)";
+    QTest::newRow("alt text given")
+        << QStringList{mark, alt} << QStringList{pictureAlt} << "Problems (1)";
     QTest::newRow("alt text given, undone")
-        << QStringList{mark, alt, "undo"} << QStringList{"Error 1 alt-missing"} << "Problems (1)";
+        << QStringList{mark, alt, "undo"} << (QStringList{pictureAlt, "Error 1 alt-missing"})
+        << "Problems (2)";
     QTest::newRow("marked right to left, past the picture's edge")
         << QStringList{"mark 250,40 150,10 a.htm main", alt}
-        << QStringList{"Warning 1 corners-reversed", "Warning 1 outside-picture"} << "Problems (2)";
+        << (QStringList{pictureAlt, "Warning 1 corners-reversed", "Warning 1 outside-picture"})
+        << "Problems (3)";
     QTest::newRow("a second region inside the first")
         << QStringList{mark, alt, "mark 20,20 30,30 b.htm _top", "edit 2 b.htm _top Hall -"}
-        << QStringList{"Error 2 hidden"} << "Problems (1)";
+        << (QStringList{pictureAlt, "Error 2 hidden"}) << "Problems (2)";
     QTest::newRow("the first deleted") << QStringList{mark, alt, "mark 20,20 30,30 b.htm _top",
                                                       "edit 2 b.htm _top Hall -", "delete 1"}
-                                       << QStringList{} << "Problems (0)";
+                                       << QStringList{pictureAlt} << "Problems (1)";
     QTest::newRow("moved apart") << QStringList{mark, alt, "mark 20,20 30,30 b.htm _top",
                                                 "edit 2 b.htm _top Hall -", "move 2 60,20 70,30"}
-                                 << QStringList{} << "Problems (0)";
+                                 << QStringList{pictureAlt} << "Problems (1)";
     QTest::newRow("the same link twice without alt texts")
         << QStringList{mark, "mark 60,10 90,40 a.htm _top"}
-        << QStringList{"Error 1 alt-missing", "Error 2 alt-missing", "Warning 2 same-link-no-alt"}
-        << "Problems (3)";
+        << QStringList{pictureAlt, "Error 1 alt-missing", "Error 2 alt-missing",
+                       "Warning 2 same-link-no-alt"}
+        << "Problems (4)";
+    QTest::newRow("the picture given an alt text")
+        << QStringList{mark, alt, "properties - Plan -"} << QStringList{} << "Problems (0)";
+    QTest::newRow("the picture's alt text undone")
+        << QStringList{mark, alt, "properties - Plan -", "undo"} << QStringList{pictureAlt}
+        << "Problems (1)";
 }
 
 void TestProblemsView::followsTheMap()
@@ -219,7 +230,8 @@ void TestProblemsView::pickingAProblemSelectsItsRegion()
     m_window->document().markSaved(m_dir.filePath(QStringLiteral("page.html")),
                                    QStringLiteral("my map"));
     action("mnuCheckMap")->trigger();
-    QCOMPARE(shownProblems(), (QStringList{"Warning Map map-name-space", "Error 3 hidden"}));
+    QCOMPARE(shownProblems(), (QStringList{"Warning Map map-name-space",
+                                           "Warning Map picture-alt-missing", "Error 3 hidden"}));
     MapDocument &document = m_window->document();
     document.selectRegion(1);
     PictureViewport *viewport = m_window->viewport();
@@ -231,7 +243,9 @@ void TestProblemsView::pickingAProblemSelectsItsRegion()
     QCOMPARE(document.selectedRegion(), 1);
 
     // With the keys as with the mouse: the region is selected, in the list too, and scrolled
-    // into view.
+    // into view; the picture's problem, on the way, selects none.
+    QTest::keyClick(table(), Qt::Key_Down);
+    QCOMPARE(document.selectedRegion(), 1);
     QTest::keyClick(table(), Qt::Key_Down);
     QCOMPARE(document.selectedRegion(), 3);
     QCOMPARE(panel()->view()->selectionModel()->selectedRows().first().data().toString(),
@@ -246,8 +260,9 @@ void TestProblemsView::buttonsPutCornersInOrder()
     act({"mark 50,10 10,40 a.htm _top", "edit 1 a.htm _top One -", "mark 60,10 90,40 b.htm _top",
          "mark 120,40 100,10 c.htm _top", "edit 3 c.htm _top Three -"});
     action("mnuCheckMap")->trigger();
-    QCOMPARE(shownProblems(), (QStringList{"Warning 1 corners-reversed", "Error 2 alt-missing",
-                                           "Warning 3 corners-reversed"}));
+    const QString pictureAlt = QStringLiteral("Warning Map picture-alt-missing");
+    QCOMPARE(shownProblems(), (QStringList{pictureAlt, "Warning 1 corners-reversed",
+                                           "Error 2 alt-missing", "Warning 3 corners-reversed"}));
     QPushButton *one = problems()->putInOrderButton();
     QPushButton *all = problems()->putAllInOrderButton();
     QCOMPARE(one->objectName(), QString("cmdPutCornersInOrder"));
@@ -272,7 +287,8 @@ void TestProblemsView::buttonsPutCornersInOrder()
     QCOMPARE(steps->count(), before + 1);
     QCOMPARE(steps->undoText(), QString("Put Corners of Region 3 in Order"));
     QCOMPARE(m_window->document().corners(3), (ClickedCorners{{100, 10}, {120, 40}}));
-    QCOMPARE(shownProblems(), (QStringList{"Warning 1 corners-reversed", "Error 2 alt-missing"}));
+    QCOMPARE(shownProblems(),
+             (QStringList{pictureAlt, "Warning 1 corners-reversed", "Error 2 alt-missing"}));
     QVERIFY(!one->isEnabled());
     QVERIFY(all->isEnabled());
 
@@ -283,7 +299,7 @@ void TestProblemsView::buttonsPutCornersInOrder()
     QCOMPARE(steps->undoText(), QString("Put Corners in Order"));
     QCOMPARE(m_window->document().corners(1), (ClickedCorners{{10, 10}, {50, 40}}));
     QCOMPARE(m_window->document().corners(3), (ClickedCorners{{100, 10}, {120, 40}}));
-    QCOMPARE(shownProblems(), QStringList{"Error 2 alt-missing"});
+    QCOMPARE(shownProblems(), (QStringList{pictureAlt, "Error 2 alt-missing"}));
     QVERIFY(!all->isEnabled());
 
     // One step takes both back.
@@ -299,7 +315,9 @@ void TestProblemsView::tableAndPictureShowOneSelection()
     act({"mark 50,10 10,40 a.htm _top", "edit 1 a.htm _top One -", "mark 60,10 90,40 b.htm _top",
          "mark 100,10 120,40 c.htm _top", "edit 3 c.htm _top Three -"});
     action("mnuCheckMap")->trigger();
-    QCOMPARE(shownProblems(), (QStringList{"Warning 1 corners-reversed", "Error 2 alt-missing"}));
+    const QString pictureAlt = QStringLiteral("Warning Map picture-alt-missing");
+    QCOMPARE(shownProblems(),
+             (QStringList{pictureAlt, "Warning 1 corners-reversed", "Error 2 alt-missing"}));
     MapDocument &document = m_window->document();
 
     // The fix takes the picked problem away: the row that moves up into its place is another
@@ -307,7 +325,7 @@ void TestProblemsView::tableAndPictureShowOneSelection()
     pick(problemRow(1, "corners-reversed"));
     QCOMPARE(document.selectedRegion(), 1);
     QTest::mouseClick(problems()->putInOrderButton(), Qt::LeftButton);
-    QCOMPARE(shownProblems(), QStringList{"Error 2 alt-missing"});
+    QCOMPARE(shownProblems(), (QStringList{pictureAlt, "Error 2 alt-missing"}));
     QCOMPARE(document.selectedRegion(), 1);
     QCOMPARE(pickedRegion(), -1);
 

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void init();
     void withoutAFolderNothingIsKept();
     void unsavedMapIsOfferedAtTheNextRun();
+    void mapPropertiesComeBack();
     void decliningForgetsTheMap();
     void unreadablePictureLeavesTheOfferForLater();
     void unwritableCopyIsToldOnce();
@@ -109,6 +110,26 @@ void TestRecoveryCopy::unsavedMapIsOfferedAtTheNextRun()
     QCOMPARE(second.globals.ImagePath, QStringLiteral("/pictures/plan.png"));
     QCOMPARE(second.globals.Regions(1, RegionTable::Url).toText(), QStringLiteral("a.htm"));
     QCOMPARE(second.document.undoStack()->undoText(), QStringLiteral("Recover Map"));
+}
+
+void TestRecoveryCopy::mapPropertiesComeBack()
+{
+    {
+        Run first(*m_services);
+        first.act(QStringLiteral("load /pictures/plan.png"));
+        first.act(QStringLiteral("mark 10,20 110,80 a.htm _top"));
+        first.act(QStringLiteral("properties ground Ground\u00a0floor Plan"));
+    }
+    Run second(*m_services);
+    m_services->askAnswers << true;
+    second.copy.offer();
+    QCOMPARE(second.globals.RegionCount, 1);
+    QCOMPARE(second.document.mapProperties(),
+             (MapProperties{"ground", "Ground\u00a0floor", "Plan"}));
+    // Brought back as one step, which takes the texts away again when undone.
+    second.document.undo();
+    QCOMPARE(second.document.facts().pictureAlt, QString());
+    QCOMPARE(second.document.facts().pageTitle, QString());
 }
 
 void TestRecoveryCopy::decliningForgetsTheMap()

@@ -111,19 +111,25 @@ void TestMapCheck::rules_data()
     QTest::addColumn<QList<Region>>("regions");
     QTest::addColumn<QString>("mapName"); // null: a map never saved or opened
     QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QString>("pictureAlt");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QStringList>("found"); // the problems of that kind
 
     const QSize picture(200, 150);
     const QString name = QStringLiteral("mappa1");
+    const QString planAlt = QStringLiteral("Plan of the ground floor");
     const auto row = [&](const char *title, const QList<Region> &regions, const char *kind,
                          const QStringList &found) {
-        QTest::newRow(title) << regions << name << picture << QString(kind) << found;
+        QTest::newRow(title) << regions << name << picture << planAlt << QString(kind) << found;
     };
     const auto named = [&](const char *title, const QString &mapName, const char *kind,
                            const QStringList &found) {
-        QTest::newRow(title) << QList<Region>{Region{}} << mapName << picture << QString(kind)
-                             << found;
+        QTest::newRow(title) << QList<Region>{Region{}} << mapName << picture << planAlt
+                             << QString(kind) << found;
+    };
+    const auto pictured = [&](const char *title, const QString &alt, const QStringList &found) {
+        QTest::newRow(title) << QList<Region>{Region{}} << name << picture << alt
+                             << QString("picture-alt-missing") << found;
     };
     const QString noAlt = QStringLiteral("error No alt text: the HTML standard requires one for "
                                          "a link, and screen readers have nothing else to read "
@@ -164,8 +170,8 @@ void TestMapCheck::rules_data()
     row("corners on the last column and row", {Region{.corners = "199,149,0,0"}}, "outside-picture",
         {});
     QTest::newRow("no picture to measure against")
-        << QList<Region>{Region{.corners = "300,10,350,40"}} << name << QSize() << "outside-picture"
-        << QStringList{};
+        << QList<Region>{Region{.corners = "300,10,350,40"}} << name << QSize() << planAlt
+        << "outside-picture" << QStringList{};
 
     row("inside an earlier region", {Region{}, Region{.corners = "20,20,30,30"}}, "hidden",
         {"2 error Wholly hidden by region 1, which browsers follow instead."});
@@ -259,11 +265,12 @@ void TestMapCheck::rules_data()
     row("letters beyond ASCII", {Region{.alt = "K\u00fcche \u00a0"}}, "control-character", {});
 
     QTest::newRow("map name empty once saved")
-        << QList<Region>{Region{}} << "" << picture << "map-name-empty"
+        << QList<Region>{Region{}} << "" << picture << planAlt << "map-name-empty"
         << QStringList{"0 error The map has no name, so the picture's USEMAP cannot point to "
                        "it."};
     QTest::newRow("map never saved, whose name Get HTML asks for")
-        << QList<Region>{Region{}} << QString() << picture << "map-name-empty" << QStringList{};
+        << QList<Region>{Region{}} << QString() << picture << planAlt << "map-name-empty"
+        << QStringList{};
     named("map name given", "mappa1", "map-name-empty", {});
     named("space in the map name", "my map", "map-name-space",
           {"0 warning The map name \"my map\" holds a space or line break, which the HTML "
@@ -280,6 +287,14 @@ void TestMapCheck::rules_data()
           {"0 warning The map name holds a control character (U+0007)."});
     named("reference in the map name", "a&lt", "character-reference",
           {"0 error In the map name, \"&lt\" is read as \"<\"."});
+
+    const QString noPictureAlt = QStringLiteral(
+        "0 warning The picture has no alt text of its own, so the map's name stands in for it; "
+        "Edit > Map Properties gives it one.");
+    pictured("picture without an alt text", "", {noPictureAlt});
+    pictured("picture alt text of blanks only", " \t\n", {noPictureAlt});
+    pictured("picture alt text given", planAlt, {});
+    pictured("picture alt text of one character", "x", {});
 
     const QString noTarget = QStringLiteral("1 warning No target: the HTML standard wants a "
                                             "frame name or a keyword such as _self.");
@@ -311,6 +326,7 @@ void TestMapCheck::rules()
     QFETCH(QList<Region>, regions);
     QFETCH(QString, mapName);
     QFETCH(QSize, picture);
+    QFETCH(QString, pictureAlt);
     QFETCH(QString, kind);
     QFETCH(QStringList, found);
 
@@ -320,7 +336,7 @@ void TestMapCheck::rules()
         mapName.isNull() ? std::nullopt : std::optional<QString>(mapName);
     QStringList ofKind;
     for (const MapProblem &problem :
-         checkMap(globals.Regions, globals.RegionCount, name, picture)) {
+         checkMap(globals.Regions, globals.RegionCount, name, picture, {}, pictureAlt)) {
         if (problemKindId(problem.kind) == kind)
             ofKind << describe(problem);
     }
@@ -331,7 +347,8 @@ void TestMapCheck::aCleanMapHasNoProblems()
 {
     modGlobals globals;
     writeMap(globals, {Region{}, Region{.corners = "60,10,90,40", .url = "b.htm", .alt = "Hall"}});
-    QCOMPARE(checkMap(globals.Regions, globals.RegionCount, QString("mappa1"), QSize(200, 150)),
+    QCOMPARE(checkMap(globals.Regions, globals.RegionCount, QString("mappa1"), QSize(200, 150), {},
+                      QString("Plan of the ground floor")),
              QList<MapProblem>{});
 }
 
@@ -343,8 +360,8 @@ void TestMapCheck::problemsComeMapFirstThenByRegion()
     for (const MapProblem &problem :
          checkMap(globals.Regions, globals.RegionCount, QString("my map"), QSize(200, 150)))
         found << QStringLiteral("%1 %2").arg(problem.region).arg(problemKindId(problem.kind));
-    QCOMPARE(found, (QStringList{"0 map-name-space", "1 corners-reversed", "2 alt-missing",
-                                 "2 hidden", "2 link-empty"}));
+    QCOMPARE(found, (QStringList{"0 map-name-space", "0 picture-alt-missing", "1 corners-reversed",
+                                 "2 alt-missing", "2 hidden", "2 link-empty"}));
 }
 
 void TestMapCheck::referencesAsBrowsersReadThem_data()
@@ -384,15 +401,27 @@ void TestMapCheck::documentNameCountsOnceSavedOrOpened()
     modGlobals globals;
     FakePictureHost host;
     MapDocument document(globals, host);
+    // Without a picture there is no map, and nothing to report.
+    QCOMPARE(checkMap(document, QSize()), QList<MapProblem>{});
+    document.recordLoad(QStringLiteral("/tmp/plan.png"), QStringLiteral("plan.png"));
     writeMap(globals, {Region{}});
     document.recordMarkedRegion(1);
-    QCOMPARE(checkMap(document, QSize(200, 150)), QList<MapProblem>{});
+    const auto kinds = [&] {
+        QStringList found;
+        for (const MapProblem &problem : checkMap(document, QSize(200, 150)))
+            found << QStringLiteral("%1 %2").arg(problem.region).arg(problemKindId(problem.kind));
+        return found;
+    };
+    QCOMPARE(kinds(), QStringList{"0 picture-alt-missing"});
+    document.setMapProperties({QString(), QStringLiteral("Plan"), QString()});
+    QCOMPARE(kinds(), QStringList{});
+    // A name given in Map Properties counts before the map is saved.
+    document.setMapProperties({QStringLiteral("my map"), QStringLiteral("Plan"), QString()});
+    QCOMPARE(kinds(), QStringList{"0 map-name-space"});
 
     // Read from a page whose map has no name, which Save Map writes back as it is.
     document.markSaved(QStringLiteral("/tmp/page.html"), QString());
-    const QList<MapProblem> found = checkMap(document, QSize(200, 150));
-    QCOMPARE(found.size(), 1);
-    QCOMPARE(problemKindId(found.first().kind), QLatin1String("map-name-empty"));
+    QCOMPARE(kinds(), QStringList{"0 map-name-empty"});
 }
 
 void TestMapCheck::keptAreasLinks_data()
@@ -450,7 +479,8 @@ void TestMapCheck::keptAreasLinks()
     writeMap(globals, regions);
     QStringList actual;
     for (const MapProblem &problem :
-         checkMap(globals.Regions, globals.RegionCount, QStringLiteral("m"), QSize(200, 150), kept))
+         checkMap(globals.Regions, globals.RegionCount, QStringLiteral("m"), QSize(200, 150), kept,
+                  QStringLiteral("Plan")))
         actual << QStringLiteral("%1 %2").arg(problem.keptArea).arg(describe(problem));
     QCOMPARE(actual, found);
 }

@@ -67,6 +67,9 @@ private Q_SLOTS:
     void savedAndRecoveryStates_data();
     void savedAndRecoveryStates();
     void undoingALoadOfAnUnreadablePictureChangesNothing();
+    void mapProperties_data();
+    void mapProperties();
+    void mapPropertiesTellTheViews();
 
 private:
     void act(const QString &action);
@@ -445,6 +448,97 @@ void TestMapDocument::savedAndRecoveryStates()
         act(action);
     QCOMPARE(m_document->isModified(), modified);
     QCOMPARE(m_document->needsRecovery(), needsRecovery);
+}
+
+void TestMapDocument::mapProperties_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("texts"); // "name alt title", "-" for an empty text
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<QString>("undoText");
+    QTest::addColumn<int>("steps");
+
+    const QString load = QStringLiteral("load /p/a.png");
+    const QString given = QStringLiteral("properties plan Ground Floor");
+    const QString open = QStringLiteral("open /p/a.png /p/first.html 1,2,3,4");
+    QTest::newRow("given to a new map") << QStringList{load, given} << "plan Ground Floor"
+                                        << "" << false << "Map Properties" << 2;
+    QTest::newRow("undone") << QStringList{load, given, "undo"} << "- - -"
+                            << "" << false << "Load" << 2;
+    QTest::newRow("undone, redone")
+        << QStringList{load, given, "undo", "redo"} << "plan Ground Floor"
+        << "" << false << "Map Properties" << 2;
+    QTest::newRow("the same texts again are no step")
+        << QStringList{load, given, given} << "plan Ground Floor"
+        << "" << false << "Map Properties" << 2;
+    QTest::newRow("the texts the map has are no step")
+        << QStringList{open, "properties first - -"} << "first - -"
+        << "/p/first.html" << false << "Open Map" << 1;
+    QTest::newRow("the alt text alone")
+        << QStringList{open, "properties first Ground -"} << "first Ground -"
+        << "/p/first.html" << true << "Map Properties" << 2;
+    // The name a page was opened under comes back: the step is the user's edit of it.
+    QTest::newRow("an opened map renamed, undone")
+        << QStringList{open, "properties second - -", "undo"} << "first - -"
+        << "/p/first.html" << false << "Open Map" << 2;
+    QTest::newRow("renamed, saved, the renaming undone")
+        << QStringList{open, "properties second - -", "save /p/first.html second", "undo"}
+        << "first - -"
+        << "/p/first.html" << true << "Open Map" << 2;
+    // The alt text and title are the map's content: a Load takes them, its undo brings them back;
+    // the name stays where the Load left it, as for any map saved or opened.
+    QTest::newRow("another picture loaded") << QStringList{load, given, "load /p/b.png"} << "- - -"
+                                            << "" << false << "Load" << 3;
+    QTest::newRow("another picture loaded, undone")
+        << QStringList{load, given, "load /p/b.png", "undo"} << "- Ground Floor"
+        << "" << false << "Map Properties" << 3;
+}
+
+void TestMapDocument::mapProperties()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(QString, texts);
+    QFETCH(QString, file);
+    QFETCH(bool, modified);
+    QFETCH(QString, undoText);
+    QFETCH(int, steps);
+    for (const QString &action : actions)
+        act(action);
+    const MapProperties properties = m_document->mapProperties();
+    QStringList shown;
+    for (const QString &text : {properties.name, properties.pictureAlt, properties.pageTitle})
+        shown << (text.isEmpty() ? QStringLiteral("-") : text);
+    QCOMPARE(shown.join(QLatin1Char(' ')), texts);
+    QCOMPARE(m_document->facts().name, properties.name);
+    QCOMPARE(m_document->facts().pictureAlt, properties.pictureAlt);
+    QCOMPARE(m_document->facts().pageTitle, properties.pageTitle);
+    QCOMPARE(m_document->mapFile(), file);
+    QCOMPARE(m_document->isModified(), modified);
+    QCOMPARE(m_document->undoStack()->undoText(), undoText);
+    QCOMPARE(m_document->undoStack()->count(), steps);
+}
+
+// The caption follows the name, the Problems tab the alt text.
+void TestMapDocument::mapPropertiesTellTheViews()
+{
+    act(QStringLiteral("load /p/a.png"));
+    act(QStringLiteral("mark 1,1 2,2 a.htm _top"));
+    m_document->selectRegion(1);
+    QSignalSpy savedState(m_document.get(), &MapDocument::savedStateChanged);
+    QSignalSpy regions(m_document.get(), &MapDocument::regionsChanged);
+
+    act(QStringLiteral("properties - Ground -"));
+    QCOMPARE(savedState.count(), 0);
+    QCOMPARE(regions.count(), 1);
+    act(QStringLiteral("properties plan Ground -"));
+    QCOMPARE(savedState.count(), 1);
+    QCOMPARE(regions.count(), 2);
+    act(QStringLiteral("undo"));
+    QCOMPARE(savedState.count(), 2);
+    QCOMPARE(m_document->mapName(), QString());
+    // A step of the map as a whole leaves the selection where it was.
+    QCOMPARE(m_document->selectedRegion(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestMapDocument)

@@ -134,6 +134,8 @@ private Q_SLOTS:
     void snippet();
     void svgMap();
     void svgPageScalesWithItsFrame();
+    void pictureAltAndTitle_data();
+    void pictureAltAndTitle();
     void valuesReadBackExactly_data();
     void valuesReadBackExactly();
     void getHtmlValuesStayInTheirAttributes();
@@ -454,6 +456,64 @@ void TestMapExport::svgPageScalesWithItsFrame()
     QVERIFY(!page.contains("<script"));
 }
 
+void TestMapExport::pictureAltAndTitle_data()
+{
+    QTest::addColumn<QString>("alt");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("escapedAlt");
+    QTest::addColumn<QString>("escapedTitle");
+
+    QTest::newRow("none given: the map's name") << ""
+                                                << ""
+                                                << "plan"
+                                                << "plan";
+    QTest::newRow("both given") << "Plan of the floor"
+                                << "Ground floor"
+                                << "Plan of the floor"
+                                << "Ground floor";
+    QTest::newRow("characters that could end them") << "say \"hi\" & <go>"
+                                                    << "</title><b>\r"
+                                                    << "say &quot;hi&quot; &amp; &lt;go&gt;"
+                                                    << "&lt;/title&gt;&lt;b&gt;&#13;";
+    QTest::newRow("a title of blanks gives way to the name") << " "
+                                                             << " \n "
+                                                             << " "
+                                                             << "plan";
+}
+
+void TestMapExport::pictureAltAndTitle()
+{
+    QFETCH(QString, alt);
+    QFETCH(QString, title);
+    QFETCH(QString, escapedAlt);
+    QFETCH(QString, escapedTitle);
+    modGlobals globals;
+    fill(globals, {{10, 20, 110, 80, "a.htm", "_top", "Kitchen"}});
+    MapExportContents contents{"plan", "plan.png", QSize(200, 150), &globals.Regions,
+                               globals.RegionCount};
+    contents.pictureAlt = alt;
+    contents.pageTitle = title;
+
+    const QString img = "<img src=\"plan.png\" width=\"200\" height=\"150\" alt=\"" + escapedAlt +
+                        "\" usemap=\"#plan\">\n";
+    QVERIFY2(composeHtml5Snippet(contents).startsWith(img),
+             qPrintable(composeHtml5Snippet(contents)));
+    // Rescaled Copy writes the same IMG at the other size.
+    QVERIFY(composeHtml5Snippet(contents, QSize(100, 75))
+                .startsWith("<img src=\"plan.png\" width=\"100\" height=\"75\" alt=\"" +
+                            escapedAlt + "\" usemap=\"#plan\">\n"));
+    const QString titleLine = "<title>" + escapedTitle + "</title>\n";
+    const QString page = QString::fromUtf8(composeHtml5Page(contents));
+    QVERIFY2(page.contains(titleLine) && page.contains(img), qPrintable(page));
+
+    QVERIFY(composeSvgMap(contents).startsWith(
+        "<svg class=\"velmora-map\" viewBox=\"0 0 200 150\" width=\"200\" height=\"150\" "
+        "style=\"width: 100%; height: auto\" role=\"group\" aria-label=\"" +
+        escapedAlt + "\">\n"));
+    const QString svgPage = QString::fromUtf8(composeSvgMapPage(contents));
+    QVERIFY2(svgPage.contains(titleLine), qPrintable(svgPage));
+}
+
 void TestMapExport::valuesReadBackExactly_data()
 {
     QTest::addColumn<int>("output");
@@ -603,8 +663,10 @@ void TestMapExport::exportsValidate()
           {50, 50, 60, 60, "c d.htm|%?q=<\"x\">^`{}[]#a#b", "_top", "Odd"},
           {60, 60, 70, 70, "sub\\\u00fcber 100%.htm\t\u0001\u007f\u0085\ufdd0", "", "More"},
           {70, 70, 80, 80, QString(), "_top", "Dead", "Tip"}});
-    const MapExportContents contents{"plan-\u00e9&\"<>", pictureUrlFor("caf\u00e9 plan #2?%.png"),
-                                     QSize(640, 480), &globals.Regions, globals.RegionCount};
+    MapExportContents contents{"plan-\u00e9&\"<>", pictureUrlFor("caf\u00e9 plan #2?%.png"),
+                               QSize(640, 480), &globals.Regions, globals.RegionCount};
+    contents.pictureAlt = QStringLiteral("Plan of the \"ground\" floor & <hall>\n\t");
+    contents.pageTitle = QStringLiteral("</title> R&D \u00a9 \"plan\"");
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());

@@ -183,6 +183,12 @@ private Q_SLOTS:
     void composedPage();
     void roundTrip_data();
     void roundTrip();
+    void pictureAltAndTitleRead_data();
+    void pictureAltAndTitleRead();
+    void pictureAltAndTitleWritten_data();
+    void pictureAltAndTitleWritten();
+    void pictureAltAndTitleReadBack_data();
+    void pictureAltAndTitleReadBack();
     void savedPageValidates();
     void typedLinks_data();
     void typedLinks();
@@ -1200,6 +1206,164 @@ void TestMapPage::roundTrip()
     QCOMPARE(picturePathFor(pageFile, map.pictureSource), picturePath);
 }
 
+void TestMapPage::pictureAltAndTitleRead_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("alt");
+    QTest::addColumn<QString>("title");
+
+    const QByteArray map = "<map name=plan><area coords=1,2,3,4 href=a.htm alt=A></map>";
+    QTest::newRow("saved before alt texts and titles: both the map's name")
+        << "<!DOCTYPE html><title>plan</title><img src=p.png usemap=#plan alt=plan>" + map << ""
+        << "";
+    QTest::newRow("alt text and title of the page's own")
+        << "<title>Ground floor</title><img src=p.png usemap=#plan alt=\"Plan of the floor\">" + map
+        << "Plan of the floor"
+        << "Ground floor";
+    QTest::newRow("references decoded, markup in the title as text")
+        << "<title>R&amp;D &lt;b> &quot;x&quot;</title><img usemap=#plan alt='say \"hi\" &amp; "
+           "&lt;go&gt;'>" +
+               map
+        << "say \"hi\" & <go>"
+        << "R&D <b> \"x\"";
+    QTest::newRow("blanks around the title kept, as written back")
+        << "<title>\n  Floor\tplan  </title><img usemap=#plan>" + map << ""
+        << "\n  Floor\tplan  ";
+    QTest::newRow("no title, an IMG without alt") << "<img src=p.png usemap=#plan>" + map << ""
+                                                  << "";
+    QTest::newRow("no IMG for the map: no alt text")
+        << "<title>T</title><img usemap=#other alt=Other>" + map << ""
+        << "T";
+    QTest::newRow("the IMG of this map, the page's first title, no SVG title")
+        << "<svg><title>Drawing</title></svg><title>First</title><title>Second</title>"
+           "<img usemap=#other alt=Other><img usemap=#plan alt=Mine>" +
+               map
+        << "Mine"
+        << "First";
+    QTest::newRow("a control character in both")
+        << "<title>a\x01z</title><img usemap=#plan alt=\"b\xC2\x85y\">" + map << "b\u0085y"
+        << "a\u0001z";
+}
+
+void TestMapPage::pictureAltAndTitleRead()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, alt);
+    QFETCH(QString, title);
+    const MapPageReading reading = readMapPage(page);
+    QVERIFY2(reading.ok(), qPrintable(reading.error));
+    QCOMPARE(firstMap(reading).pictureAlt, alt);
+    QCOMPARE(firstMap(reading).pageTitle, title);
+}
+
+void TestMapPage::pictureAltAndTitleWritten_data()
+{
+    QTest::addColumn<QString>("alt");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("titleLine");
+    QTest::addColumn<QString>("imgLine");
+
+    QTest::newRow("none given: the map's name")
+        << ""
+        << ""
+        << "<title>plan</title>"
+        << "<img src=\"plan.png\" usemap=\"#plan\" alt=\"plan\">";
+    QTest::newRow("both given")
+        << "Plan of the floor"
+        << "Ground floor"
+        << "<title>Ground floor</title>"
+        << "<img src=\"plan.png\" usemap=\"#plan\" alt=\"Plan of the floor\">";
+    QTest::newRow("characters that could end them")
+        << "say \"hi\" & <go>"
+        << "</title><b>&amp;"
+        << "<title>&lt;/title&gt;&lt;b&gt;&amp;amp;</title>"
+        << "<img src=\"plan.png\" usemap=\"#plan\" alt=\"say &quot;hi&quot; &amp; &lt;go&gt;\">";
+    QTest::newRow("a carriage return, which the parser would read as a line feed")
+        << "a\rb"
+        << "c\r\nd"
+        << "<title>c&#13;\nd</title>"
+        << "<img src=\"plan.png\" usemap=\"#plan\" alt=\"a&#13;b\">";
+    // HTML wants text in a title; an alt text of blanks is the user's to give.
+    QTest::newRow("blanks alone") << "  "
+                                  << " \t "
+                                  << "<title>plan</title>"
+                                  << "<img src=\"plan.png\" usemap=\"#plan\" alt=\"  \">";
+}
+
+void TestMapPage::pictureAltAndTitleWritten()
+{
+    QFETCH(QString, alt);
+    QFETCH(QString, title);
+    QFETCH(QString, titleLine);
+    QFETCH(QString, imgLine);
+    RegionTable table;
+    table.setRow(1, region(1, 2, 3, 4, "a.htm"));
+    MapPageContents contents{"plan", "/site/plan.png", "/site/page.html", QSize(), &table, 1, {}};
+    contents.pictureAlt = alt;
+    contents.pageTitle = title;
+    const QString page = QString::fromUtf8(composeMapPage(contents));
+    QVERIFY2(page.contains("<meta name=\"generator\" content=\"Velmora\">\n" + titleLine +
+                           "\n</head>\n<body>\n" + imgLine + "\n<map name=\"plan\">\n"),
+             qPrintable(page));
+}
+
+void TestMapPage::pictureAltAndTitleReadBack_data()
+{
+    QTest::addColumn<QString>("alt");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("readAlt");
+    QTest::addColumn<QString>("readTitle");
+
+    const QString odd = QStringLiteral("'single' \"double\" </title> <b>&amp; &not");
+    QTest::newRow("quotes, <, & and references") << odd << odd << odd << odd;
+    const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    QTest::newRow("a NUL, which HTML reads as U+FFFD")
+        << nul << nul << QStringLiteral("a\uFFFDb") << QStringLiteral("a\uFFFDb");
+    QTest::newRow("line breaks, tabs and controls") << "one\r\ntwo\rthree\tx\u0085y\u0001"
+                                                    << "\r\n\ttitle\u0007\r"
+                                                    << "one\r\ntwo\rthree\tx\u0085y\u0001"
+                                                    << "\r\n\ttitle\u0007\r";
+    QTest::newRow("beyond ASCII") << "Grundriss \u00fc 日本 \U0001F3E0"
+                                  << "\u200FPlan"
+                                  << "Grundriss \u00fc 日本 \U0001F3E0"
+                                  << "\u200FPlan";
+    const QString longText = QStringLiteral("long & \"text\" ").repeated(20000);
+    QTest::newRow("very long") << longText << longText << longText << longText;
+    QTest::newRow("the map's name: as none given") << "plan"
+                                                   << "plan"
+                                                   << ""
+                                                   << "";
+    QTest::newRow("a title of blanks gives way to the name") << " "
+                                                             << "  "
+                                                             << " "
+                                                             << "";
+}
+
+void TestMapPage::pictureAltAndTitleReadBack()
+{
+    QFETCH(QString, alt);
+    QFETCH(QString, title);
+    QFETCH(QString, readAlt);
+    QFETCH(QString, readTitle);
+    RegionTable table;
+    table.setRow(1, region(1, 2, 3, 4, "a.htm", "_top", "Alt", "Title"));
+    MapPageContents contents{
+        "plan", "/site/plan.png", "/site/page.html", QSize(640, 480), &table, 1, {}};
+    contents.pictureAlt = alt;
+    contents.pageTitle = title;
+    const QByteArray page = composeMapPage(contents);
+    QVERIFY(!page.contains('\0'));
+    const MapPageReading reading = readMapPage(page);
+    QVERIFY2(reading.ok(), qPrintable(reading.error));
+    QCOMPARE(reading.maps.size(), 1);
+    const PageMap &map = reading.maps.at(0);
+    QCOMPARE(map.pictureAlt, readAlt);
+    QCOMPARE(map.pageTitle, readTitle);
+    QCOMPARE(map.name, QString("plan"));
+    QCOMPARE(map.regions, QList<Row>{table.row(1)});
+    QCOMPARE(map.pictureSource, QString("plan.png"));
+}
+
 void TestMapPage::savedPageValidates()
 {
     const QString jar = qEnvironmentVariable("VELMORA_VNU_JAR");
@@ -1230,8 +1394,11 @@ void TestMapPage::savedPageValidates()
     const QList<KeptArea> kept{
         {1, "<area shape=\"circle\" coords=\"50,50,20\" href=\"circle.htm\" alt=\"A circle\">",
          "circle"}};
-    const QByteArray page = composeMapPage({"plan-é", site + "/pictures/café plan #2.png", pageFile,
-                                            QSize(640, 480), &table, 6, kept});
+    MapPageContents contents{
+        "plan-é", site + "/pictures/café plan #2.png", pageFile, QSize(640, 480), &table, 6, kept};
+    contents.pictureAlt = QStringLiteral("Plan of the \"ground\" floor & <hall>\n\t");
+    contents.pageTitle = QStringLiteral("</title> R&D \u00a9 \"plan\"");
+    const QByteArray page = composeMapPage(contents);
     QFile file(pageFile);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(page), page.size());

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/RecoveryStore.h"
+#include "model/ShownText.h"
 #include "support/NonRegularFiles.h"
 
 #include <QCoreApplication>
@@ -84,6 +85,9 @@ QString difference(const RecoveredMap &expected, const RecoveredMap &actual)
         expected.mapFile != actual.mapFile)
         return QStringLiteral("names: %1 | %2 | %3")
             .arg(actual.picturePath, actual.mapName, actual.mapFile);
+    if (expected.pictureAlt != actual.pictureAlt || expected.pageTitle != actual.pageTitle)
+        return QStringLiteral("alt text and title: %1 | %2")
+            .arg(shownText(actual.pictureAlt), shownText(actual.pageTitle));
     if (expected.kept != actual.kept)
         return QStringLiteral("kept areas");
     if (expected.regions.size() != actual.regions.size())
@@ -299,6 +303,12 @@ void TestRecoveryStore::roundTripIsExact_data()
     texts.kept = {{0, QStringLiteral("<area shape=\"poly\" coords=\"1,2,3,4,5,6\" alt=\"x\ny\">"),
                    QStringLiteral("poly")}};
     QTest::newRow("texts with quotes, new lines and non-ASCII") << texts;
+
+    RecoveredMap pageTexts = sampleMap();
+    pageTexts.pictureAlt =
+        QStringLiteral("Plan \"A\" & <b>\r\n") + QChar(0) + QStringLiteral("\u0085 \U0001F3E0");
+    pageTexts.pageTitle = QStringLiteral("</title> \\ \t").repeated(10000);
+    QTest::newRow("picture alt text and page title of any characters, very long") << pageTexts;
 
     RecoveredMap numbers = sampleMap();
     numbers.regions = {
@@ -603,6 +613,11 @@ void TestRecoveryStore::damagedCopies_data()
     QTest::newRow("regions not a list")
         << withField(QStringLiteral("regions"), QJsonObject()) << Fate::Removed;
     QTest::newRow("no kept areas") << withoutField(QStringLiteral("kept")) << Fate::Removed;
+    // A copy from before the map had them has neither: validCopy() is one.
+    QTest::newRow("picture alt text a number")
+        << withField(QStringLiteral("pictureAlt"), 3) << Fate::Removed;
+    QTest::newRow("page title a list")
+        << withField(QStringLiteral("pageTitle"), QJsonArray{"x"}) << Fate::Removed;
 
     const QJsonArray cells = validCopy()[QStringLiteral("regions")].toArray().first().toArray();
     QTest::newRow("row of seven cells") << [&] {

@@ -58,7 +58,8 @@ inline QList<RegionTable::Row> pageRows(const QStringList &words)
 // "open /path/picture.png /path/page.html x1,y1,x2,y2...", "paste x1,y1,x2,y2...",
 // "save /path/page.html [name]", "copy", "unsaved", "delete n", "move n x,y x,y",
 // "resize n x,y x,y", "edit n url target alt title" ("-" for an empty text), "up n", "down n",
-// "undo", "redo". False for an action of another kind.
+// "properties name alt title" (the map's, "-" for an empty text), "undo", "redo". False for an
+// action of another kind.
 inline bool act(MapDocument &document, modGlobals &globals, const QString &action)
 {
     const QStringList w = action.split(QLatin1Char(' '));
@@ -95,6 +96,11 @@ inline bool act(MapDocument &document, modGlobals &globals, const QString &actio
             return w.at(i) == QLatin1String("-") ? QString() : w.at(i);
         };
         document.setProperties(row(), {text(2), text(3), text(4), text(5)});
+    } else if (verb == QLatin1String("properties")) {
+        const auto text = [&](int i) {
+            return w.at(i) == QLatin1String("-") ? QString() : w.at(i);
+        };
+        document.setMapProperties({text(1), text(2), text(3)});
     } else if (verb == QLatin1String("up")) {
         document.moveRegionUp(row());
     } else if (verb == QLatin1String("down")) {
