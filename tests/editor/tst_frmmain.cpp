@@ -155,6 +155,8 @@ void TestFrmMain::openAddedDialog(const QString &dialog)
     m_services->promptAnswers << QStringLiteral("m");
     if (dialog == QLatin1String("properties"))
         m_window->editCommands().editRegionProperties();
+    else if (dialog == QLatin1String("mapProperties"))
+        m_window->editCommands().editMapProperties();
     else
         m_window->exports().rescaledCopy();
 }
@@ -1109,6 +1111,10 @@ void TestFrmMain::addedDialogsGiveEveryControlAnAccessKey_data()
         << "rescale"
         << QStringList{"Close", "Copy to Clipboard", "HTML5 code:", "New size:", "New width:"}
         << QStringList{"cboUnit"};
+    QTest::newRow("Map Properties")
+        << "mapProperties"
+        << QStringList{"Cancel", "Map name", "OK", "Page title", "Picture alt text"}
+        << QStringList{};
 }
 
 // Alt and a letter reaches every button and every labelled control of the dialog.
