@@ -26,6 +26,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from desktop import Desktop, SetupError, wait_until  # noqa: E402
+from keyboardroad import KeyboardRoad  # noqa: E402
 from picturemap import (HEIGHT, WIDTH, PictureOnScreen, frame_of, make_picture,  # noqa: E402
                         picture_pixel_of)
 
@@ -925,6 +926,16 @@ def main():
                         report.fail(run.where, f"could not go on: {type(error).__name__}: {error}")
                 # Once, at the scale every desktop starts with.
                 DesktopPass(desktop, program, picture, report).run()
+                road = KeyboardRoad(desktop, picture, report,
+                                    lambda env: Program(desktop, [program], 1, env))
+                try:
+                    road.run()
+                except Exception as error:
+                    report.fail("by keyboard alone",
+                                f"could not go on: {type(error).__name__}: {error}")
+                    log = desktop.log_of(os.path.basename(program)).strip()
+                    if log:
+                        print("program output:\n" + log[-2000:], flush=True)
         except SetupError as error:
             print(f"velmora_display: {error}", file=sys.stderr)
             return 2
