@@ -131,7 +131,23 @@ class KeyboardRoad:
             self.fail(f"after Save Map the caption is "
                       f"{self.desktop.title(program.main_window)!r}, expected {wanted!r}")
             return
+        self.check_notice(program, "Map saved")
         self.check_page(page)
+
+    def check_notice(self, program, text):
+        """The answer to the action reaches a screen reader as a notification, while it shows."""
+        a11y = program.a11y
+
+        def notice():
+            return next((a for a in a11y.walk(program.frame)
+                         if a.name == text and a11y.showing(a)), None)
+        try:
+            found = wait_until(f"the notice {text!r} on the accessibility bus", notice, timeout=2)
+        except TimeoutError:
+            self.fail(f"no notice {text!r} reached the accessibility bus after Save Map")
+            return
+        if found.getRoleName() != "notification":
+            self.fail(f"the notice {text!r} is read as a {found.getRoleName()}, not a notification")
 
     def check_page(self, page):
         try:
