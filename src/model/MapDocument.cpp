@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MapDocument.h"
 
+#include "RegionShape.h"
 #include "modGlobals.h"
 
 #include <QMap>
@@ -131,7 +132,7 @@ ClickedCorners MapDocument::corners(int row) const
 int MapDocument::regionAt(QPoint pixel) const
 {
     for (int row = 1; row <= regionCount(); ++row) {
-        if (m_globals.Regions.corners(row).contains(pixel))
+        if (RegionShape::ofRow(m_globals.Regions, row).contains(pixel))
             return row;
     }
     return 0;

@@ -79,8 +79,8 @@ public:
     const QString &fileTitle() const { return m_fileTitle; }
     RegionProperties properties(int row) const;
     ClickedCorners corners(int row) const;
-    // The region a browser follows for a click on a pixel: the first in order whose rectangle,
-    // both corners included, holds the pixel. 0 where there is none.
+    // The region a browser follows for a click on a pixel: the first in order whose shape holds
+    // the pixel, as RegionShape::contains() tells. 0 where there is none.
     int regionAt(QPoint pixel) const;
     QUndoStack *undoStack() const { return m_undoStack; }
 

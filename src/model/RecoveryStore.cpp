@@ -34,6 +34,9 @@ const QLatin1String LockSuffix(".lock");
 constexpr std::array<RegionTable::Column, 8> StoredColumns{
     RegionTable::X1,  RegionTable::Y1,          RegionTable::X2,  RegionTable::Y2,
     RegionTable::Url, RegionTable::TargetFrame, RegionTable::Alt, RegionTable::Title};
+// A circle's or polygon's row adds these after the others; a rectangle's leaves them out, so that
+// its copy reads as it always did, also to a version that knows rectangles only.
+constexpr std::array<RegionTable::Column, 2> ShapeColumns{RegionTable::Shape, RegionTable::Coords};
 
 namespace Key {
 const QLatin1String Format("format");
@@ -137,6 +140,10 @@ QByteArray toJson(const RecoveredMap &map)
         QJsonArray cells;
         for (const RegionTable::Column column : StoredColumns)
             cells.append(cellToJson(row[column]));
+        if (!row[RegionTable::Shape].isEmpty()) {
+            for (const RegionTable::Column column : ShapeColumns)
+                cells.append(cellToJson(row[column]));
+        }
         regions.append(cells);
     }
     QJsonArray kept;
@@ -228,14 +235,16 @@ ReadCopy fromJson(const QByteArray &bytes)
         if (!rowValue.isArray())
             return copy;
         const QJsonArray cells = rowValue.toArray();
-        if (cells.size() != qsizetype(StoredColumns.size()))
+        const auto stored = qsizetype(StoredColumns.size());
+        if (cells.size() != stored && cells.size() != stored + qsizetype(ShapeColumns.size()))
             return copy;
         RegionTable::Row row{};
-        for (std::size_t i = 0; i < StoredColumns.size(); ++i) {
-            const auto cell = cellFromJson(cells.at(qsizetype(i)));
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const auto cell = cellFromJson(cells.at(i));
             if (!cell)
                 return copy;
-            row[StoredColumns[i]] = *cell;
+            row[i < stored ? StoredColumns[std::size_t(i)] : ShapeColumns[std::size_t(i - stored)]] =
+                *cell;
         }
         copy.map.regions.append(row);
     }

@@ -3,6 +3,7 @@
 #include "RegionListModel.h"
 
 #include "MapDocument.h"
+#include "RegionShape.h"
 #include "ShownText.h"
 #include "modGlobals.h"
 
@@ -22,6 +23,17 @@ RegionTable::Column tableColumn(int column)
 bool isCorner(int column)
 {
     return column >= RegionListModel::X1 && column <= RegionListModel::Y2;
+}
+
+// A circle's or polygon's corners are those of the pixels it can hold, which is what the
+// columns can show of it; its numbers are in its tooltip.
+RegionCell shownCell(const RegionTable::Row &cells, int column)
+{
+    if (cells[RegionTable::Shape].isEmpty() || !isCorner(column))
+        return cells.at(tableColumn(column));
+    const QRect bounds = RegionShape::ofRow(cells).bounds();
+    const int corners[] = {bounds.left(), bounds.top(), bounds.right(), bounds.bottom()};
+    return RegionCell::fromSingle(float(corners[column - RegionListModel::X1]));
 }
 
 } // namespace
@@ -57,14 +69,20 @@ QVariant RegionListModel::data(const QModelIndex &index, int role) const
     const Shown &shown = m_rows.at(index.row());
     // A text longer than its column can show is read whole in its tooltip.
     if (role == Qt::ToolTipRole) {
-        if (column == Number || isCorner(column))
+        if (column == Shape && !shown.cells[RegionTable::Shape].isEmpty())
+            return tipText(shown.cells[RegionTable::Coords].toText());
+        if (column == Number || isCorner(column) || column == Shape)
             return {};
         const QString text = shown.cells.at(tableColumn(column)).toText();
         return text.isEmpty() ? QVariant() : QVariant(tipText(text));
     }
     if (column == Number)
         return role == SortRole ? QVariant(shown.region) : QVariant(QString::number(shown.region));
-    const RegionCell &cell = shown.cells.at(tableColumn(column));
+    if (column == Shape) {
+        const QString shape = shown.cells[RegionTable::Shape].toText();
+        return shape.isEmpty() ? QStringLiteral("rect") : shape;
+    }
+    const RegionCell cell = shownCell(shown.cells, column);
     if (role == SortRole && isCorner(column))
         return QVariant(cell.toSingle());
     return role == SortRole ? cell.toText() : shownText(cell.toText());
@@ -79,7 +97,8 @@ QVariant RegionListModel::headerData(int section, Qt::Orientation orientation, i
     static const char *const headers[ColumnCount] = {
         QT_TR_NOOP("Region"), QT_TR_NOOP("X1"),  QT_TR_NOOP("Y1"),
         QT_TR_NOOP("X2"),     QT_TR_NOOP("Y2"),  QT_TR_NOOP("URL"),
-        QT_TR_NOOP("Target"), QT_TR_NOOP("Alt"), QT_TR_NOOP("Title")};
+        QT_TR_NOOP("Target"), QT_TR_NOOP("Alt"), QT_TR_NOOP("Title"),
+        QT_TR_NOOP("Shape")};
     return tr(headers[section]);
 }
 

@@ -26,10 +26,13 @@ struct ClickedCorners
 class RegionTable
 {
 public:
-    enum Column { X1 = 1, Y1, X2, Y2, Url, TargetFrame, Alt, Title };
+    // Shape and Coords are Empty for a rectangle, which the four corner cells hold; a circle or
+    // polygon holds its keyword ("circle", "poly") and its numbers as text there, and its
+    // corner cells stay Empty.
+    enum Column { X1 = 1, Y1, X2, Y2, Url, TargetFrame, Alt, Title, Shape, Coords };
 
     static constexpr int RowCount = 101;
-    static constexpr int ColumnCount = 9;
+    static constexpr int ColumnCount = 11;
     static constexpr int MaxRegions = RowCount - 1;
 
     // One region's cells, column 0 unused like the table's.

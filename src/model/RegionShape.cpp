@@ -1,0 +1,256 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Circles and polygons hit-test as Chromium's Skia paths do: the coordinates as floats, edges
+// and vertices counted in, and a polygon's inside by the even-odd rule, crossing for crossing.
+#include "RegionShape.h"
+
+#include "HtmlNumbers.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+const QLatin1String CircleKeyword("circle");
+const QLatin1String PolygonKeyword("poly");
+
+QString numberText(double value)
+{
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
+}
+
+bool between(float a, float b, float c)
+{
+    return (a - b) * (c - b) <= 0;
+}
+
+// Whether the point is one that Skia counts as on the edge from start to end: on a horizontal
+// edge anywhere but its end, on any other only at its start. Points inside other edges are
+// counted by the crossing test.
+bool onEdgeEnds(float x, float y, QPointF start, QPointF end)
+{
+    const float startX = float(start.x());
+    const float startY = float(start.y());
+    const float endX = float(end.x());
+    const float endY = float(end.y());
+    if (startY == endY)
+        return between(startX, x, endX) && x != endX;
+    return x == startX && y == startY;
+}
+
+// How the edge turns a ray from the point to the left, or 0; `onEdges` counts the edges the
+// point lies on.
+int edgeWinding(QPointF from, QPointF to, float x, float y, int &onEdges)
+{
+    const float x0 = float(from.x());
+    const float y0 = float(from.y());
+    const float x1 = float(to.x());
+    const float y1 = float(to.y());
+    const float dy = y1 - y0;
+    int direction = 1;
+    float top = y0;
+    float bottom = y1;
+    if (top > bottom) {
+        std::swap(top, bottom);
+        direction = -1;
+    }
+    if (y < top || y > bottom)
+        return 0;
+    if (onEdgeEnds(x, y, from, to)) {
+        ++onEdges;
+        return 0;
+    }
+    if (y == bottom)
+        return 0;
+    const float cross = (x1 - x0) * (y - y0) - dy * (x - x0);
+    if (cross == 0) {
+        if (x != x1 || y != y1)
+            ++onEdges;
+        return 0;
+    }
+    if ((cross > 0 ? 1 : -1) == direction)
+        return 0;
+    return direction;
+}
+
+} // namespace
+
+RegionShape RegionShape::ofRow(const RegionTable::Row &cells)
+{
+    if (!cells[RegionTable::Shape].isEmpty()) {
+        if (std::optional<RegionShape> shape = fromCoords(cells[RegionTable::Shape].toText(),
+                                                          cells[RegionTable::Coords].toText()))
+            return *shape;
+    }
+    const auto at = [&](RegionTable::Column column) {
+        return int(std::lround(cells[column].toSingle()));
+    };
+    return rectangle(ClickedCorners{QPoint(at(RegionTable::X1), at(RegionTable::Y1)),
+                                    QPoint(at(RegionTable::X2), at(RegionTable::Y2))}
+                         .span());
+}
+
+RegionShape RegionShape::ofRow(const RegionTable &table, int row)
+{
+    return ofRow(table.row(row));
+}
+
+RegionShape RegionShape::rectangle(const QRect &span)
+{
+    RegionShape shape;
+    shape.m_rect = span;
+    return shape;
+}
+
+std::optional<RegionShape> RegionShape::fromCoords(const QString &keyword, const QString &coords)
+{
+    const QByteArray text = coords.toUtf8();
+    std::vector<Coordinate> numbers =
+        parseCoordinateList(std::string_view(text.constData(), std::size_t(text.size())));
+    RegionShape shape;
+    if (keyword == CircleKeyword) {
+        // Browsers draw no circle of a radius that is not positive; numbers after the third
+        // mean nothing.
+        if (numbers.size() < 3 || !(numbers[2].value > 0))
+            return std::nullopt;
+        numbers.resize(3);
+        shape.m_kind = Kind::Circle;
+        shape.m_points.emplace_back(numbers[0].value, numbers[1].value);
+        shape.m_radius = numbers[2].value;
+    } else if (keyword == PolygonKeyword) {
+        // A lone number at the end belongs to no vertex.
+        numbers.resize(numbers.size() / 2 * 2);
+        if (numbers.size() < 6)
+            return std::nullopt;
+        shape.m_kind = Kind::Polygon;
+        for (std::size_t i = 0; i < numbers.size(); i += 2)
+            shape.m_points.emplace_back(numbers[i].value, numbers[i + 1].value);
+    } else {
+        return std::nullopt;
+    }
+    QStringList texts;
+    for (const Coordinate &number : numbers)
+        texts.append(numberText(number.value));
+    shape.m_coords = texts.join(QLatin1Char(','));
+    return shape;
+}
+
+QString RegionShape::keyword() const
+{
+    switch (m_kind) {
+    case Kind::Circle:
+        return CircleKeyword;
+    case Kind::Polygon:
+        return PolygonKeyword;
+    case Kind::Rectangle:
+        break;
+    }
+    return QStringLiteral("rect");
+}
+
+QString RegionShape::coordsText() const
+{
+    if (m_kind != Kind::Rectangle)
+        return m_coords;
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(m_rect.left())
+        .arg(m_rect.top())
+        .arg(m_rect.right())
+        .arg(m_rect.bottom());
+}
+
+QRect RegionShape::bounds() const
+{
+    double left = 0;
+    double top = 0;
+    double right = -1;
+    double bottom = -1;
+    switch (m_kind) {
+    case Kind::Rectangle:
+        return m_rect;
+    case Kind::Circle: {
+        const QPointF centre = m_points.front();
+        left = centre.x() - m_radius;
+        right = centre.x() + m_radius;
+        top = centre.y() - m_radius;
+        bottom = centre.y() + m_radius;
+        break;
+    }
+    case Kind::Polygon: {
+        const auto [minX, maxX] = std::minmax_element(
+            m_points.begin(), m_points.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+        const auto [minY, maxY] = std::minmax_element(
+            m_points.begin(), m_points.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
+        left = minX->x();
+        right = maxX->x();
+        top = minY->y();
+        bottom = maxY->y();
+        break;
+    }
+    }
+    // Far beyond any picture, the bounds stop where an int does.
+    const auto whole = [](double value) { return int(std::clamp(value, -1e9, 1e9)); };
+    return QRect(QPoint(whole(std::ceil(left)), whole(std::ceil(top))),
+                 QPoint(whole(std::floor(right)), whole(std::floor(bottom))));
+}
+
+bool RegionShape::contains(QPoint pixel) const
+{
+    switch (m_kind) {
+    case Kind::Rectangle:
+        return m_rect.contains(pixel);
+    case Kind::Circle: {
+        const double dx = pixel.x() - double(float(m_points.front().x()));
+        const double dy = pixel.y() - double(float(m_points.front().y()));
+        const double radius = double(float(m_radius));
+        return dx * dx + dy * dy <= radius * radius;
+    }
+    case Kind::Polygon:
+        return polygonContains(float(pixel.x()), float(pixel.y()));
+    }
+    return false;
+}
+
+bool RegionShape::polygonContains(float x, float y) const
+{
+    const auto [minX, maxX] = std::minmax_element(
+        m_points.begin(), m_points.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+    if (x < float(minX->x()) || x > float(maxX->x()))
+        return false;
+    int winding = 0;
+    int onEdges = 0;
+    for (std::size_t i = 0; i < m_points.size(); ++i) {
+        const QPointF from = m_points[i];
+        const QPointF to = m_points[(i + 1) % m_points.size()];
+        winding += edgeWinding(from, to, x, y, onEdges);
+    }
+    // An odd count of crossings is inside; a point on the outline counts in where it lies on an
+    // odd number of edges, as where a self-crossing polygon's edges cross it lies in a hole.
+    if (winding & 1)
+        return true;
+    return onEdges & 1;
+}
+
+void RegionShape::writeTo(RegionTable::Row &cells) const
+{
+    for (const auto column : {RegionTable::X1, RegionTable::Y1, RegionTable::X2, RegionTable::Y2})
+        cells[column] = RegionCell();
+    cells[RegionTable::Shape] = RegionCell();
+    cells[RegionTable::Coords] = RegionCell();
+    if (m_kind == Kind::Rectangle) {
+        // The kinds the capture stores, so that the rectangle prints as a marked one does.
+        cells[RegionTable::X1] = RegionCell::fromSingle(float(m_rect.left()));
+        cells[RegionTable::Y1] = RegionCell::fromInt16(std::int16_t(m_rect.top()));
+        cells[RegionTable::X2] = RegionCell::fromSingle(float(m_rect.right()));
+        cells[RegionTable::Y2] = RegionCell::fromSingle(float(m_rect.bottom()));
+        return;
+    }
+    cells[RegionTable::Shape] = RegionCell::fromText(keyword());
+    cells[RegionTable::Coords] = RegionCell::fromText(m_coords);
+}

@@ -1,0 +1,60 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "RegionTable.h"
+
+#include <QPointF>
+#include <QRect>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The outline of a region as a browser hit-tests it: a rectangle of corner pixels, a circle or a
+// polygon. Everything that asks where a region lies (hit tests, the map check, the outputs) asks
+// this, so that a new kind of shape is one more kind here.
+class RegionShape
+{
+public:
+    enum class Kind { Rectangle, Circle, Polygon };
+
+    // The shape of a table row: the rectangle between its corners where the Shape cell is Empty.
+    static RegionShape ofRow(const RegionTable::Row &cells);
+    static RegionShape ofRow(const RegionTable &table, int row);
+    static RegionShape rectangle(const QRect &span);
+    // A circle or polygon from its keyword and COORDS text, read as a browser reads them;
+    // nothing where a browser draws no shape of it (too few numbers, a radius that is not
+    // positive), or for any other keyword.
+    static std::optional<RegionShape> fromCoords(const QString &keyword, const QString &coords);
+
+    Kind kind() const { return m_kind; }
+    // "rect", "circle" or "poly", the keyword of the HTML shape attribute.
+    QString keyword() const;
+    // The numbers of COORDS: as read or made for a circle or polygon, "x1,y1,x2,y2" of the span
+    // for a rectangle.
+    QString coordsText() const;
+    // The centre of a circle, the vertices of a polygon; empty for a rectangle.
+    const std::vector<QPointF> &points() const { return m_points; }
+    double radius() const { return m_radius; }
+
+    // The pixels the shape can hold: an empty rectangle where it holds none.
+    QRect bounds() const;
+    // Whether a browser follows the region for a click on the pixel, taken at the pixel's upper
+    // left corner as a browser's pointer is: a rectangle with both corner pixels, a circle with
+    // the points on it, a polygon by the even-odd rule with the points on its edges.
+    bool contains(QPoint pixel) const;
+
+    // The shape into a row's corner, Shape and Coords cells: a circle or polygon with its
+    // corners Empty, a rectangle with Shape and Coords Empty.
+    void writeTo(RegionTable::Row &cells) const;
+
+private:
+    bool polygonContains(float x, float y) const;
+
+    Kind m_kind = Kind::Rectangle;
+    QRect m_rect;
+    std::vector<QPointF> m_points;
+    double m_radius = 0;
+    QString m_coords;
+};
