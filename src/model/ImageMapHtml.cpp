@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ImageMapHtml.h"
 
+#include "RegionShape.h"
 #include "modGlobals.h"
 
 #include <QList>
@@ -50,9 +51,15 @@ QString optionalAttribute(const char *start, const QString &value)
 QString areaLine(const RegionTable &regions, int row)
 {
     const auto text = [&](RegionTable::Column column) { return regions(row, column).toText(); };
-    return QLatin1String("<AREA SHAPE=\"RECT\" COORDS=\"") % text(RegionTable::X1) %
-           QLatin1Char(',') % text(RegionTable::Y1) % QLatin1Char(',') % text(RegionTable::X2) %
-           QLatin1Char(',') % text(RegionTable::Y2) % QLatin1String("\" HREF=\"") %
+    const RegionShape shape = RegionShape::ofRow(regions, row);
+    const QString start =
+        shape.kind() == RegionShape::Kind::Rectangle
+            ? QString(QLatin1String("<AREA SHAPE=\"RECT\" COORDS=\"") % text(RegionTable::X1) %
+                      QLatin1Char(',') % text(RegionTable::Y1) % QLatin1Char(',') %
+                      text(RegionTable::X2) % QLatin1Char(',') % text(RegionTable::Y2))
+            : QLatin1String("<AREA SHAPE=\"") % shape.keyword().toUpper() %
+                  QLatin1String("\" COORDS=\"") % shape.coordsText();
+    return start % QLatin1String("\" HREF=\"") %
            attributeValue(text(RegionTable::Url)) % QLatin1String("\" TARGET=\"") %
            attributeValue(text(RegionTable::TargetFrame)) % QLatin1Char('"') %
            optionalAttribute(" ALT=\"", text(RegionTable::Alt)) %

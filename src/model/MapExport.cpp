@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MapExport.h"
 
+#include "RegionShape.h"
+
 #include "AsciiText.h"
 #include "MapPage.h"
 
@@ -67,8 +69,13 @@ qint64 ceilDivide(qint64 a, qint64 b)
 
 QString areaLine(const MapExportContents &contents, int row, QSize shown)
 {
+    QString shape = QStringLiteral("rect");
     QString coords;
-    if (shown.isValid() && shown != contents.pictureSize) {
+    if (const RegionShape outline = RegionShape::ofRow(*contents.regions, row);
+        outline.kind() != RegionShape::Kind::Rectangle) {
+        shape = outline.keyword();
+        coords = outline.coordsText();
+    } else if (shown.isValid() && shown != contents.pictureSize) {
         const QRect span =
             rescaledSpan((*contents.regions).corners(row), contents.pictureSize, shown);
         coords = number(span.left()) % QLatin1Char(',') % number(span.top()) % QLatin1Char(',') %
@@ -76,8 +83,8 @@ QString areaLine(const MapExportContents &contents, int row, QSize shown)
     } else {
         coords = tableCoords(contents, row);
     }
-    QString line = QLatin1String("<area") % attribute("shape", QStringLiteral("rect")) %
-                   attribute("coords", coords);
+    QString line =
+        QLatin1String("<area") % attribute("shape", shape) % attribute("coords", coords);
     // A region without a link stays a dead area, which HTML allows neither a target nor an alt.
     if (const RegionCell &url = (*contents.regions)(row, RegionTable::Url); !url.isEmpty()) {
         line += attribute("href", hrefFor(url.toText()));

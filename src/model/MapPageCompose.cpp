@@ -4,6 +4,7 @@
 // Writing a map page: the other half of MapPage.h, apart from the reading it has to agree with.
 #include "MapExport.h"
 #include "MapPage.h"
+#include "RegionShape.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,8 +35,11 @@ QString areaLine(const RegionTable &regions, int row)
                            text(xReversed ? RegionTable::X1 : RegionTable::X2) % QLatin1Char(',') %
                            text(yReversed ? RegionTable::Y1 : RegionTable::Y2);
 
-    QString line = QLatin1String("<area") % attribute("shape", QStringLiteral("rect")) %
-                   attribute("coords", coords);
+    // A circle's or polygon's corner cells are Empty, so that its corners count as in order.
+    const RegionShape shape = RegionShape::ofRow(regions, row);
+    const bool rectangle = shape.kind() == RegionShape::Kind::Rectangle;
+    QString line = QLatin1String("<area") % attribute("shape", shape.keyword()) %
+                   attribute("coords", rectangle ? coords : shape.coordsText());
     if (xReversed || yReversed) {
         line += attribute("data-corners", text(RegionTable::X1) % QLatin1Char(',') %
                                               text(RegionTable::Y1) % QLatin1Char(',') %

@@ -5,8 +5,10 @@
 // size and at half of it, and a script asks the browser which link lies under the middle of each
 // region. Chromium's document.elementFromPoint() answers with the AREA itself over an image map,
 // and with the <rect> inside the <a> over the SVG map, so the browser's own hit testing decides.
+#include "model/MapDocument.h"
 #include "model/MapExport.h"
 #include "model/MapPage.h"
+#include "model/RegionShape.h"
 #include "model/modGlobals.h"
 #include "support/PictureFiles.h"
 
@@ -61,6 +63,53 @@ window.addEventListener('load', () => {
 </script>
 )";
 
+// Asks what lies under every pixel of the rectangles given as "left,top,right,bottom" lines, at
+// the pixel's upper left corner, where a pointer over the pixel at the picture's size stands:
+// one letter per pixel, "a" for the first area, "." for none.
+const char *const PixelProbe = R"(<pre id="velmora-results"></pre>
+<script>
+window.addEventListener('load', () => {
+  const box = document.querySelector('img').getBoundingClientRect();
+  const areas = Array.from(document.querySelectorAll('area'));
+  let out = '';
+  for (const line of document.getElementById('velmora-grid').textContent.trim().split('\n')) {
+    const [l, t, r, b] = line.split(',').map(Number);
+    for (let y = t; y <= b; ++y) {
+      for (let x = l; x <= r; ++x) {
+        const i = areas.indexOf(document.elementFromPoint(box.left + x, box.top + y));
+        out += i < 0 ? '.' : String.fromCharCode(97 + i);
+      }
+    }
+  }
+  document.getElementById('velmora-results').textContent = out;
+});
+</script>
+)";
+
+// Shows no picture: the document only has to hit-test.
+class NoPictureHost final : public PictureHost
+{
+public:
+    bool showPictureFile(const QString &) override { return true; }
+};
+
+QString runChromium(const QString &chromium, const QTemporaryDir &dir, const QString &pageFile)
+{
+    QProcess browser;
+    browser.setProgram(chromium);
+    browser.setArguments({"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                          "--user-data-dir=" + dir.filePath("profile"), "--window-size=800,600",
+                          "--virtual-time-budget=20000", "--dump-dom",
+                          QUrl::fromLocalFile(pageFile).toString(QUrl::FullyEncoded)});
+    browser.start();
+    if (!browser.waitForStarted(-1) || !browser.waitForFinished(120000))
+        return {};
+    const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
+    return QRegularExpression(R"(<pre id="velmora-results">([^<]*)</pre>)")
+        .match(dom)
+        .captured(1);
+}
+
 QString decoded(QString text)
 {
     text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&nbsp;", " ");
@@ -77,6 +126,7 @@ class TestExportsBrowser : public QObject
 private Q_SLOTS:
     void regionsLinkWhereTheyShow_data();
     void regionsLinkWhereTheyShow();
+    void shapesHitWhereChromiumHits();
 };
 
 void TestExportsBrowser::regionsLinkWhereTheyShow_data()
@@ -219,6 +269,96 @@ void TestExportsBrowser::regionsLinkWhereTheyShow()
     }
     QVERIFY2(found.hasMatch(), "No results in the page Chromium printed, shown above");
     QCOMPARE(decoded(found.captured(1)).split('\n'), results);
+}
+
+void TestExportsBrowser::shapesHitWhereChromiumHits()
+{
+    const QString chromium = qEnvironmentVariable("VELMORA_CHROMIUM");
+    QVERIFY2(!chromium.isEmpty() && QFileInfo(chromium).isExecutable(),
+             "No Chromium: scripts/install-deps.sh installs it");
+
+    // Circles of odd, even, fractional and large radius; convex, concave, self-crossing and
+    // fractional polygons, with edges through whole pixels, horizontal and vertical edges.
+    const QList<std::pair<QString, QString>> shapes{
+        {"circle", "40,40,15"},
+        {"circle", "100,40,16"},
+        {"circle", "160.5,40.5,10.5"},
+        {"circle", "300,60,55"},
+        {"poly", "20,100,80,100,80,160"},
+        {"poly", "100,100,180,100,180,160,140,120,100,160"},
+        {"poly", "200,130,280,190,280,130,200,190"},
+        {"poly", "300.5,200,380,210.5,340.25,270"},
+        {"poly", "60,200,90,290,15,235,105,235,30,290"},
+        {"poly", "150,200,250,200,250,250,200,220.5,150,250,150,200"},
+        {"circle", "230,40,20.75"},
+    };
+    modGlobals globals;
+    QString grid;
+    for (const auto &[keyword, coords] : shapes) {
+        const std::optional<RegionShape> shape = RegionShape::fromCoords(keyword, coords);
+        QVERIFY2(shape, qPrintable(coords));
+        RegionTable::Row row;
+        shape->writeTo(row);
+        row[RegionTable::Url] = RegionCell::fromText("#" + QString::number(globals.RegionCount));
+        globals.Regions.setRow(++globals.RegionCount, row);
+        const QRect around = shape->bounds().adjusted(-2, -2, 2, 2);
+        grid += QStringLiteral("%1,%2,%3,%4\n")
+                    .arg(around.left())
+                    .arg(around.top())
+                    .arg(around.right())
+                    .arg(around.bottom());
+    }
+    NoPictureHost host;
+    MapDocument document(globals, host);
+    QString expected;
+    for (const QString &line : grid.trimmed().split('\n')) {
+        const QStringList n = line.split(',');
+        for (int y = n[1].toInt(); y <= n[3].toInt(); ++y) {
+            for (int x = n[0].toInt(); x <= n[2].toInt(); ++x) {
+                const int region = document.regionAt(QPoint(x, y));
+                expected += region == 0 ? QChar('.') : QChar('a' + region - 1);
+            }
+        }
+    }
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString picture = dir.filePath("plan.png");
+    QVERIFY(PictureFiles::writePicture(
+        picture, PictureFiles::gradient(PictureSize.width(), PictureSize.height())));
+    MapExportContents contents{"plan", "plan.png", PictureSize, &globals.Regions,
+                               globals.RegionCount};
+    QByteArray html = composeHtml5Page(contents);
+    html.replace("</body>", "<pre id=\"velmora-grid\">" + grid.toUtf8() + "</pre>\n" +
+                                PixelProbe + QByteArray("</body>"));
+    // The picture at its corner of the window, so that the page's pixels are the picture's.
+    html.replace("</head>", "<style>body { margin: 0; } img { display: block; }</style>\n</head>");
+    const QString pageFile = dir.filePath("page.html");
+    QVERIFY(PictureFiles::writeBytes(pageFile, html));
+
+    const QString found = runChromium(chromium, dir, pageFile);
+    QCOMPARE(found.size(), expected.size());
+    int disagreements = 0;
+    QStringList first;
+    qsizetype at = 0;
+    for (const QString &line : grid.trimmed().split('\n')) {
+        const QStringList n = line.split(',');
+        for (int y = n[1].toInt(); y <= n[3].toInt(); ++y) {
+            for (int x = n[0].toInt(); x <= n[2].toInt(); ++x, ++at) {
+                if (found[at] == expected[at])
+                    continue;
+                if (++disagreements <= 20) {
+                    first << QStringLiteral("(%1,%2) Chromium %3 Velmora %4")
+                                 .arg(x)
+                                 .arg(y)
+                                 .arg(found[at])
+                                 .arg(expected[at]);
+                }
+            }
+        }
+    }
+    QVERIFY2(disagreements == 0,
+             qPrintable(QString::number(disagreements) + " disagreements: " + first.join("; ")));
 }
 
 QTEST_MAIN(TestExportsBrowser)
