@@ -59,10 +59,9 @@ QString areaLine(const RegionTable &regions, int row)
                       text(RegionTable::X2) % QLatin1Char(',') % text(RegionTable::Y2))
             : QLatin1String("<AREA SHAPE=\"") % shape.keyword().toUpper() %
                   QLatin1String("\" COORDS=\"") % shape.coordsText();
-    return start % QLatin1String("\" HREF=\"") %
-           attributeValue(text(RegionTable::Url)) % QLatin1String("\" TARGET=\"") %
-           attributeValue(text(RegionTable::TargetFrame)) % QLatin1Char('"') %
-           optionalAttribute(" ALT=\"", text(RegionTable::Alt)) %
+    return start % QLatin1String("\" HREF=\"") % attributeValue(text(RegionTable::Url)) %
+           QLatin1String("\" TARGET=\"") % attributeValue(text(RegionTable::TargetFrame)) %
+           QLatin1Char('"') % optionalAttribute(" ALT=\"", text(RegionTable::Alt)) %
            optionalAttribute(" TITLE=\"", text(RegionTable::Title)) % QLatin1Char('>') % crlf;
 }
 

@@ -83,8 +83,7 @@ QString areaLine(const MapExportContents &contents, int row, QSize shown)
     } else {
         coords = tableCoords(contents, row);
     }
-    QString line =
-        QLatin1String("<area") % attribute("shape", shape) % attribute("coords", coords);
+    QString line = QLatin1String("<area") % attribute("shape", shape) % attribute("coords", coords);
     // A region without a link stays a dead area, which HTML allows neither a target nor an alt.
     if (const RegionCell &url = (*contents.regions)(row, RegionTable::Url); !url.isEmpty()) {
         line += attribute("href", hrefFor(url.toText()));

@@ -243,8 +243,8 @@ ReadCopy fromJson(const QByteArray &bytes)
             const auto cell = cellFromJson(cells.at(i));
             if (!cell)
                 return copy;
-            row[i < stored ? StoredColumns[std::size_t(i)] : ShapeColumns[std::size_t(i - stored)]] =
-                *cell;
+            row[i < stored ? StoredColumns[std::size_t(i)]
+                           : ShapeColumns[std::size_t(i - stored)]] = *cell;
         }
         copy.map.regions.append(row);
     }

@@ -84,8 +84,8 @@ int edgeWinding(QPointF from, QPointF to, float x, float y, int &onEdges)
 RegionShape RegionShape::ofRow(const RegionTable::Row &cells)
 {
     if (!cells[RegionTable::Shape].isEmpty()) {
-        if (std::optional<RegionShape> shape = fromCoords(cells[RegionTable::Shape].toText(),
-                                                          cells[RegionTable::Coords].toText()))
+        if (std::optional<RegionShape> shape =
+                fromCoords(cells[RegionTable::Shape].toText(), cells[RegionTable::Coords].toText()))
             return *shape;
     }
     const auto at = [&](RegionTable::Column column) {

@@ -105,9 +105,7 @@ QString runChromium(const QString &chromium, const QTemporaryDir &dir, const QSt
     if (!browser.waitForStarted(-1) || !browser.waitForFinished(120000))
         return {};
     const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
-    return QRegularExpression(R"(<pre id="velmora-results">([^<]*)</pre>)")
-        .match(dom)
-        .captured(1);
+    return QRegularExpression(R"(<pre id="velmora-results">([^<]*)</pre>)").match(dom).captured(1);
 }
 
 QString decoded(QString text)
@@ -329,8 +327,8 @@ void TestExportsBrowser::shapesHitWhereChromiumHits()
     MapExportContents contents{"plan", "plan.png", PictureSize, &globals.Regions,
                                globals.RegionCount};
     QByteArray html = composeHtml5Page(contents);
-    html.replace("</body>", "<pre id=\"velmora-grid\">" + grid.toUtf8() + "</pre>\n" +
-                                PixelProbe + QByteArray("</body>"));
+    html.replace("</body>", "<pre id=\"velmora-grid\">" + grid.toUtf8() + "</pre>\n" + PixelProbe +
+                                QByteArray("</body>"));
     // The picture at its corner of the window, so that the page's pixels are the picture's.
     html.replace("</head>", "<style>body { margin: 0; } img { display: block; }</style>\n</head>");
     const QString pageFile = dir.filePath("page.html");
