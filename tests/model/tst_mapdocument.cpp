@@ -59,6 +59,7 @@ private Q_SLOTS:
     void selectionFollowsTheRegion();
     void regionAtAPixel_data();
     void regionAtAPixel();
+    void shapesGoThroughTheStepsWhole();
     void undoingALoadShowsTheOldPictureAgain();
     void fullMapTakesNoMorePastedRegions();
     void keptAreasFollowTheSteps();
@@ -247,6 +248,45 @@ void TestMapDocument::selectionFollowsTheRegion()
     m_document->selectRegion(7);
     QCOMPARE(m_document->selectedRegion(), 0);
     QCOMPARE(selected.size(), 6);
+}
+
+// A circle's and a polygon's Shape and Coords cells come back with every undo and redo, and the
+// document hit-tests their true outlines.
+void TestMapDocument::shapesGoThroughTheStepsWhole()
+{
+    RegionTable::Row circle;
+    circle[RegionTable::Shape] = RegionCell::fromText("circle");
+    circle[RegionTable::Coords] = RegionCell::fromText("50,50,10");
+    circle[RegionTable::Url] = RegionCell::fromText("c.htm");
+    RegionTable::Row triangle;
+    triangle[RegionTable::Shape] = RegionCell::fromText("poly");
+    triangle[RegionTable::Coords] = RegionCell::fromText("0,0,20,0,0,20");
+    QCOMPARE(m_document->pasteRegions({circle, triangle}, {}), 0);
+    // (57,57) lies 9.9 from the centre, (58,58) 11.3; (10,10) lies on the triangle's slanted
+    // edge and (11,10) beyond it.
+    const QList<std::pair<QPoint, int>> hits{
+        {{57, 57}, 1}, {{58, 58}, 0}, {{60, 50}, 1}, {{10, 10}, 2}, {{11, 10}, 0}};
+    const auto check = [&](int count) {
+        QCOMPARE(m_document->regionCount(), count);
+        if (count == 2) {
+            QCOMPARE(m_globals->Regions.row(1), circle);
+            QCOMPARE(m_globals->Regions.row(2), triangle);
+            for (const auto &[pixel, row] : hits)
+                QCOMPARE(m_document->regionAt(pixel), row);
+        } else {
+            QCOMPARE(m_globals->Regions.row(1), triangle);
+            QCOMPARE(m_document->regionAt(QPoint(50, 50)), 0);
+        }
+    };
+    check(2);
+    m_document->deleteRegion(1);
+    check(1);
+    m_document->undo();
+    check(2);
+    m_document->redo();
+    check(1);
+    m_document->undo();
+    check(2);
 }
 
 void TestMapDocument::regionAtAPixel_data()
