@@ -69,19 +69,18 @@ QVariant RegionListModel::data(const QModelIndex &index, int role) const
     const Shown &shown = m_rows.at(index.row());
     // A text longer than its column can show is read whole in its tooltip.
     if (role == Qt::ToolTipRole) {
-        if (column == Shape && !shown.cells[RegionTable::Shape].isEmpty())
-            return tipText(shown.cells[RegionTable::Coords].toText());
-        if (column == Number || isCorner(column) || column == Shape)
+        // A circle's or polygon's corners are its bounds; its own numbers are in their tooltip.
+        if (isCorner(column) && !shown.cells[RegionTable::Shape].isEmpty()) {
+            return tipText(shown.cells[RegionTable::Shape].toText() + QLatin1Char(' ') +
+                           shown.cells[RegionTable::Coords].toText());
+        }
+        if (column == Number || isCorner(column))
             return {};
         const QString text = shown.cells.at(tableColumn(column)).toText();
         return text.isEmpty() ? QVariant() : QVariant(tipText(text));
     }
     if (column == Number)
         return role == SortRole ? QVariant(shown.region) : QVariant(QString::number(shown.region));
-    if (column == Shape) {
-        const QString shape = shown.cells[RegionTable::Shape].toText();
-        return shape.isEmpty() ? QStringLiteral("rect") : shape;
-    }
     const RegionCell cell = shownCell(shown.cells, column);
     if (role == SortRole && isCorner(column))
         return QVariant(cell.toSingle());
@@ -97,7 +96,7 @@ QVariant RegionListModel::headerData(int section, Qt::Orientation orientation, i
     static const char *const headers[ColumnCount] = {
         QT_TR_NOOP("Region"), QT_TR_NOOP("X1"),   QT_TR_NOOP("Y1"),     QT_TR_NOOP("X2"),
         QT_TR_NOOP("Y2"),     QT_TR_NOOP("URL"),  QT_TR_NOOP("Target"), QT_TR_NOOP("Alt"),
-        QT_TR_NOOP("Title"),  QT_TR_NOOP("Shape")};
+        QT_TR_NOOP("Title")};
     return tr(headers[section]);
 }
 

@@ -18,7 +18,7 @@ class RegionListModel final : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Column { Number, X1, Y1, X2, Y2, Url, Target, Alt, Title, Shape, ColumnCount };
+    enum Column { Number, X1, Y1, X2, Y2, Url, Target, Alt, Title, ColumnCount };
     // What a column sorts by: numbers as numbers, texts as texts.
     static constexpr int SortRole = Qt::UserRole;
 
