@@ -94,9 +94,9 @@ QVariant RegionListModel::headerData(int section, Qt::Orientation orientation, i
         return QAbstractTableModel::headerData(section, orientation, role);
     // A screen reader names each cell by its column's header.
     static const char *const headers[ColumnCount] = {
-        QT_TR_NOOP("Region"), QT_TR_NOOP("X1"),   QT_TR_NOOP("Y1"),     QT_TR_NOOP("X2"),
-        QT_TR_NOOP("Y2"),     QT_TR_NOOP("URL"),  QT_TR_NOOP("Target"), QT_TR_NOOP("Alt"),
-        QT_TR_NOOP("Title")};
+        QT_TR_NOOP("Region"), QT_TR_NOOP("X1"),  QT_TR_NOOP("Y1"),
+        QT_TR_NOOP("X2"),     QT_TR_NOOP("Y2"),  QT_TR_NOOP("URL"),
+        QT_TR_NOOP("Target"), QT_TR_NOOP("Alt"), QT_TR_NOOP("Title")};
     return tr(headers[section]);
 }
 
