@@ -25,7 +25,7 @@ QAccessibleInterface *noticeAccessible(const QString &className, QObject *object
 
 ActionNotice::ActionNotice(PictureViewport &viewport)
     : QLabel(&viewport)
-    , m_viewport(viewport)
+    , m_sight(viewport.sight())
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(noticeAccessible);
@@ -49,7 +49,7 @@ ActionNotice::ActionNotice(PictureViewport &viewport)
     m_expiry.setInterval(ShownMilliseconds);
     connect(&m_expiry, &QTimer::timeout, this, &QWidget::hide);
     // The visible part changes with the viewport's size and with its bars.
-    viewport.sight()->installEventFilter(this);
+    m_sight->installEventFilter(this);
 }
 
 void ActionNotice::showText(const QString &text)
@@ -70,14 +70,16 @@ void ActionNotice::showText(const QString &text)
 
 bool ActionNotice::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_viewport.sight() && event->type() == QEvent::Resize && isVisible())
+    if (watched == m_sight && event->type() == QEvent::Resize && isVisible())
         place();
     return QLabel::eventFilter(watched, event);
 }
 
 void ActionNotice::place()
 {
-    const QRect visible = m_viewport.sight()->geometry();
+    if (!m_sight)
+        return;
+    const QRect visible = m_sight->geometry();
     const QSize wanted = sizeHint();
     // Never past the visible part, however narrow it is.
     const QSize size(std::max(0, std::min(wanted.width(), visible.width() - 2 * Margin)),

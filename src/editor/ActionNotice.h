@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 
 class PictureViewport;
@@ -39,6 +40,8 @@ protected:
 private:
     void place();
 
-    PictureViewport &m_viewport;
+    // The viewport's visible part, kept apart from the viewport: while the viewport is being
+    // destroyed its children still report events here, when it is no longer one to ask.
+    QPointer<QWidget> m_sight;
     QTimer m_expiry;
 };
