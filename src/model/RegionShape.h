@@ -11,6 +11,15 @@
 #include <optional>
 #include <vector>
 
+// A run of pixels of one picture row, both ends included.
+struct PixelRun
+{
+    int y = 0;
+    int left = 0;
+    int right = 0;
+    bool operator==(const PixelRun &) const = default;
+};
+
 // The outline of a region as a browser hit-tests it: a rectangle of corner pixels, a circle or a
 // polygon. Everything that asks where a region lies (hit tests, the map check, the outputs) asks
 // this, so that a new kind of shape is one more kind here.
@@ -44,6 +53,11 @@ public:
     // left corner as a browser's pointer is: a rectangle with both corner pixels, a circle with
     // the points on it, a polygon by the even-odd rule with the points on its edges.
     bool contains(QPoint pixel) const;
+
+    // The pixels contains() holds within `clip`, row by row from the top, each row's runs left
+    // to right and apart. A row costs about its crossings of the outline, not the whole outline,
+    // so that an outline of many thousand vertices over a huge picture stays quick.
+    std::vector<PixelRun> runs(const QRect &clip) const;
 
     // The shape into a row's corner, Shape and Coords cells: a circle or polygon with its
     // corners Empty, a rectangle with Shape and Coords Empty.
