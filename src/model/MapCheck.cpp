@@ -4,7 +4,10 @@
 
 #include "AsciiText.h"
 #include "CharacterReferences.h"
+#include "HtmlNumbers.h"
 #include "MapDocument.h"
+#include "OutlineCrossing.h"
+#include "RegionShape.h"
 #include "RegionTable.h"
 #include "ShownText.h"
 #include "modGlobals.h"
@@ -61,6 +64,36 @@ QString quoted(const QString &text)
     return QLatin1Char('"') + shownText(text) + QLatin1Char('"');
 }
 
+// Takes the pixels of `cut` out of `pixels`, both in rows from the top and left to right in a
+// row; true when any were taken.
+bool subtractRuns(std::vector<PixelRun> &pixels, const std::vector<PixelRun> &cut)
+{
+    const auto before = [](const PixelRun &a, const PixelRun &b) {
+        return a.y < b.y || (a.y == b.y && a.right < b.left);
+    };
+    std::vector<PixelRun> left;
+    left.reserve(pixels.size());
+    bool taken = false;
+    auto piece = cut.cbegin();
+    for (PixelRun run : pixels) {
+        while (piece != cut.cend() && before(*piece, run))
+            ++piece;
+        for (auto over = piece; over != cut.cend() && !before(run, *over); ++over) {
+            // `over` shares the row and some pixels with what is left of the run.
+            taken = true;
+            if (over->left > run.left)
+                left.push_back(PixelRun{run.y, run.left, over->left - 1});
+            run.left = over->right + 1;
+            if (run.left > run.right)
+                break;
+        }
+        if (run.left <= run.right)
+            left.push_back(run);
+    }
+    pixels = std::move(left);
+    return taken;
+}
+
 class Checker
 {
 public:
@@ -105,7 +138,17 @@ private:
     }
 
     void checkCorners(int row);
+    // A circle's or polygon's coordinates that give a browser no shape at all.
+    void checkShapeNumbers(int region, const QString &keyword, const QString &coords);
+    void checkShape(int row, const RegionShape &shape);
+    void checkPlace(int row, const QRect &reach, bool holdsNothing);
     void checkCover(int row);
+    void checkShapeCover(int row);
+    void reportCover(int row, const QList<int> &covering, bool wholly);
+    bool isShape(int row) const { return !m_regions(row, RegionTable::Shape).isEmpty(); }
+    // The pixels of a region that a pointer can reach: those in the picture, or without one
+    // those a 16-bit corner can name.
+    const std::vector<PixelRun> &reachablePixels(int row);
     void checkLink(int row, const QString &url);
     void checkReferences(int region, const QString &field, const QString &value);
     void checkControls(int region, const QString &field, const QString &value, bool spacesToo);
@@ -114,6 +157,7 @@ private:
 
     const RegionTable &m_regions;
     QSize m_picture;
+    std::vector<std::optional<std::vector<PixelRun>>> m_pixels;
     // The kept area being checked, with the name its problems start with; 0 for none.
     int m_kept = 0;
     QString m_keptName;
@@ -160,8 +204,19 @@ void Checker::checkRegion(int row)
         add(row, Severity::Error, Kind::AltMissing,
             QObject::tr("No alt text: the HTML standard requires one for a link, and screen "
                         "readers have nothing else to read out."));
-    checkCorners(row);
-    checkCover(row);
+    if (isShape(row)) {
+        const QString keyword = text(row, RegionTable::Shape);
+        const QString coords = text(row, RegionTable::Coords);
+        if (const std::optional<RegionShape> shape = RegionShape::fromCoords(keyword, coords)) {
+            checkShape(row, *shape);
+            checkShapeCover(row);
+        } else {
+            checkShapeNumbers(row, keyword, coords);
+        }
+    } else {
+        checkCorners(row);
+        checkCover(row);
+    }
     const QString url = text(row, RegionTable::Url);
     if (linked)
         checkLink(row, url);
@@ -189,9 +244,15 @@ void Checker::checkRegion(int row)
 
 void Checker::checkKept(const KeptArea &area, const KeptPlace &where)
 {
-    // A kept area without a link is no link at all, and asks for none.
     const std::optional<QString> url = keptAreaAttribute(area.markup, "href");
-    if (!url)
+    // A circle or polygon is kept where a browser finds no shape in its coordinates; that is
+    // reported even without a link, since its author meant one.
+    const QString coords = keptAreaAttribute(area.markup, "coords").value_or(QString());
+    const bool shapeless =
+        (area.shape == QLatin1String("circle") || area.shape == QLatin1String("poly")) &&
+        !RegionShape::fromCoords(area.shape, coords);
+    // A kept area without a link is no link at all, and asks for none.
+    if (!url && !shapeless)
         return;
     const QString shape = area.shape == QLatin1String("circle")    ? QObject::tr("circle")
                           : area.shape == QLatin1String("poly")    ? QObject::tr("polygon")
@@ -207,10 +268,14 @@ void Checker::checkKept(const KeptArea &area, const KeptPlace &where)
                                          .arg(where.sharing)
                                    : QObject::tr("The %1 %2").arg(shape, place);
     m_kept = where.number;
-    checkLink(0, *url);
-    // The & of a kept link is written as &amp;, so a browser reads the link as it stands: only
-    // what the link itself holds is looked at.
-    checkControls(0, QObject::tr("The link"), *url, true);
+    if (shapeless)
+        checkShapeNumbers(0, area.shape, coords);
+    if (url) {
+        checkLink(0, *url);
+        // The & of a kept link is written as &amp;, so a browser reads the link as it stands:
+        // only what the link itself holds is looked at.
+        checkControls(0, QObject::tr("The link"), *url, true);
+    }
     m_kept = 0;
 }
 
@@ -243,14 +308,18 @@ void Checker::checkCorners(int row)
             QObject::tr("%1, so browsers give the region nothing to click.").arg(what));
     }
 
+    checkPlace(row, corners.span(), false);
+}
+
+void Checker::checkPlace(int row, const QRect &reach, bool holdsNothing)
+{
     if (m_picture.isEmpty())
         return;
     const QRect picture(QPoint(0, 0), m_picture);
-    const QRect span = corners.span();
-    if (!picture.contains(span)) {
+    if (!picture.contains(reach)) {
         const QString size =
             QStringLiteral("%1\u00D7%2").arg(m_picture.width()).arg(m_picture.height());
-        if (picture.intersects(span))
+        if (picture.intersects(reach) && !holdsNothing)
             add(row, Severity::Warning, Kind::OutsidePicture,
                 QObject::tr("Reaches outside the %1 picture.").arg(size));
         else
@@ -260,22 +329,115 @@ void Checker::checkCorners(int row)
     }
 }
 
+void Checker::checkShapeNumbers(int region, const QString &keyword, const QString &coords)
+{
+    const QByteArray text = coords.toUtf8();
+    const std::vector<Coordinate> numbers =
+        parseCoordinateList(std::string_view(text.constData(), std::size_t(text.size())));
+    if (keyword == QLatin1String("circle")) {
+        add(region, Severity::Error, Kind::RadiusZero,
+            numbers.size() < 3
+                ? QObject::tr("No radius among its coordinates, so browsers draw no circle to "
+                              "click.")
+                : QObject::tr("Radius %1, so browsers draw no circle to click.")
+                      .arg(numbers[2].value));
+    } else {
+        add(region, Severity::Error, Kind::PolygonTooFew,
+            QObject::tr("%n vertices: a polygon needs 3, so browsers draw nothing to click.",
+                        nullptr, int(numbers.size() / 2)));
+    }
+}
+
+void Checker::checkShape(int row, const RegionShape &shape)
+{
+    if (shape.kind() == RegionShape::Kind::Polygon) {
+        if (const std::optional<QPointF> crossing = outlineCrossing(shape.points()))
+            add(row, Severity::Warning, Kind::PolygonCrossing,
+                QObject::tr("The outline crosses itself at (%1,%2): browsers leave a hole where "
+                            "it folds over itself.")
+                    .arg(crossing->x())
+                    .arg(crossing->y()));
+    }
+    const QRect reach = shape.bounds();
+    const bool holdsNothing = reachablePixels(row).empty();
+    if (holdsNothing &&
+        (m_picture.isEmpty() || reach.isEmpty() || QRect(QPoint(0, 0), m_picture).contains(reach)))
+        add(row, Severity::Error, Kind::ZeroSize,
+            QObject::tr("The shape holds no pixel, so browsers give the region nothing to "
+                        "click."));
+    else
+        checkPlace(row, reach, holdsNothing);
+}
+
+const std::vector<PixelRun> &Checker::reachablePixels(int row)
+{
+    if (m_pixels.size() <= std::size_t(row))
+        m_pixels.resize(std::size_t(row) + 1);
+    std::optional<std::vector<PixelRun>> &pixels = m_pixels[std::size_t(row)];
+    if (!pixels) {
+        const QRect reachable = m_picture.isEmpty()
+                                    ? QRect(QPoint(-32768, -32768), QPoint(32767, 32767))
+                                    : QRect(QPoint(0, 0), m_picture);
+        pixels = RegionShape::ofRow(m_regions, row).runs(reachable);
+    }
+    return *pixels;
+}
+
 void Checker::checkCover(int row)
 {
     const QRect span = m_regions.corners(row);
     QList<int> covering;
     QRegion uncovered(span);
     for (int earlier = 1; earlier < row; ++earlier) {
+        if (isShape(earlier)) {
+            if (RegionShape::ofRow(m_regions, earlier).bounds().intersects(span)) {
+                checkShapeCover(row);
+                return;
+            }
+            continue;
+        }
         const QRect other = m_regions.corners(earlier);
         if (!other.intersects(span))
             continue;
         covering << earlier;
         uncovered -= other;
     }
+    reportCover(row, covering, uncovered.isEmpty());
+}
+
+void Checker::checkShapeCover(int row)
+{
+    std::vector<PixelRun> uncovered = reachablePixels(row);
+    if (uncovered.empty())
+        return;
+    const QRect reach(QPoint(std::min_element(uncovered.cbegin(), uncovered.cend(),
+                                              [](const PixelRun &a, const PixelRun &b) {
+                                                  return a.left < b.left;
+                                              })
+                                 ->left,
+                             uncovered.front().y),
+                      QPoint(std::max_element(uncovered.cbegin(), uncovered.cend(),
+                                              [](const PixelRun &a, const PixelRun &b) {
+                                                  return a.right < b.right;
+                                              })
+                                 ->right,
+                             uncovered.back().y));
+    QList<int> covering;
+    for (int earlier = 1; earlier < row; ++earlier) {
+        if (!RegionShape::ofRow(m_regions, earlier).bounds().intersects(reach))
+            continue;
+        if (subtractRuns(uncovered, reachablePixels(earlier)))
+            covering << earlier;
+    }
+    reportCover(row, covering, uncovered.empty());
+}
+
+void Checker::reportCover(int row, const QList<int> &covering, bool wholly)
+{
     if (covering.isEmpty())
         return;
     // Browsers follow the first region under the pointer, so earlier ones win.
-    if (uncovered.isEmpty())
+    if (wholly)
         add(row, Severity::Error, Kind::Hidden,
             QObject::tr("Wholly hidden by %1, which browsers follow instead.")
                 .arg(regionList(covering)));
@@ -463,6 +625,12 @@ QLatin1String problemKindId(MapProblem::Kind kind)
         return QLatin1String("target-invalid");
     case Kind::SameLinkNoAlt:
         return QLatin1String("same-link-no-alt");
+    case Kind::RadiusZero:
+        return QLatin1String("radius-zero");
+    case Kind::PolygonTooFew:
+        return QLatin1String("polygon-too-few");
+    case Kind::PolygonCrossing:
+        return QLatin1String("polygon-crossing");
     }
     return {};
 }

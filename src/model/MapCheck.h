@@ -43,7 +43,10 @@ struct MapProblem
         CharacterReference,
         ControlCharacter,
         TargetInvalid,
-        SameLinkNoAlt
+        SameLinkNoAlt,
+        RadiusZero,
+        PolygonTooFew,
+        PolygonCrossing
     };
 
     // 0 for the map as a whole, and for a kept area, which is no region the user can pick.

@@ -20,6 +20,8 @@ struct Region
     QString target = QStringLiteral("_top");
     QString alt = QStringLiteral("Kitchen");
     QString title = {};
+    // A circle's or polygon's keyword and coordinates, "circle 40,30,12", in place of corners.
+    QString shape = {};
 };
 
 // Corners as the capture stores them: "x1,y1,x2,y2".
@@ -37,7 +39,12 @@ void writeMap(modGlobals &globals, const QList<Region> &regions)
     for (const Region &region : regions) {
         const int row = ++globals.RegionCount;
         RegionTable::Row cells;
-        writeCorners(cells, region.corners);
+        if (region.shape.isEmpty()) {
+            writeCorners(cells, region.corners);
+        } else {
+            cells[RegionTable::Shape] = RegionCell::fromText(region.shape.section(' ', 0, 0));
+            cells[RegionTable::Coords] = RegionCell::fromText(region.shape.section(' ', 1));
+        }
         const auto text = [](const QString &t) {
             return t.isEmpty() ? RegionCell() : RegionCell::fromText(t);
         };
@@ -316,6 +323,47 @@ void TestMapCheck::rules_data()
     row("same link, one with an alt text",
         {Region{.alt = "Kitchen"}, Region{.corners = "60,10,90,40", .alt = ""}}, "same-link-no-alt",
         {});
+    // Browsers hit-test circles and polygons pixel by pixel, and so does the check.
+    row("circle of radius 0", {Region{.shape = "circle 40,30,0"}}, "radius-zero",
+        {"1 error Radius 0, so browsers draw no circle to click."});
+    row("circle without a radius", {Region{.shape = "circle 40,30"}}, "radius-zero",
+        {"1 error No radius among its coordinates, so browsers draw no circle to click."});
+    row("polygon of two vertices", {Region{.shape = "poly 10,10,50,10,30"}}, "polygon-too-few",
+        {"1 error 2 vertices: a polygon needs 3, so browsers draw nothing to click."});
+    row("bow tie", {Region{.shape = "poly 10,10,90,70,90,10,10,70"}}, "polygon-crossing",
+        {"1 warning The outline crosses itself at (50,40): browsers leave a hole where it folds "
+         "over itself."});
+    row("outline that touches itself",
+        {Region{.shape = "poly 10,10,60,10,35,40,60,70,10,70,35,40"}}, "polygon-crossing",
+        {"1 warning The outline crosses itself at (35,40): browsers leave a hole where it folds "
+         "over itself."});
+    row("concave polygon", {Region{.shape = "poly 10,10,60,10,60,30,30,30,30,70,10,70"}},
+        "polygon-crossing", {});
+    row("triangle between pixel corners", {Region{.shape = "poly 10.2,10.2,10.8,10.2,10.5,10.8"}},
+        "zero-size",
+        {"1 error The shape holds no pixel, so browsers give the region nothing to click."});
+    row("circle over the edge", {Region{.shape = "circle 195,75,10"}}, "outside-picture",
+        {"1 warning Reaches outside the 200\u00D7150 picture."});
+    row("circle beyond the edge", {Region{.shape = "circle 300,75,10"}}, "outside-picture",
+        {"1 error Lies wholly outside the 200\u00D7150 picture, where nobody can click it."});
+    // Its bounds reach into the picture's corner, but none of its pixels does.
+    row("circle off the corner", {Region{.shape = "circle -7,-7,9"}}, "outside-picture",
+        {"1 error Lies wholly outside the 200\u00D7150 picture, where nobody can click it."});
+    row("rectangle inside an earlier circle",
+        {Region{.shape = "circle 50,50,30"}, Region{.corners = "40,40,60,60", .url = "b.htm"}},
+        "hidden", {"2 error Wholly hidden by region 1, which browsers follow instead."});
+    row("circle partly over an earlier rectangle",
+        {Region{}, Region{.url = "b.htm", .shape = "circle 50,25,10"}}, "overlapped",
+        {"2 warning Partly covered by region 1, which browsers follow where they overlap."});
+    // Their bounding squares overlap; the circles themselves are 22.6 apart, radius 10 each.
+    row("circles whose bounds overlap",
+        {Region{.shape = "circle 20,20,10"}, Region{.url = "b.htm", .shape = "circle 36,36,10"}},
+        "overlapped", {});
+    row("polygon hidden under two earlier shapes",
+        {Region{.shape = "poly 10,10,100,10,10,100"},
+         Region{.url = "b.htm", .shape = "circle 100,100,70"},
+         Region{.url = "c.htm", .shape = "poly 50,50,60,50,60,60,50,60"}},
+        "hidden", {"3 error Wholly hidden by regions 1 and 2, which browsers follow instead."});
     row("other links without alt texts",
         {Region{.alt = ""}, Region{.corners = "60,10,90,40", .url = "b.htm", .alt = ""}},
         "same-link-no-alt", {});
@@ -459,6 +507,17 @@ void TestMapCheck::keptAreasLinks_data()
                        "only opens the same page again.",
                        "2 0 warning The circle in the map: The link holds a control character "
                        "(U+0001)."};
+    QTest::newRow("circle of radius 0, without a link")
+        << 0 << QList<KeptArea>{{0, R"(<area shape="circle" coords="5,5,0">)", "circle"}}
+        << QStringList{"1 0 error The circle in the map: Radius 0, so browsers draw no circle "
+                       "to click."};
+    QTest::newRow("polygon of two vertices, linked to a script")
+        << 1
+        << QList<KeptArea>{{1, R"x(<area shape="poly" coords="1,1,2,2" href="javascript:go()">)x",
+                            "poly"}}
+        << QStringList{"1 0 error The polygon after region 1: 2 vertices: a polygon needs 3, so "
+                       "browsers draw nothing to click.",
+                       "1 0 warning The polygon after region 1: " + script};
     QTest::newRow("no link at all asks for none")
         << 1 << QList<KeptArea>{{1, R"(<area shape="circle" coords="5,5,5">)", "circle"}}
         << QStringList{};
