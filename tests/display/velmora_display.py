@@ -27,12 +27,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from desktop import Desktop, SetupError, wait_until  # noqa: E402
 from keyboardroad import KeyboardRoad  # noqa: E402
+from shapemarking import ShapeMarking  # noqa: E402
 from picturemap import (HEIGHT, WIDTH, PictureOnScreen, frame_of, make_picture,  # noqa: E402
                         picture_pixel_of)
 
 # Every check gives up waiting long before this; it only keeps a wedged run from using up
 # CI's time.
-RUN_LIMIT_SECONDS = 230
+RUN_LIMIT_SECONDS = 350
 
 BLINK_GREYS = {(240, 255, 255), (224, 224, 224), (192, 192, 192), (128, 128, 128), (64, 64, 64),
                (0, 0, 0)}
@@ -251,6 +252,10 @@ def wait_for_outlined_picture(desktop, outlines):
 # 800 % the faint grid would change the picture's colours, which the offscreen tests check.
 ZOOMED_RUNS = [(1, "200%", 2), (1.25, "150%", 1), (1.5, "200%", 2), (2, "150%", 1)]
 
+# Circles and polygons are marked at these scale factors and zooms (presses of Ctrl+=), each
+# polygon closed another way.
+SHAPE_RUNS = [(1, None, "first vertex"), (2, None, "double click"), (1, ("200%", 2), "Enter")]
+
 
 class ScaleRun:
     def __init__(self, desktop, program_path, picture_path, scale, report, check_windows,
@@ -464,7 +469,39 @@ class ScaleRun:
                              f"a blink grey should cover picture pixels {self.span(frame)} and "
                              f"nothing else: {self.explain(outcome['wrong'], outcome['covered'])}")
 
+    def run_shapes(self, close_by):
+        """Marks a circle and a polygon, closed as close_by says, and checks their code."""
+        self.program = Program(self.desktop, [self.program_path], self.scale)
+        try:
+            self.program.load_picture(self.picture_path)
+            if self.zoom:
+                self.desktop.keys(*["ctrl+equal"] * self.zoom[1])
+            self.clean = wait_for_picture(self.desktop)
+            marking = ShapeMarking(self, close_by)
+            circle, vertices = marking.mark()
+            marking.check(circle, vertices, self.copied_code())
+        finally:
+            self.program.close()
+
     def check_stored_corners(self, marked):
+        code = self.copied_code()
+        stored = [numbers(match) for match in re.findall(r'COORDS="([^"]*)"', code)]
+        if len(stored) != len(marked):
+            self.report.fail(self.where, f"expected {len(marked)} regions, the code is {code!r}")
+        for index, clicks in enumerate(marked):
+            corners = stored[index] if index < len(stored) else []
+            for number, click in enumerate(clicks):
+                got = tuple(corners[2 * number:2 * number + 2])
+                problems = [] if got == click["expected"] else [
+                    f"stored corner ({','.join(f'{v:g}' for v in got)}), expected "
+                    f"{click['expected']} (COORDS \"{','.join(f'{v:g}' for v in corners)}\")"]
+                self.judge(f"{self.where}, region {REGIONS[index]['name']}, "
+                           f"{'first' if number == 0 else 'second'} click at device "
+                           f"{click['position']} ({click['how']}) over picture pixel "
+                           f"{click['expected']}", problems)
+
+    def copied_code(self):
+        """Get HTML's code, as its window's button copies it."""
         self.program.menu("Comandi-Tools", 2)
         prompt = self.program.wait_window(PROMPT_TITLE)
         if self.check_windows:
@@ -485,21 +522,7 @@ class ScaleRun:
         if self.check_windows and shown_code != code.replace("\r\n", "\n"):
             self.report.fail(f"accessibility, {HTML_TITLE}",
                              f"the code text exposes {shown_code!r}, the clipboard got {code!r}")
-
-        stored = [numbers(match) for match in re.findall(r'COORDS="([^"]*)"', code)]
-        if len(stored) != len(marked):
-            self.report.fail(self.where, f"expected {len(marked)} regions, the code is {code!r}")
-        for index, clicks in enumerate(marked):
-            corners = stored[index] if index < len(stored) else []
-            for number, click in enumerate(clicks):
-                got = tuple(corners[2 * number:2 * number + 2])
-                problems = [] if got == click["expected"] else [
-                    f"stored corner ({','.join(f'{v:g}' for v in got)}), expected "
-                    f"{click['expected']} (COORDS \"{','.join(f'{v:g}' for v in corners)}\")"]
-                self.judge(f"{self.where}, region {REGIONS[index]['name']}, "
-                           f"{'first' if number == 0 else 'second'} click at device "
-                           f"{click['position']} ({click['how']}) over picture pixel "
-                           f"{click['expected']}", problems)
+        return code
 
     # Windows as a screen reader and a window manager see them, checked at one scale.
 
@@ -924,6 +947,18 @@ def main():
                         run.run()
                     except Exception as error:
                         report.fail(run.where, f"could not go on: {type(error).__name__}: {error}")
+                for scale, zoom, close_by in SHAPE_RUNS:
+                    if scale not in scales:
+                        continue
+                    run = ScaleRun(desktop, program, picture, scale, report, check_windows=False,
+                                   zoom=zoom)
+                    run.tally_key = f"{run.where}, shapes"
+                    zoomed.append(run.tally_key)
+                    try:
+                        run.run_shapes(close_by)
+                    except Exception as error:
+                        report.fail(f"{run.where}, shapes",
+                                    f"could not go on: {type(error).__name__}: {error}")
                 # Once, at the scale every desktop starts with.
                 DesktopPass(desktop, program, picture, report).run()
                 road = KeyboardRoad(desktop, picture, report,
