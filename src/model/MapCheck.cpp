@@ -149,6 +149,8 @@ private:
     // The pixels of a region that a pointer can reach: those in the picture, or without one
     // those a 16-bit corner can name.
     const std::vector<PixelRun> &reachablePixels(int row);
+    // Read once: a traced outline's coordinates run to many thousand numbers.
+    const RegionShape &shapeOf(int row);
     void checkLink(int row, const QString &url);
     void checkReferences(int region, const QString &field, const QString &value);
     void checkControls(int region, const QString &field, const QString &value, bool spacesToo);
@@ -158,6 +160,7 @@ private:
     const RegionTable &m_regions;
     QSize m_picture;
     std::vector<std::optional<std::vector<PixelRun>>> m_pixels;
+    std::vector<std::optional<RegionShape>> m_shapes;
     // The kept area being checked, with the name its problems start with; 0 for none.
     int m_kept = 0;
     QString m_keptName;
@@ -207,8 +210,8 @@ void Checker::checkRegion(int row)
     if (isShape(row)) {
         const QString keyword = text(row, RegionTable::Shape);
         const QString coords = text(row, RegionTable::Coords);
-        if (const std::optional<RegionShape> shape = RegionShape::fromCoords(keyword, coords)) {
-            checkShape(row, *shape);
+        if (RegionShape::fromCoords(keyword, coords)) {
+            checkShape(row, shapeOf(row));
             checkShapeCover(row);
         } else {
             checkShapeNumbers(row, keyword, coords);
@@ -369,6 +372,16 @@ void Checker::checkShape(int row, const RegionShape &shape)
         checkPlace(row, reach, holdsNothing);
 }
 
+const RegionShape &Checker::shapeOf(int row)
+{
+    if (m_shapes.size() <= std::size_t(row))
+        m_shapes.resize(std::size_t(row) + 1);
+    std::optional<RegionShape> &shape = m_shapes[std::size_t(row)];
+    if (!shape)
+        shape = RegionShape::ofRow(m_regions, row);
+    return *shape;
+}
+
 const std::vector<PixelRun> &Checker::reachablePixels(int row)
 {
     if (m_pixels.size() <= std::size_t(row))
@@ -378,7 +391,7 @@ const std::vector<PixelRun> &Checker::reachablePixels(int row)
         const QRect reachable = m_picture.isEmpty()
                                     ? QRect(QPoint(-32768, -32768), QPoint(32767, 32767))
                                     : QRect(QPoint(0, 0), m_picture);
-        pixels = RegionShape::ofRow(m_regions, row).runs(reachable);
+        pixels = shapeOf(row).runs(reachable);
     }
     return *pixels;
 }
@@ -390,7 +403,7 @@ void Checker::checkCover(int row)
     QRegion uncovered(span);
     for (int earlier = 1; earlier < row; ++earlier) {
         if (isShape(earlier)) {
-            if (RegionShape::ofRow(m_regions, earlier).bounds().intersects(span)) {
+            if (shapeOf(earlier).bounds().intersects(span)) {
                 checkShapeCover(row);
                 return;
             }
@@ -424,7 +437,7 @@ void Checker::checkShapeCover(int row)
                              uncovered.back().y));
     QList<int> covering;
     for (int earlier = 1; earlier < row; ++earlier) {
-        if (!RegionShape::ofRow(m_regions, earlier).bounds().intersects(reach))
+        if (!shapeOf(earlier).bounds().intersects(reach))
             continue;
         if (subtractRuns(uncovered, reachablePixels(earlier)))
             covering << earlier;

@@ -71,7 +71,7 @@ private:
     std::vector<RowItem> m_touching;
     std::vector<std::pair<int, int>> m_near;
     // How far from an edge the float arithmetic may still count a pixel differently.
-    double m_margin = 2;
+    double m_margin = 1;
     int m_left = 0;
     int m_right = -1;
     std::vector<PixelRun> &m_runs;
@@ -100,7 +100,7 @@ PolygonRaster::PolygonRaster(const std::vector<QPointF> &points, const QRect &cl
         largest = std::max({largest, std::abs(points[i].x()), std::abs(points[i].y())});
     }
     // Float holds about seven digits: far from the origin its rounding reaches further.
-    m_margin = 2 + largest * 1e-6;
+    m_margin = 1 + largest * 1e-6;
     std::sort(m_edges.begin(), m_edges.end(),
               [](const Edge &a, const Edge &b) { return a.top < b.top; });
     m_left = std::max(clip.left(), ceilToInt(minX));
