@@ -138,6 +138,14 @@ ClickedCorners MapDocument::corners(int row) const
     return m_globals.Regions.clickedCorners(row);
 }
 
+RegionOutline MapDocument::outline(int row) const
+{
+    const RegionShape shape = RegionShape::ofRow(m_globals.Regions, row);
+    if (shape.kind() == RegionShape::Kind::Rectangle)
+        return corners(row);
+    return shape;
+}
+
 int MapDocument::regionAt(QPoint pixel) const
 {
     for (int row = 1; row <= regionCount(); ++row) {

@@ -89,6 +89,8 @@ public:
     const QString &fileTitle() const { return m_fileTitle; }
     RegionProperties properties(int row) const;
     ClickedCorners corners(int row) const;
+    // Where the region lies: its corners in click order for a rectangle, else its shape.
+    RegionOutline outline(int row) const;
     // The region a browser follows for a click on a pixel: the first in order whose shape holds
     // the pixel, as RegionShape::contains() tells. 0 where there is none.
     int regionAt(QPoint pixel) const;
