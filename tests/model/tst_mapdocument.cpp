@@ -119,6 +119,7 @@ private Q_SLOTS:
     void shapeChangesAreOneStepEach();
     void propertiesWithTheOutlineAreOneStep_data();
     void propertiesWithTheOutlineAreOneStep();
+    void outlineOfEachRegion();
     void undoingALoadShowsTheOldPictureAgain();
     void fullMapTakesNoMorePastedRegions();
     void keptAreasFollowTheSteps();
@@ -460,6 +461,30 @@ void TestMapDocument::propertiesWithTheOutlineAreOneStep()
     m_document->undo();
     if (after != ShapesPasted)
         QCOMPARE(describeOutlines(*m_globals), ShapesPasted);
+}
+
+// Region Properties shows a rectangle's corners in the order they were clicked and a circle's or
+// polygon's numbers as they were read.
+void TestMapDocument::outlineOfEachRegion()
+{
+    pasteShapes(*m_document);
+    act(QStringLiteral("mark 90,70 40,30"));
+    QStringList outlines;
+    for (int row = 1; row <= m_document->regionCount(); ++row) {
+        const RegionOutline outline = m_document->outline(row);
+        if (const auto *corners = std::get_if<ClickedCorners>(&outline)) {
+            outlines << QStringLiteral("corners %1,%2,%3,%4")
+                            .arg(corners->first.x())
+                            .arg(corners->first.y())
+                            .arg(corners->second.x())
+                            .arg(corners->second.y());
+        } else {
+            const RegionShape &shape = std::get<RegionShape>(outline);
+            outlines << shape.keyword() + QLatin1Char(' ') + shape.coordsText();
+        }
+    }
+    QCOMPARE(outlines, (QStringList{"circle 50.5,60,10", "poly 0,0,20,0,20,20.25,0,20",
+                                    "corners 10,20,110,80", "corners 90,70,40,30"}));
 }
 
 void TestMapDocument::regionAtAPixel_data()
