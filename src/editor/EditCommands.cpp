@@ -166,8 +166,9 @@ void EditCommands::editRegionProperties()
     if (row == 0)
         return;
     RegionPropertiesDialog dialog(row, m_document.properties(row), m_services, m_parent);
+    dialog.showOutline(m_document.outline(row), m_host.pictureSize());
     if (dialog.exec() == QDialog::Accepted)
-        m_document.setProperties(row, dialog.properties());
+        m_document.setProperties(row, dialog.properties(), dialog.outline());
 }
 
 void EditCommands::editMapProperties()

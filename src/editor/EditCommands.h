@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSize>
 
 struct modGlobals;
 class MapDocument;
@@ -30,6 +31,9 @@ public:
     virtual void reportUnusualAreas(const PageMap &map) = 0;
     // Brings a region the keys selected into view and tells a screen reader `announcement`.
     virtual void announceRegion(int region, const QString &announcement) = 0;
+    // The size of the picture, within which typed coordinates must lie; empty where that is not
+    // to be checked.
+    virtual QSize pictureSize() const { return {}; }
 };
 
 // The Edit menu: undo and redo, Paste Map, the properties of the selected region and of the

@@ -45,6 +45,15 @@ void putInOrder(RegionTable::Row &cells, const ClickedCorners &corners)
     }
 }
 
+// The kinds the capture stores, so that a moved or typed region prints as a marked one does.
+void writeCorners(RegionTable::Row &cells, const ClickedCorners &corners)
+{
+    cells[RegionTable::X1] = RegionCell::fromSingle(float(corners.first.x()));
+    cells[RegionTable::Y1] = RegionCell::fromInt16(std::int16_t(corners.first.y()));
+    cells[RegionTable::X2] = RegionCell::fromSingle(float(corners.second.x()));
+    cells[RegionTable::Y2] = RegionCell::fromSingle(float(corners.second.y()));
+}
+
 } // namespace
 
 // The part of the map a step changes, as it stands before or after the step.
@@ -127,6 +136,14 @@ RegionProperties MapDocument::properties(int row) const
 ClickedCorners MapDocument::corners(int row) const
 {
     return m_globals.Regions.clickedCorners(row);
+}
+
+RegionOutline MapDocument::outline(int row) const
+{
+    const RegionShape shape = RegionShape::ofRow(m_globals.Regions, row);
+    if (shape.kind() == RegionShape::Kind::Rectangle)
+        return corners(row);
+    return shape;
 }
 
 int MapDocument::regionAt(QPoint pixel) const
@@ -356,23 +373,56 @@ void MapDocument::editRow(const QString &text, int row,
 
 void MapDocument::setCorners(const QString &text, int row, QPoint first, QPoint second)
 {
-    editRow(text, row, [&](RegionTable::Row &cells) {
-        // The kinds the capture stores, so that a moved region prints as a marked one does.
-        cells[RegionTable::X1] = RegionCell::fromSingle(float(first.x()));
-        cells[RegionTable::Y1] = RegionCell::fromInt16(std::int16_t(first.y()));
-        cells[RegionTable::X2] = RegionCell::fromSingle(float(second.x()));
-        cells[RegionTable::Y2] = RegionCell::fromSingle(float(second.y()));
-    });
+    editRow(text, row, [&](RegionTable::Row &cells) { writeCorners(cells, {first, second}); });
 }
 
 void MapDocument::setProperties(int row, const RegionProperties &properties)
+{
+    setProperties(row, properties, std::nullopt);
+}
+
+void MapDocument::setProperties(int row, const RegionProperties &properties,
+                                const std::optional<RegionOutline> &outline)
 {
     editRow(tr("Edit Region %1").arg(row), row, [&](RegionTable::Row &cells) {
         cells[RegionTable::Url] = textCell(properties.url);
         cells[RegionTable::TargetFrame] = textCell(properties.target);
         cells[RegionTable::Alt] = textCell(properties.alt);
         cells[RegionTable::Title] = textCell(properties.title);
+        if (!outline)
+            return;
+        if (const auto *corners = std::get_if<ClickedCorners>(&*outline)) {
+            // A rectangle holds its corners alone.
+            cells[RegionTable::Shape] = RegionCell();
+            cells[RegionTable::Coords] = RegionCell();
+            writeCorners(cells, *corners);
+        } else {
+            std::get<RegionShape>(*outline).writeTo(cells);
+        }
     });
+}
+
+void MapDocument::reshapeRegion(int row, const RegionShape &shape, ShapeChange change)
+{
+    QString text;
+    switch (change) {
+    case ShapeChange::Move:
+        text = tr("Move Region %1");
+        break;
+    case ShapeChange::Resize:
+        text = tr("Resize Region %1");
+        break;
+    case ShapeChange::MoveVertex:
+        text = tr("Move Vertex of Region %1");
+        break;
+    case ShapeChange::AddVertex:
+        text = tr("Add Vertex to Region %1");
+        break;
+    case ShapeChange::DeleteVertex:
+        text = tr("Delete Vertex of Region %1");
+        break;
+    }
+    editRow(text.arg(row), row, [&](RegionTable::Row &cells) { shape.writeTo(cells); });
 }
 
 void MapDocument::moveRegionUp(int row)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "MapPage.h"
+#include "RegionShape.h"
 #include "RegionTable.h"
 
 #include <QObject>
@@ -10,6 +11,8 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <variant>
 
 class QUndoStack;
 struct modGlobals;
@@ -24,6 +27,13 @@ struct RegionProperties
 
     bool operator==(const RegionProperties &) const = default;
 };
+
+// Where a region lies as the user gives it: a rectangle's corners in the order given, which the
+// HTML keeps, or a circle or polygon.
+using RegionOutline = std::variant<ClickedCorners, RegionShape>;
+
+// How a circle's or polygon's outline changes, which names the undo step.
+enum class ShapeChange { Move, Resize, MoveVertex, AddVertex, DeleteVertex };
 
 // What a map holds besides its regions and picture.
 struct MapFacts
@@ -79,6 +89,8 @@ public:
     const QString &fileTitle() const { return m_fileTitle; }
     RegionProperties properties(int row) const;
     ClickedCorners corners(int row) const;
+    // Where the region lies: its corners in click order for a rectangle, else its shape.
+    RegionOutline outline(int row) const;
     // The region a browser follows for a click on a pixel: the first in order whose shape holds
     // the pixel, as RegionShape::contains() tells. 0 where there is none.
     int regionAt(QPoint pixel) const;
@@ -130,6 +142,14 @@ public:
     void moveRegion(int row, QPoint first, QPoint second);
     void resizeRegion(int row, QPoint first, QPoint second);
     void setProperties(int row, const RegionProperties &properties);
+    // The texts and, where one is given, the outline of a region in one step, as Region
+    // Properties edits them; none when nothing changes. Without an outline the region's
+    // coordinates stay exactly as they are.
+    void setProperties(int row, const RegionProperties &properties,
+                       const std::optional<RegionOutline> &outline);
+    // A circle or polygon given a new outline, which RegionReshape works out, in one step named
+    // after the change; none when the outline is the one it has.
+    void reshapeRegion(int row, const RegionShape &shape, ShapeChange change);
     // Earlier regions win where regions overlap, as in browsers.
     void moveRegionUp(int row);
     void moveRegionDown(int row);

@@ -5,6 +5,8 @@
 #include "PixelSpan.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace RegionReshape {
 
@@ -35,6 +37,69 @@ ClickedCorners inClickOrder(const ClickedCorners &old, const QRect &span)
     const bool firstTop = old.first.y() <= old.second.y();
     return {QPoint(firstLeft ? span.left() : span.right(), firstTop ? span.top() : span.bottom()),
             QPoint(firstLeft ? span.right() : span.left(), firstTop ? span.bottom() : span.top())};
+}
+
+// A coordinate as the user would have put it: on the nearest pixel, halves upwards so that a
+// shift by whole pixels rounds alike wherever it lands; far beyond any picture, held where an
+// int does.
+int wholeNumber(double value)
+{
+    return int(std::clamp(std::floor(value + 0.5), -1e9, 1e9));
+}
+
+QPoint nearestPixel(QPointF point)
+{
+    return QPoint(wholeNumber(point.x()), wholeNumber(point.y()));
+}
+
+// An offset along one axis, held so that [low, high] goes no further out of [0, extent - 1]
+// than it already was: an edge that was inside stays inside, one that was outside may come in.
+int offsetKeptIn(int offset, int low, int high, int extent)
+{
+    return std::clamp(offset, std::min(0, -low), std::max(0, extent - 1 - high));
+}
+
+bool isCircle(const RegionShape &shape)
+{
+    return shape.kind() == RegionShape::Kind::Circle;
+}
+
+bool isPolygon(const RegionShape &shape)
+{
+    return shape.kind() == RegionShape::Kind::Polygon;
+}
+
+std::vector<QPointF> roundedVertices(const RegionShape &polygon)
+{
+    std::vector<QPointF> vertices;
+    vertices.reserve(polygon.points().size());
+    for (const QPointF vertex : polygon.points())
+        vertices.emplace_back(nearestPixel(vertex));
+    return vertices;
+}
+
+// The shape with whole numbers; a circle keeps a radius of at least 1, as a browser draws none
+// of radius 0.
+RegionShape rounded(const RegionShape &shape)
+{
+    if (isCircle(shape))
+        return RegionShape::circle(nearestPixel(shape.points().front()),
+                                   std::max(1, wholeNumber(shape.radius())));
+    if (isPolygon(shape))
+        return RegionShape::polygon(roundedVertices(shape));
+    return shape;
+}
+
+// The original where a change leaves the shape as rounding alone would: nothing the user did
+// changed it, and its numbers stay as they were read.
+RegionShape orOriginal(const RegionShape &original, const RegionShape &changed)
+{
+    return changed.coordsText() == rounded(original).coordsText() ? original : changed;
+}
+
+QPoint centrePixel(const RegionShape &circle)
+{
+    return nearestPixel(circle.points().front());
 }
 
 } // namespace
@@ -119,6 +184,104 @@ ClickedCorners grown(const ClickedCorners &corners, QPoint step, QSize picture)
     const QPoint to = withinPicture(span.bottomRight() + step, picture);
     return resized(corners, Handle::BottomRight,
                    QPoint(std::max(to.x(), span.left()), std::max(to.y(), span.top())), picture);
+}
+
+std::vector<ShapeHandle> shapeHandles(const RegionShape &shape)
+{
+    std::vector<ShapeHandle> handles;
+    if (isCircle(shape)) {
+        const QPoint centre = centrePixel(shape);
+        handles.push_back({ShapeHandle::Kind::Centre, 0, centre});
+        handles.push_back({ShapeHandle::Kind::Rim, 0, QPoint(shape.bounds().right(), centre.y())});
+    } else if (isPolygon(shape)) {
+        const std::vector<QPointF> vertices = roundedVertices(shape);
+        const int count = int(vertices.size());
+        for (int i = 0; i < count; ++i)
+            handles.push_back({ShapeHandle::Kind::Vertex, i, vertices[std::size_t(i)].toPoint()});
+        for (int i = 0; i < count; ++i) {
+            const QPointF from = vertices[std::size_t(i)];
+            const QPointF to = vertices[std::size_t((i + 1) % count)];
+            const QPoint middle(int(std::floor((from.x() + to.x()) / 2)),
+                                int(std::floor((from.y() + to.y()) / 2)));
+            handles.push_back({ShapeHandle::Kind::Edge, i, middle});
+        }
+    }
+    return handles;
+}
+
+RegionShape moved(const RegionShape &shape, QPoint offset, QSize picture)
+{
+    if (!isCircle(shape) && !isPolygon(shape))
+        return shape;
+    const RegionShape whole = rounded(shape);
+    const QRect span = whole.bounds();
+    const QPoint held(offsetKeptIn(offset.x(), span.left(), span.right(), picture.width()),
+                      offsetKeptIn(offset.y(), span.top(), span.bottom(), picture.height()));
+    if (isCircle(whole))
+        return orOriginal(shape,
+                          RegionShape::circle(whole.points().front() + held, whole.radius()));
+    std::vector<QPointF> vertices = whole.points();
+    for (QPointF &vertex : vertices)
+        vertex += held;
+    return orOriginal(shape, RegionShape::polygon(std::move(vertices)));
+}
+
+RegionShape centreMoved(const RegionShape &circle, QPoint pixel, QSize picture)
+{
+    if (!isCircle(circle))
+        return circle;
+    return moved(circle, pixel - centrePixel(circle), picture);
+}
+
+RegionShape rimMoved(const RegionShape &circle, QPoint pixel, QSize picture)
+{
+    if (!isCircle(circle))
+        return circle;
+    const QPoint centre = centrePixel(circle);
+    const QPoint to = withinPicture(pixel, picture);
+    const std::int64_t dx = to.x() - centre.x();
+    const std::int64_t dy = to.y() - centre.y();
+    const std::int64_t squared = dx * dx + dy * dy;
+    // The least radius whose square reaches the pixel's, worked out in whole numbers so that a
+    // pixel exactly on a rim is not lost to rounding.
+    auto radius = std::int64_t(std::sqrt(double(squared)));
+    while (radius * radius < squared)
+        ++radius;
+    while (radius > 0 && (radius - 1) * (radius - 1) >= squared)
+        --radius;
+    const int room = std::min({centre.x(), centre.y(), picture.width() - 1 - centre.x(),
+                               picture.height() - 1 - centre.y()});
+    const int reached = std::max(1, wholeNumber(circle.radius()));
+    radius = std::clamp<std::int64_t>(radius, 1, std::max({room, reached, 1}));
+    return orOriginal(circle, RegionShape::circle(centre, double(radius)));
+}
+
+RegionShape vertexMoved(const RegionShape &polygon, int vertex, QPoint pixel, QSize picture)
+{
+    if (!isPolygon(polygon) || vertex < 0 || vertex >= int(polygon.points().size()))
+        return polygon;
+    std::vector<QPointF> vertices = roundedVertices(polygon);
+    vertices[std::size_t(vertex)] = withinPicture(pixel, picture);
+    return orOriginal(polygon, RegionShape::polygon(std::move(vertices)));
+}
+
+RegionShape vertexInserted(const RegionShape &polygon, int edge, QPoint pixel, QSize picture)
+{
+    if (!isPolygon(polygon) || edge < 0 || edge >= int(polygon.points().size()))
+        return polygon;
+    std::vector<QPointF> vertices = roundedVertices(polygon);
+    vertices.insert(vertices.begin() + edge + 1, QPointF(withinPicture(pixel, picture)));
+    return RegionShape::polygon(std::move(vertices));
+}
+
+RegionShape vertexRemoved(const RegionShape &polygon, int vertex)
+{
+    if (!isPolygon(polygon) || polygon.points().size() <= 3 || vertex < 0 ||
+        vertex >= int(polygon.points().size()))
+        return polygon;
+    std::vector<QPointF> vertices = roundedVertices(polygon);
+    vertices.erase(vertices.begin() + vertex);
+    return RegionShape::polygon(std::move(vertices));
 }
 
 } // namespace RegionReshape

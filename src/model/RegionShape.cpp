@@ -13,6 +13,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -84,6 +85,30 @@ std::optional<RegionShape> RegionShape::fromCoords(const QString &keyword, const
     QStringList texts;
     for (const Coordinate &number : numbers)
         texts.append(numberText(number.value));
+    shape.m_coords = texts.join(QLatin1Char(','));
+    return shape;
+}
+
+RegionShape RegionShape::circle(QPointF centre, double radius)
+{
+    RegionShape shape;
+    shape.m_kind = Kind::Circle;
+    shape.m_points.push_back(centre);
+    shape.m_radius = radius;
+    shape.m_coords =
+        QStringList{numberText(centre.x()), numberText(centre.y()), numberText(radius)}.join(
+            QLatin1Char(','));
+    return shape;
+}
+
+RegionShape RegionShape::polygon(std::vector<QPointF> vertices)
+{
+    RegionShape shape;
+    shape.m_kind = Kind::Polygon;
+    shape.m_points = std::move(vertices);
+    QStringList texts;
+    for (const QPointF vertex : shape.m_points)
+        texts << numberText(vertex.x()) << numberText(vertex.y());
     shape.m_coords = texts.join(QLatin1Char(','));
     return shape;
 }

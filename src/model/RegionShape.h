@@ -36,6 +36,11 @@ public:
     // nothing where a browser draws no shape of it (too few numbers, a radius that is not
     // positive), or for any other keyword.
     static std::optional<RegionShape> fromCoords(const QString &keyword, const QString &coords);
+    // A circle or polygon with its COORDS text written from the numbers, as browsers read them
+    // back. A radius that is not positive or fewer than three vertices make a shape no browser
+    // draws: the callers give none.
+    static RegionShape circle(QPointF centre, double radius);
+    static RegionShape polygon(std::vector<QPointF> vertices);
 
     Kind kind() const { return m_kind; }
     // "rect", "circle" or "poly", the keyword of the HTML shape attribute.

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/MapPropertiesDialog.h"
+#include "dialogs/RegionPropertiesDialog.h"
 #include "dialogs/frmHTML.h"
 #include "dialogs/frmSettings.h"
 #include "model/modGlobals.h"
@@ -14,8 +15,61 @@
 #include <QScreen>
 #include <QTest>
 
+#include <QDialogButtonBox>
+
 #include <algorithm>
 #include <memory>
+
+namespace {
+
+// A region's outline as the rows write it: "corners x1,y1,x2,y2" for a rectangle's corners in
+// click order, "circle 50,60,10" or "poly 10,10,50,10,30,40"; "" for none.
+RegionOutline outlineOf(const QString &text)
+{
+    const QString keyword = text.section(QLatin1Char(' '), 0, 0);
+    const QString numbers = text.section(QLatin1Char(' '), 1);
+    if (keyword == QLatin1String("corners")) {
+        const QStringList n = numbers.split(QLatin1Char(','));
+        return ClickedCorners{QPoint(n[0].toInt(), n[1].toInt()),
+                              QPoint(n[2].toInt(), n[3].toInt())};
+    }
+    return *RegionShape::fromCoords(keyword, numbers);
+}
+
+QString textOf(const std::optional<RegionOutline> &outline)
+{
+    if (!outline)
+        return QString();
+    if (const auto *corners = std::get_if<ClickedCorners>(&*outline))
+        return QStringLiteral("corners %1,%2,%3,%4")
+            .arg(corners->first.x())
+            .arg(corners->first.y())
+            .arg(corners->second.x())
+            .arg(corners->second.y());
+    const RegionShape &shape = std::get<RegionShape>(*outline);
+    return shape.keyword() + QLatin1Char(' ') + shape.coordsText();
+}
+
+// The letters a window's captions mark as access keys, lower case, in alphabetical order: a
+// letter twice is a clash.
+QString accessKeys(const QWidget &window)
+{
+    QStringList captions;
+    for (const QLabel *label : window.findChildren<QLabel *>())
+        captions << label->text();
+    for (const QAbstractButton *button : window.findChildren<QAbstractButton *>())
+        captions << button->text();
+    QString keys;
+    for (const QString &caption : captions) {
+        const qsizetype mark = caption.indexOf(QLatin1Char('&'));
+        if (mark >= 0 && mark + 1 < caption.size())
+            keys += caption.at(mark + 1).toLower();
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+} // namespace
 
 class TestDialogs : public QObject
 {
@@ -42,6 +96,10 @@ private Q_SLOTS:
     void mapPropertiesName_data();
     void mapPropertiesName();
     void mapPropertiesEscKeepsNothing();
+    void regionPropertiesShowTheOutline_data();
+    void regionPropertiesShowTheOutline();
+    void regionPropertiesTypedCoordinates_data();
+    void regionPropertiesTypedCoordinates();
 };
 
 void TestDialogs::settingsAsDesigned_data()
@@ -492,6 +550,186 @@ void TestDialogs::mapPropertiesEscKeepsNothing()
     QTest::keyClick(alt, Qt::Key_Escape);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+void TestDialogs::regionPropertiesShowTheOutline_data()
+{
+    QTest::addColumn<QString>("outline");
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QString>("coords");
+
+    QTest::newRow("rectangle marked from its lower-right corner") << "corners 110,80,10,20"
+                                                                  << "Rectangle"
+                                                                  << "110,80,10,20";
+    QTest::newRow("circle with the numbers a page gave") << "circle 50.5,60,10"
+                                                         << "Circle"
+                                                         << "50.5,60,10";
+    QTest::newRow("polygon") << "poly 10,10,50,10,30,40"
+                             << "Polygon"
+                             << "10,10,50,10,30,40";
+}
+
+// The shape and coordinates come after the texts and before the buttons, each with its name, a
+// caption with an access key of its own and a place in the focus chain after the title.
+void TestDialogs::regionPropertiesShowTheOutline()
+{
+    QFETCH(QString, outline);
+    QFETCH(QString, shape);
+    QFETCH(QString, coords);
+    FakeSystemServices services;
+
+    RegionPropertiesDialog plain(2, {"a.htm", "_top", "Hall", ""}, services);
+    QVERIFY(!plain.findChild<QLineEdit *>(QStringLiteral("txtCoords")));
+    QVERIFY(!plain.findChild<QLineEdit *>(QStringLiteral("txtShape")));
+    QCOMPARE(textOf(plain.outline()), QString());
+    QCOMPARE(accessKeys(plain), QString("aciotu"));
+
+    RegionPropertiesDialog dialog(2, {"a.htm", "_top", "Hall", ""}, services);
+    dialog.showOutline(outlineOf(outline), QSize(200, 150));
+    const QList<QStringList> fields{{"txtShape", "&Shape", "Shape", shape},
+                                    {"txtCoords", "Coor&dinates", "Coordinates", coords}};
+    const QList<QLabel *> labels = dialog.findChildren<QLabel *>();
+    for (const QStringList &field : fields) {
+        auto *edit = dialog.findChild<QLineEdit *>(field.at(0));
+        QVERIFY2(edit, qPrintable(field.at(0)));
+        QCOMPARE(edit->accessibleName(), field.at(2));
+        QCOMPARE(edit->text(), field.at(3));
+        const auto label = std::find_if(labels.cbegin(), labels.cend(),
+                                        [&](QLabel *l) { return l->buddy() == edit; });
+        QVERIFY2(label != labels.cend(), qPrintable(field.at(0)));
+        QCOMPARE((*label)->text(), field.at(1));
+    }
+    QVERIFY(dialog.findChild<QLineEdit *>(QStringLiteral("txtShape"))->isReadOnly());
+    QCOMPARE(accessKeys(dialog), QString("acdiostu"));
+    QVERIFY(!dialog.findChild<QLabel *>(QStringLiteral("lblCoordsError"))->isVisibleTo(&dialog));
+
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.findChild<QLineEdit *>(QStringLiteral("txtTitle"))->setFocus();
+    QStringList chain;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        chain << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(chain, (QStringList{"txtShape", "txtCoords", QString()}));
+    QCOMPARE(QApplication::focusWidget(),
+             dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok));
+    // Left as shown, the coordinates give no outline: the region keeps its numbers.
+    dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(textOf(dialog.outline()), QString());
+}
+
+void TestDialogs::regionPropertiesTypedCoordinates_data()
+{
+    QTest::addColumn<QString>("outline");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("error");
+
+    // Every row's picture is 200 x 150 pixels: x 0..199, y 0..149.
+    const QString rectangle = QStringLiteral("corners 10,20,110,80");
+    const QString circle = QStringLiteral("circle 50,60,10");
+    const QString triangle = QStringLiteral("poly 10,10,50,10,30,40");
+    const QString notWhole =
+        QStringLiteral("The coordinates are whole numbers of pixels, separated by commas.");
+    const QString rectangleNumbers = QStringLiteral("A rectangle takes 4 numbers: x1,y1,x2,y2.");
+    const QString circleNumbers = QStringLiteral("A circle takes 3 numbers: x,y,radius.");
+    const QString polygonNumbers = QStringLiteral(
+        "A polygon takes an x and a y for each of at least 3 vertices: x1,y1,x2,y2,x3,y3...");
+    const QString outside =
+        QStringLiteral("The region must lie within the picture: x from 0 to 199, y from 0 to 149.");
+
+    QTest::newRow("rectangle's corners in a new order") << rectangle << "110,80,5,6"
+                                                        << "corners 110,80,5,6"
+                                                        << "";
+    QTest::newRow("spaces between the numbers") << rectangle << " 110, 80 ,5 6 "
+                                                << "corners 110,80,5,6"
+                                                << "";
+    QTest::newRow("rectangle filling the picture") << rectangle << "0,0,199,149"
+                                                   << "corners 0,0,199,149"
+                                                   << "";
+    QTest::newRow("circle") << circle << "70,70,20"
+                            << "circle 70,70,20"
+                            << "";
+    QTest::newRow("circle reaching the top and bottom edges") << circle << "99,74,74"
+                                                              << "circle 99,74,74"
+                                                              << "";
+    QTest::newRow("polygon") << triangle << "0,0,199,0,199,149,0,149"
+                             << "poly 0,0,199,0,199,149,0,149"
+                             << "";
+    QTest::newRow("left as shown, fractional numbers and all") << "circle 50.5,60,10"
+                                                               << "50.5,60,10"
+                                                               << ""
+                                                               << "";
+    QTest::newRow("rectangle of 3 numbers") << rectangle << "1,2,3"
+                                            << "" << rectangleNumbers;
+    QTest::newRow("rectangle of 5 numbers") << rectangle << "1,2,3,4,5"
+                                            << "" << rectangleNumbers;
+    QTest::newRow("nothing typed") << rectangle << ""
+                                   << "" << rectangleNumbers;
+    QTest::newRow("a word") << rectangle << "10,20,end,80"
+                            << "" << notWhole;
+    QTest::newRow("a fraction typed") << circle << "50.5,60,10"
+                                      << "" << notWhole;
+    QTest::newRow("circle of radius 0") << circle << "50,60,0"
+                                        << ""
+                                        << "A circle's radius is at least 1.";
+    QTest::newRow("circle of 4 numbers") << circle << "50,60,10,5"
+                                         << "" << circleNumbers;
+    QTest::newRow("polygon of 2 vertices") << triangle << "0,0,10,10"
+                                           << "" << polygonNumbers;
+    QTest::newRow("polygon with a lone number at the end") << triangle << "0,0,10,0,10,10,5"
+                                                           << "" << polygonNumbers;
+    QTest::newRow("rectangle past the right edge") << rectangle << "10,20,200,80"
+                                                   << "" << outside;
+    QTest::newRow("rectangle above the top") << rectangle << "10,-1,110,80"
+                                             << "" << outside;
+    QTest::newRow("circle past the top, 5 from it with a radius of 10") << circle << "50,5,10"
+                                                                        << "" << outside;
+    QTest::newRow("circle past the bottom") << circle << "50,140,10"
+                                            << "" << outside;
+    QTest::newRow("polygon with a vertex left of the picture") << triangle << "0,0,10,0,-1,10"
+                                                               << "" << outside;
+}
+
+// OK takes well-formed coordinates within the picture; anything else keeps the window open with
+// the text as typed and says why beside it.
+void TestDialogs::regionPropertiesTypedCoordinates()
+{
+    QFETCH(QString, outline);
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    QFETCH(QString, error);
+    FakeSystemServices services;
+    RegionPropertiesDialog dialog(1, {"a.htm", "_top", "", ""}, services);
+    dialog.showOutline(outlineOf(outline), QSize(200, 150));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *coords = dialog.findChild<QLineEdit *>(QStringLiteral("txtCoords"));
+    const QString shown = coords->text();
+    coords->setText(typed);
+    auto *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+    ok->click();
+    auto *message = dialog.findChild<QLabel *>(QStringLiteral("lblCoordsError"));
+    if (error.isEmpty()) {
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(textOf(dialog.outline()), result);
+        return;
+    }
+    QVERIFY(dialog.isVisible());
+    QVERIFY(message->isVisible());
+    QCOMPARE(message->text(), error);
+    QCOMPARE(coords->accessibleDescription(), error);
+    QCOMPARE(coords->text(), typed);
+    QCOMPARE(QApplication::focusWidget(), coords);
+    QCOMPARE(textOf(dialog.outline()), QString());
+    // Put back as shown, the coordinates go through.
+    coords->setText(shown);
+    ok->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(textOf(dialog.outline()), QString());
 }
 
 QTEST_MAIN(TestDialogs)

@@ -1104,7 +1104,8 @@ void TestFrmMain::addedDialogsGiveEveryControlAnAccessKey_data()
     QTest::addColumn<QStringList>("unlabelled"); // controls reached by Tab alone
 
     QTest::newRow("Region Properties")
-        << "properties" << QStringList{"Alt text", "Cancel", "OK", "Target", "Title", "URL"}
+        << "properties"
+        << QStringList{"Alt text", "Cancel", "Coordinates", "OK", "Shape", "Target", "Title", "URL"}
         << QStringList{};
     // The unit is chosen beside the width, under the width's label.
     QTest::newRow("Rescaled Copy")

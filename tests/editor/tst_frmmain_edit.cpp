@@ -8,6 +8,7 @@
 #include "editor/PictureViewport.h"
 #include "editor/frmMain.h"
 #include "model/ImageMapHtml.h"
+#include "model/RegionShape.h"
 #include "model/modGlobals.h"
 #include "platform/FakeSystemServices.h"
 #include "support/AccessKeys.h"
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void commandsOnTheSelectedRegion_data();
     void commandsOnTheSelectedRegion();
     void propertiesEditAltAndTitle();
+    void propertiesTypeTheCoordinates_data();
+    void propertiesTypeTheCoordinates();
     void mapPropertiesAreOneStep();
     void doubleClickOpensTheSelectedRegionsProperties();
     void cancelMarkingDropsTheRegionBeingMarked();
@@ -361,6 +364,88 @@ void TestFrmMainEdit::propertiesEditAltAndTitle()
     QCOMPARE(m_window->document().properties(1),
              (RegionProperties{QString(), QString(), "Lobby", QString()}));
     QVERIFY(m_window->document().globals().Regions(1, RegionTable::Url).isEmpty());
+}
+
+void TestFrmMainEdit::propertiesTypeTheCoordinates_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QString>("coords");
+    QTest::addColumn<QString>("outside");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("area");
+
+    // The picture is 200 x 150 pixels.
+    QTest::newRow("rectangle, its corners in a new order")
+        << ""
+        << "10,20,110,80"
+        << "0,0,200,10"
+        << "110,80,5,6"
+        << "<AREA SHAPE=\"RECT\" COORDS=\"110,80,5,6\" HREF=\"a.htm\" TARGET=\"_top\" "
+           "ALT=\"Hall\">";
+    QTest::newRow("circle read with a fraction")
+        << "circle"
+        << "50.5,60,10"
+        << "195,70,10"
+        << "70,70,20"
+        << "<AREA SHAPE=\"CIRCLE\" COORDS=\"70,70,20\" HREF=\"a.htm\" TARGET=\"_top\" "
+           "ALT=\"Hall\">";
+}
+
+// Region Properties shows the region's shape and coordinates; typed ones within the picture go
+// to the map with the texts in one step, and coordinates beyond it keep the window open.
+void TestFrmMainEdit::propertiesTypeTheCoordinates()
+{
+    QFETCH(QString, shape);
+    QFETCH(QString, coords);
+    QFETCH(QString, outside);
+    QFETCH(QString, typed);
+    QFETCH(QString, area);
+    loadPicture(QStringLiteral("plan.png"), QSize(200, 150));
+    if (shape.isEmpty()) {
+        markRegion(QPoint(10, 20), QPoint(110, 80), QStringLiteral("a.htm"));
+    } else {
+        RegionTable::Row cells;
+        RegionShape::fromCoords(shape, coords)->writeTo(cells);
+        cells[RegionTable::Url] = RegionCell::fromText(QStringLiteral("a.htm"));
+        cells[RegionTable::TargetFrame] = RegionCell::fromText(QStringLiteral("_top"));
+        m_window->document().pasteRegions({cells}, {});
+    }
+    const QString before = m_globals->Regions(1, RegionTable::Coords).toText();
+    m_window->document().selectRegion(1);
+
+    QString shown;
+    QString refusal;
+    whenModal<RegionPropertiesDialog>([&](RegionPropertiesDialog *dialog) {
+        QVERIFY(dialog);
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("txtCoords"));
+        if (!edit) {
+            dialog->reject();
+            QFAIL("no coordinates to type");
+        }
+        shown = edit->text();
+        auto *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        edit->setText(outside);
+        ok->click();
+        if (dialog->isVisible())
+            refusal = dialog->findChild<QLabel *>(QStringLiteral("lblCoordsError"))->text();
+        edit->setText(typed);
+        dialog->findChild<QLineEdit *>(QStringLiteral("txtAlt"))->setText(QStringLiteral("Hall"));
+        ok->click();
+    });
+    action("mnuRegionProperties")->trigger();
+    QCOMPARE(shown, coords);
+    QCOMPARE(refusal, QString("The region must lie within the picture: x from 0 to 199, y from 0 "
+                              "to 149."));
+    QCOMPARE(composeImageMapHtml(QStringLiteral("m"), m_window->fileTitle(), *m_globals)
+                 .section(QStringLiteral("\r\n"), 1, 1),
+             area);
+    QCOMPARE(AccessKeys::shown(action("mnuUndo")->text()), QString("Undo Edit Region 1"));
+
+    action("mnuUndo")->trigger();
+    QCOMPARE(m_window->document().properties(1).alt, QString());
+    QCOMPARE(m_globals->Regions(1, RegionTable::Coords).toText(), before);
+    if (shape.isEmpty())
+        QCOMPARE(coordinates(), QStringList{"10,20,110,80 a.htm"});
 }
 
 void TestFrmMainEdit::mapPropertiesAreOneStep()

@@ -46,7 +46,62 @@ QStringList describeAll(const modGlobals &globals)
     return rows;
 }
 
+// A region of any shape as the shape tests write it: "circle 50,60,10 url target alt title",
+// "rect x1,y1,x2,y2 ..." for a rectangle's corner cells in the order they stand.
+QStringList describeOutlines(const modGlobals &globals)
+{
+    QStringList rows;
+    const RegionTable &t = globals.Regions;
+    for (int row = 1; row <= globals.RegionCount; ++row) {
+        const QString keyword = t(row, RegionTable::Shape).toText();
+        const QString corners = describe(globals, row);
+        rows << (keyword.isEmpty() ? QStringLiteral("rect ") + corners
+                                   : QStringLiteral("%1 %2 %3")
+                                         .arg(keyword, t(row, RegionTable::Coords).toText(),
+                                              corners.section(QLatin1Char(' '), 1)));
+    }
+    return rows;
+}
+
+// A circle or polygon as "circle 50,60,10", or "corners x1,y1,x2,y2" for a rectangle's corners.
+RegionOutline outlineOf(const QString &text)
+{
+    const QString keyword = text.section(QLatin1Char(' '), 0, 0);
+    const QString numbers = text.section(QLatin1Char(' '), 1);
+    if (keyword == QLatin1String("corners")) {
+        const QStringList n = numbers.split(QLatin1Char(','));
+        return ClickedCorners{QPoint(n[0].toInt(), n[1].toInt()),
+                              QPoint(n[2].toInt(), n[3].toInt())};
+    }
+    return *RegionShape::fromCoords(keyword, numbers);
+}
+
+// Region 1 a circle and region 2 a polygon, with numbers as a page may give them, and region 3
+// a rectangle marked from its upper-left corner, pasted in one step.
+const QStringList ShapesPasted{"circle 50.5,60,10 c.htm - - -",
+                               "poly 0,0,20,0,20,20.25,0,20 p.htm - - -",
+                               "rect 10,20,110,80 r.htm - - -"};
+
+void pasteShapes(MapDocument &document)
+{
+    QList<RegionTable::Row> rows;
+    for (const QString &text : ShapesPasted) {
+        const QStringList words = text.split(QLatin1Char(' '));
+        RegionTable::Row cells;
+        if (words[0] == QLatin1String("rect"))
+            RegionShape::rectangle(QRect(QPoint(10, 20), QPoint(110, 80))).writeTo(cells);
+        else
+            RegionShape::fromCoords(words[0], words[1])->writeTo(cells);
+        cells[RegionTable::Url] = RegionCell::fromText(words[2]);
+        rows << cells;
+    }
+    QCOMPARE(document.pasteRegions(rows, {}), 0);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(ShapeChange)
+Q_DECLARE_METATYPE(RegionProperties)
 
 class TestMapDocument : public QObject
 {
@@ -60,6 +115,11 @@ private Q_SLOTS:
     void regionAtAPixel_data();
     void regionAtAPixel();
     void shapesGoThroughTheStepsWhole();
+    void shapeChangesAreOneStepEach_data();
+    void shapeChangesAreOneStepEach();
+    void propertiesWithTheOutlineAreOneStep_data();
+    void propertiesWithTheOutlineAreOneStep();
+    void outlineOfEachRegion();
     void undoingALoadShowsTheOldPictureAgain();
     void fullMapTakesNoMorePastedRegions();
     void keptAreasFollowTheSteps();
@@ -287,6 +347,144 @@ void TestMapDocument::shapesGoThroughTheStepsWhole()
     check(1);
     m_document->undo();
     check(2);
+}
+
+void TestMapDocument::shapeChangesAreOneStepEach_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<ShapeChange>("change");
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("undoText");
+
+    const QString circle = ShapesPasted[0];
+    const QString polygon = ShapesPasted[1];
+    const QString rectangle = ShapesPasted[2];
+    QTest::newRow("circle moved") << 1 << ShapeChange::Move << "circle 60,61,10"
+                                  << QStringList{"circle 60,61,10 c.htm - - -", polygon, rectangle}
+                                  << "Move Region 1";
+    QTest::newRow("circle resized")
+        << 1 << ShapeChange::Resize << "circle 51,60,12"
+        << QStringList{"circle 51,60,12 c.htm - - -", polygon, rectangle} << "Resize Region 1";
+    QTest::newRow("polygon moved")
+        << 2 << ShapeChange::Move << "poly 5,0,25,0,25,20,5,20"
+        << QStringList{circle, "poly 5,0,25,0,25,20,5,20 p.htm - - -", rectangle}
+        << "Move Region 2";
+    QTest::newRow("vertex moved") << 2 << ShapeChange::MoveVertex << "poly 0,0,30,0,20,20,0,20"
+                                  << QStringList{circle, "poly 0,0,30,0,20,20,0,20 p.htm - - -",
+                                                 rectangle}
+                                  << "Move Vertex of Region 2";
+    QTest::newRow("vertex added") << 2 << ShapeChange::AddVertex << "poly 0,0,10,-5,20,0,20,20,0,20"
+                                  << QStringList{circle,
+                                                 "poly 0,0,10,-5,20,0,20,20,0,20 p.htm - - -",
+                                                 rectangle}
+                                  << "Add Vertex to Region 2";
+    QTest::newRow("vertex deleted")
+        << 2 << ShapeChange::DeleteVertex << "poly 0,0,20,20,0,20"
+        << QStringList{circle, "poly 0,0,20,20,0,20 p.htm - - -", rectangle}
+        << "Delete Vertex of Region 2";
+    QTest::newRow("the outline it has is no step")
+        << 1 << ShapeChange::Move << "circle 50.5,60,10" << ShapesPasted << "Paste Map";
+    QTest::newRow("no region 4") << 4 << ShapeChange::Move << "circle 1,1,1" << ShapesPasted
+                                 << "Paste Map";
+}
+
+// Each change of a circle or polygon is one step that leaves the region's texts alone, and
+// its undo gives back the numbers exactly as they were read.
+void TestMapDocument::shapeChangesAreOneStepEach()
+{
+    QFETCH(int, row);
+    QFETCH(ShapeChange, change);
+    QFETCH(QString, shape);
+    QFETCH(QStringList, after);
+    QFETCH(QString, undoText);
+    pasteShapes(*m_document);
+    const int steps = m_document->undoStack()->count();
+
+    m_document->reshapeRegion(row, std::get<RegionShape>(outlineOf(shape)), change);
+    QCOMPARE(describeOutlines(*m_globals), after);
+    QCOMPARE(m_document->undoStack()->undoText(), undoText);
+    if (after == ShapesPasted) {
+        QCOMPARE(m_document->undoStack()->count(), steps);
+        return;
+    }
+    QCOMPARE(m_document->undoStack()->count(), steps + 1);
+    QCOMPARE(m_document->selectedRegion(), row);
+    m_document->undo();
+    QCOMPARE(describeOutlines(*m_globals), ShapesPasted);
+    m_document->redo();
+    QCOMPARE(describeOutlines(*m_globals), after);
+}
+
+void TestMapDocument::propertiesWithTheOutlineAreOneStep_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<RegionProperties>("properties");
+    QTest::addColumn<QString>("outline");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("undoText");
+
+    const QString circle = ShapesPasted[0];
+    const QString polygon = ShapesPasted[1];
+    const QString rectangle = ShapesPasted[2];
+    QTest::newRow("texts and a circle")
+        << 1 << RegionProperties{"d.htm", "_top", "Dome", ""} << "circle 70,70,5"
+        << QStringList{"circle 70,70,5 d.htm _top Dome -", polygon, rectangle} << "Edit Region 1";
+    QTest::newRow("a polygon alone")
+        << 2 << RegionProperties{"p.htm", "", "", ""} << "poly 1,1,9,1,5,9"
+        << QStringList{circle, "poly 1,1,9,1,5,9 p.htm - - -", rectangle} << "Edit Region 2";
+    QTest::newRow("rectangle's corners in the order given")
+        << 3 << RegionProperties{"r.htm", "", "", "Room"} << "corners 110,80,5,6"
+        << QStringList{circle, polygon, "rect 110,80,5,6 r.htm - - Room"} << "Edit Region 3";
+    QTest::newRow("no outline leaves the numbers exactly")
+        << 1 << RegionProperties{"e.htm", "", "", ""} << ""
+        << QStringList{"circle 50.5,60,10 e.htm - - -", polygon, rectangle} << "Edit Region 1";
+    QTest::newRow("nothing changed is no step")
+        << 2 << RegionProperties{"p.htm", "", "", ""} << "poly 0,0,20,0,20,20.25,0,20"
+        << ShapesPasted << "Paste Map";
+}
+
+void TestMapDocument::propertiesWithTheOutlineAreOneStep()
+{
+    QFETCH(int, row);
+    QFETCH(RegionProperties, properties);
+    QFETCH(QString, outline);
+    QFETCH(QStringList, after);
+    QFETCH(QString, undoText);
+    pasteShapes(*m_document);
+
+    m_document->setProperties(row, properties,
+                              outline.isEmpty() ? std::nullopt
+                                                : std::optional<RegionOutline>(outlineOf(outline)));
+    QCOMPARE(describeOutlines(*m_globals), after);
+    QCOMPARE(m_document->undoStack()->undoText(), undoText);
+    m_document->undo();
+    if (after != ShapesPasted)
+        QCOMPARE(describeOutlines(*m_globals), ShapesPasted);
+}
+
+// Region Properties shows a rectangle's corners in the order they were clicked and a circle's or
+// polygon's numbers as they were read.
+void TestMapDocument::outlineOfEachRegion()
+{
+    pasteShapes(*m_document);
+    act(QStringLiteral("mark 90,70 40,30"));
+    QStringList outlines;
+    for (int row = 1; row <= m_document->regionCount(); ++row) {
+        const RegionOutline outline = m_document->outline(row);
+        if (const auto *corners = std::get_if<ClickedCorners>(&outline)) {
+            outlines << QStringLiteral("corners %1,%2,%3,%4")
+                            .arg(corners->first.x())
+                            .arg(corners->first.y())
+                            .arg(corners->second.x())
+                            .arg(corners->second.y());
+        } else {
+            const RegionShape &shape = std::get<RegionShape>(outline);
+            outlines << shape.keyword() + QLatin1Char(' ') + shape.coordsText();
+        }
+    }
+    QCOMPARE(outlines, (QStringList{"circle 50.5,60,10", "poly 0,0,20,0,20,20.25,0,20",
+                                    "corners 10,20,110,80", "corners 90,70,40,30"}));
 }
 
 void TestMapDocument::regionAtAPixel_data()
