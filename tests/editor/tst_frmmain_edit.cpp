@@ -38,6 +38,7 @@ private Q_SLOTS:
     void cleanup();
     void menuItemsAndKeys_data();
     void menuItemsAndKeys();
+    void noTwoCommandsShareAKey();
     void markingIsOneStep();
     void commandsOnTheSelectedRegion_data();
     void commandsOnTheSelectedRegion();
@@ -206,6 +207,14 @@ void TestFrmMainEdit::menuItemsAndKeys_data()
                               << "mnuTools"
                               << "Get HTML code (Vedo sorgente .HTML)"
                               << "Ctrl+G";
+    QTest::newRow("New Circle") << "mnuNewCircle"
+                                << "mnuTools"
+                                << "New Circle"
+                                << "Ctrl+Shift+C";
+    QTest::newRow("New Polygon") << "mnuNewPolygon"
+                                 << "mnuTools"
+                                 << "New Polygon"
+                                 << "Ctrl+Shift+P";
     QTest::newRow("Help") << "mnuHelp"
                           << ""
                           << "Aiuto-Help"
@@ -228,6 +237,22 @@ void TestFrmMainEdit::menuItemsAndKeys()
     QCOMPARE(shortcuts.join(QLatin1String(", ")), keys);
     if (!menu.isEmpty())
         QVERIFY(m_window->findChild<QMenu *>(menu)->actions().contains(found));
+}
+
+// A key that two commands of the window answer to does neither: Qt calls it ambiguous.
+void TestFrmMainEdit::noTwoCommandsShareAKey()
+{
+    QMap<QString, QString> owners;
+    for (const QAction *found : m_window->findChildren<QAction *>()) {
+        for (const QKeySequence &shortcut : found->shortcuts()) {
+            const QString key = shortcut.toString();
+            QVERIFY2(!owners.contains(key), qPrintable(key + QLatin1String(": ") + owners[key] +
+                                                       QLatin1String(", ") + found->objectName()));
+            owners.insert(key, found->objectName());
+        }
+    }
+    QCOMPARE(owners.value("Ctrl+Shift+C"), QString("mnuNewCircle"));
+    QCOMPARE(owners.value("Ctrl+Shift+P"), QString("mnuNewPolygon"));
 }
 
 void TestFrmMainEdit::markingIsOneStep()
