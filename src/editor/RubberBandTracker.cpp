@@ -9,6 +9,7 @@
 #include <QLabel>
 
 #include <cmath>
+#include <utility>
 
 RubberBandTracker::RubberBandTracker(modGlobals &globals, const RegionCapture &capture,
                                      PictureSurface &surface, QLabel &readout, QObject *parent)
@@ -36,6 +37,10 @@ void RubberBandTracker::follow(QPoint pixel)
 
 void RubberBandTracker::placedChanged()
 {
+    // A point is placed where the pointer presses, whether or not a movement came first.
+    if (const std::size_t count = std::exchange(m_placedCount, m_capture.placed().size());
+        m_capture.placed().size() > count)
+        m_pointer = m_capture.placed().back();
     if (!m_capture.DrawRegion() || m_capture.placed().empty())
         return;
     // No movement: the pen keeps its colour.

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPoint>
 
+#include <cstddef>
 #include <optional>
 
 struct modGlobals;
@@ -41,4 +42,6 @@ private:
     PictureSurface &m_surface;
     QLabel &m_readout;
     std::optional<QPoint> m_pointer;
+    // How many points the capture had placed when last heard from.
+    std::size_t m_placedCount = 0;
 };

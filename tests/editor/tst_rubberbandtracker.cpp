@@ -254,6 +254,12 @@ void TestRubberBandTracker::shapeBandsFollowThePointer_data()
     QTest::newRow("polygon: a vertex shows at its press")
         << polygon << QList<B>{pressAt(10, 10), moveTo(60, 10), pressAt(60, 10)} << ""
         << QStringList{"10,10", "60,10"} << QPoint(60, 10) << "(60,10) - (60,10), 2 vertices";
+    QTest::newRow("polygon: a vertex shows where it was pressed, wherever the pointer last moved")
+        << polygon << QList<B>{pressAt(10, 10), moveTo(30, 20), pressAt(60, 10)} << ""
+        << QStringList{"10,10", "60,10"} << QPoint(60, 10) << "(60,10) - (60,10), 2 vertices";
+    QTest::newRow("circle shows at its centre's press, wherever the pointer last moved")
+        << circle << QList<B>{moveTo(70, 30), pressAt(40, 30)} << "40,30,0" << QStringList{}
+        << NoPointer << "(40,30) r 0";
     QTest::newRow("polygon: Backspace shows the outline without its last vertex")
         << polygon
         << QList<B>{pressAt(10, 10), pressAt(60, 10), pressAt(60, 40), moveTo(30, 50),
