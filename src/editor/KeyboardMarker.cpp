@@ -63,6 +63,10 @@ bool KeyboardMarker::takesKey(int key, Qt::KeyboardModifiers modifiers) const
         return false;
     if (arrowDirection(key))
         return plain(modifiers) == Qt::NoModifier || plain(modifiers) == Qt::ShiftModifier;
+    // Backspace takes back a circle's centre or a polygon's vertex; a rectangle's corner stays.
+    if (key == Qt::Key_Backspace)
+        return plain(modifiers) == Qt::NoModifier && m_capture.DrawRegion() &&
+               m_capture.kind() != RegionShape::Kind::Rectangle;
     return isPlacingKey(key) && plain(modifiers) == Qt::NoModifier;
 }
 
@@ -70,6 +74,16 @@ bool KeyboardMarker::keyPress(int key, Qt::KeyboardModifiers modifiers)
 {
     if (!takesKey(key, modifiers))
         return false;
+    if (key == Qt::Key_Backspace) {
+        takeBack();
+        return true;
+    }
+    // Enter closes a polygon, mouse-drawn or not; Space places its vertices.
+    if (isPlacingKey(key) && key != Qt::Key_Space &&
+        m_capture.kind() == RegionShape::Kind::Polygon) {
+        m_capture.closePolygon();
+        return true;
+    }
     if (isPlacingKey(key)) {
         place();
         return true;
@@ -106,6 +120,18 @@ void KeyboardMarker::place()
         moveTo(pixel);
 }
 
+void KeyboardMarker::takeBack()
+{
+    const std::optional<QPoint> crosshair = m_surface.crosshair();
+    m_capture.takeBack();
+    // With nothing placed any more capture is armed again, and the crosshair stays where the
+    // user was working rather than going with the last vertex.
+    if (crosshair && !m_capture.DrawRegion())
+        moveTo(*crosshair);
+    else
+        describe();
+}
+
 void KeyboardMarker::describe()
 {
     const std::optional<QPoint> pixel = m_surface.crosshair();
@@ -115,8 +141,23 @@ void KeyboardMarker::describe()
     }
     QString text = tr("Crosshair at %1").arg(DrawingFeedback::pointReadout(*pixel));
     if (m_capture.DrawRegion()) {
-        const QPoint anchor(int(std::lround(m_capture.AnchorX().toSingle())), m_capture.AnchorY());
-        text += tr(", first corner at %1").arg(DrawingFeedback::pointReadout(anchor));
+        const std::vector<QPoint> &placed = m_capture.placed();
+        switch (m_capture.kind()) {
+        case RegionShape::Kind::Circle:
+            text += tr(", centre at %1").arg(DrawingFeedback::pointReadout(placed.front()));
+            break;
+        case RegionShape::Kind::Polygon:
+            text += tr(", vertex %1 at %2")
+                        .arg(placed.size())
+                        .arg(DrawingFeedback::pointReadout(placed.back()));
+            break;
+        case RegionShape::Kind::Rectangle: {
+            const QPoint anchor(int(std::lround(m_capture.AnchorX().toSingle())),
+                                m_capture.AnchorY());
+            text += tr(", first corner at %1").arg(DrawingFeedback::pointReadout(anchor));
+            break;
+        }
+        }
     }
     m_surface.setAccessibleDescription(text);
 }

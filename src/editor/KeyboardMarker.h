@@ -20,7 +20,9 @@ class RubberBandTracker;
 // the picture's centre (width / 2, height / 2, rounded down), and goes when capture ends or is
 // cancelled. Until the first corner the readout shows the crosshair's pixel, "(x,y)"; after it,
 // the band and the readout follow the crosshair as they follow the mouse. The picture's
-// accessible description tells a screen reader where the crosshair stands.
+// accessible description tells a screen reader where the crosshair stands. Circles and polygons
+// are marked alike: Space places a centre, a rim pixel or a vertex, Enter closes a polygon
+// (and places a circle's points as Space does), Backspace takes the last centre or vertex back.
 class KeyboardMarker final : public QObject
 {
     Q_OBJECT
@@ -50,6 +52,7 @@ protected:
 private:
     void moveTo(QPoint pixel);
     void place();
+    void takeBack();
     void describe();
     void captureChanged(RegionCapture::State state);
     // The pointer moved or pressed over a picture pixel.

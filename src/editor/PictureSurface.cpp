@@ -137,6 +137,7 @@ void PictureSurface::setBand(QPoint corner, QPoint opposite, const QColor &pen)
 
 void PictureSurface::clearBand()
 {
+    clearShapeBands();
     if (!m_band)
         return;
     updateFrame({FrameKind::Band, *m_band, m_penColor});
@@ -341,4 +342,32 @@ void PictureSurface::mouseReleaseEvent(QMouseEvent *event)
     Q_EMIT released(pixel);
     if (std::exchange(m_doubleClicked, false))
         Q_EMIT doubleClicked(pixel);
+}
+
+// Bands of circles and polygons
+
+void PictureSurface::setShapeBand(const RegionShape &shape, const QColor &pen)
+{
+    m_shapeBand = shape;
+    m_penColor = pen;
+    update();
+}
+
+void PictureSurface::setPolylineBand(const std::vector<QPoint> &vertices,
+                                     std::optional<QPoint> pointer, const QColor &pen)
+{
+    m_polylineVertices = vertices;
+    m_polylinePointer = pointer;
+    m_penColor = pen;
+    update();
+}
+
+void PictureSurface::clearShapeBands()
+{
+    if (!m_shapeBand && m_polylineVertices.empty() && !m_polylinePointer)
+        return;
+    m_shapeBand.reset();
+    m_polylineVertices.clear();
+    m_polylinePointer.reset();
+    update();
 }

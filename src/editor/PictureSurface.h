@@ -7,6 +7,7 @@
 #include "SurfaceFrames.h"
 #include "Zoom.h"
 #include "model/RegionReshape.h"
+#include "model/RegionShape.h"
 
 #include <QColor>
 #include <QImage>
@@ -167,4 +168,23 @@ private:
     QColor m_outlineColor = Qt::black;
     bool m_buttonHeld = false;
     bool m_doubleClicked = false;
+
+    // Bands of circles and polygons
+public:
+    // The circle being marked, in the band's pen colour.
+    void setShapeBand(const RegionShape &shape, const QColor &pen);
+    // The polygon being marked: its open outline through the vertices placed and the segment
+    // from the last of them to the pointer, when the pointer is over the picture.
+    void setPolylineBand(const std::vector<QPoint> &vertices, std::optional<QPoint> pointer,
+                         const QColor &pen);
+    std::optional<RegionShape> shapeBand() const { return m_shapeBand; }
+    std::vector<QPoint> polylineVertices() const { return m_polylineVertices; }
+    std::optional<QPoint> polylinePointer() const { return m_polylinePointer; }
+
+private:
+    void clearShapeBands();
+
+    std::optional<RegionShape> m_shapeBand;
+    std::vector<QPoint> m_polylineVertices;
+    std::optional<QPoint> m_polylinePointer;
 };

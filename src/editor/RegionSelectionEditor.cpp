@@ -77,7 +77,8 @@ void RegionSelectionEditor::press(QPoint pixel)
     // region returns only after its settings are closed, with capture idle again.
     m_pressMarked = m_capture.NewRegionMode();
     if (m_pressMarked) {
-        m_capture.press(QPointF(pixel));
+        // A polygon's first vertex is as easy to hit again as a handle is to grab, at any zoom.
+        m_capture.press(QPointF(pixel), PictureSurface::HandleReach / m_surface.zoom().factor());
         return;
     }
     if (m_drag)
@@ -123,8 +124,13 @@ void RegionSelectionEditor::release(QPoint pixel)
 
 void RegionSelectionEditor::doubleClick(QPoint pixel)
 {
+    // A double click while a polygon is marked closes it.
+    if (m_pressMarked) {
+        m_capture.doubleClick();
+        return;
+    }
     const int selected = m_document.selectedRegion();
-    if (!m_pressMarked && selected > 0 && m_document.regionAt(pixel) == selected)
+    if (selected > 0 && m_document.regionAt(pixel) == selected)
         Q_EMIT propertiesRequested();
 }
 

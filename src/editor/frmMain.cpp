@@ -104,6 +104,7 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     connect(m_document, &MapDocument::selectionChanged, this, &frmMain::dropAnnouncement);
     connect(m_document, &MapDocument::regionsChanged, this, &frmMain::dropAnnouncement);
     connect(&m_capture, &RegionCapture::stateChanged, this, &frmMain::dropAnnouncement);
+    connect(&m_capture, &RegionCapture::refused, this, [this] { m_services.beep(); });
     m_rubberBand = new RubberBandTracker(m_globals, m_capture, *surface(), *m_readout, this);
     m_keyboardMarker = new KeyboardMarker(m_capture, *surface(), *m_rubberBand, *m_readout, this);
     connect(m_keyboardMarker, &KeyboardMarker::crosshairMoved, this,
@@ -172,6 +173,13 @@ void frmMain::createMenus()
             &QAction::triggered, this, &frmMain::getHtml);
     connect(addItem(tools, "mnuAllarga_schermo", QStringLiteral("&Allarga schermo")),
             &QAction::triggered, this, &frmMain::enlargeViewport);
+    tools->addSeparator()->setObjectName(QStringLiteral("mnuToolsLine"));
+    connect(addItem(tools, "mnuNewCircle", tr("New &Circle"),
+                    {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}),
+            &QAction::triggered, this, &frmMain::newCircle);
+    connect(addItem(tools, "mnuNewPolygon", tr("New &Polygon"),
+                    {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}),
+            &QAction::triggered, this, &frmMain::newPolygon);
 
     // Help is a top-level entry without items that acts when clicked.
     QAction *help = menuBar()->addAction(QStringLiteral("Aiuto-&Help"));
@@ -359,12 +367,27 @@ bool frmMain::showPictureFile(const QString &path)
 
 void frmMain::newRegion()
 {
+    startMarking(RegionShape::Kind::Rectangle);
+}
+
+void frmMain::newCircle()
+{
+    startMarking(RegionShape::Kind::Circle);
+}
+
+void frmMain::newPolygon()
+{
+    startMarking(RegionShape::Kind::Polygon);
+}
+
+void frmMain::startMarking(RegionShape::Kind kind)
+{
     // Told before the work rather than after it.
     if (m_document->isFull()) {
         showLimitMessage(tr("Delete a region to make room for another."));
         return;
     }
-    m_capture.arm();
+    m_capture.arm(kind);
     // The arrow keys, Space and Enter mark on the picture only while it has the focus, and
     // whoever chose New Region by Ctrl+R may have no mouse to give it.
     if (surface()->isVisible())

@@ -79,6 +79,8 @@ public:
 public Q_SLOTS:
     void loadPicture();
     void newRegion();
+    void newCircle();
+    void newPolygon();
     void getHtml();
     void enlargeViewport();
     void showHelp();
@@ -96,6 +98,8 @@ private:
     void createViewMenu();
     void layoutInterior();
     void showLimitMessage(const QString &consequence);
+    // New Region, New Circle and New Polygon.
+    void startMarking(RegionShape::Kind kind);
     // Reads a picture and shows it; tells the user why when it cannot, with `failure` first.
     bool showPicture(const QString &fileName, const QString &failure) override;
     void updateCaption();

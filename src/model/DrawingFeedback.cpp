@@ -69,6 +69,18 @@ QString cornerReadout(const RegionCell &anchorX, std::int16_t anchorY, float x, 
            QLatin1Char(')');
 }
 
+QString circleReadout(QPoint centre, int radius)
+{
+    return pointReadout(centre) + QLatin1String(" r ") + QString::number(radius);
+}
+
+QString polygonReadout(QPoint lastVertex, QPoint pointer, int vertices)
+{
+    return pointReadout(lastVertex) + QLatin1String(" - ") + pointReadout(pointer) +
+           QLatin1String(", ") + QString::number(vertices) +
+           (vertices == 1 ? QLatin1String(" vertex") : QLatin1String(" vertices"));
+}
+
 QString pointReadout(QPoint pixel)
 {
     return QLatin1Char('(') + QString::number(pixel.x()) + QLatin1Char(',') +

@@ -32,6 +32,11 @@ QColor blinkColor(std::int16_t step);
 
 // The readout of the band's two corners, e.g. "(10,20) - (110,80)".
 QString cornerReadout(const RegionCell &anchorX, std::int16_t anchorY, float x, float y);
+// The readout of a circle being marked, its centre and radius, e.g. "(40,30) r 12".
+QString circleReadout(QPoint centre, int radius);
+// The readout of a polygon being marked: the segment being drawn, from its last vertex to the
+// pointer, and how many vertices are placed, e.g. "(60,40) - (30,50), 3 vertices".
+QString polygonReadout(QPoint lastVertex, QPoint pointer, int vertices);
 // One picture pixel written as a corner is in the readout, e.g. "(10,20)": where the keyboard's
 // crosshair stands before the first corner is placed.
 QString pointReadout(QPoint pixel);

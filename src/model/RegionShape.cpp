@@ -56,6 +56,29 @@ RegionShape RegionShape::rectangle(const QRect &span)
     return shape;
 }
 
+RegionShape RegionShape::circle(QPoint centre, int radius)
+{
+    RegionShape shape;
+    shape.m_kind = Kind::Circle;
+    shape.m_points.emplace_back(centre);
+    shape.m_radius = radius;
+    shape.m_coords = QStringLiteral("%1,%2,%3").arg(centre.x()).arg(centre.y()).arg(radius);
+    return shape;
+}
+
+RegionShape RegionShape::polygon(std::vector<QPoint> vertices)
+{
+    RegionShape shape;
+    shape.m_kind = Kind::Polygon;
+    QStringList texts;
+    for (const QPoint vertex : vertices) {
+        shape.m_points.emplace_back(vertex);
+        texts << QString::number(vertex.x()) << QString::number(vertex.y());
+    }
+    shape.m_coords = texts.join(QLatin1Char(','));
+    return shape;
+}
+
 std::optional<RegionShape> RegionShape::fromCoords(const QString &keyword, const QString &coords)
 {
     const QByteArray text = coords.toUtf8();

@@ -32,6 +32,11 @@ public:
     static RegionShape ofRow(const RegionTable::Row &cells);
     static RegionShape ofRow(const RegionTable &table, int row);
     static RegionShape rectangle(const QRect &span);
+    // A circle or polygon of whole pixels, as the editor marks them; its COORDS are those
+    // numbers. A radius of 0 or fewer than 3 vertices (one at least) still make a value, so that
+    // a shape half marked can be shown; only whole ones are stored.
+    static RegionShape circle(QPoint centre, int radius);
+    static RegionShape polygon(std::vector<QPoint> vertices);
     // A circle or polygon from its keyword and COORDS text, read as a browser reads them;
     // nothing where a browser draws no shape of it (too few numbers, a radius that is not
     // positive), or for any other keyword.

@@ -190,9 +190,14 @@ void TestFrmMain::menus_data()
                                          "&Actual Size", "&Fit to Window"};
     QTest::newRow("Tools") << "mnuTools"
                            << "Comandi-Tools"
-                           << QStringList{"mnuNewRegion", "mnuGetHTML", "mnuAllarga_schermo"}
+                           << QStringList{"mnuNewRegion", "mnuGetHTML",   "mnuAllarga_schermo",
+                                          "mnuToolsLine", "mnuNewCircle", "mnuNewPolygon"}
                            << QStringList{"New Region        (Inserisce nuova area)",
-                                          "Get HTML code (Vedo sorgente .HTML)", "Allarga schermo"};
+                                          "Get HTML code (Vedo sorgente .HTML)",
+                                          "Allarga schermo",
+                                          "",
+                                          "New Circle",
+                                          "New Polygon"};
 }
 
 void TestFrmMain::menus()
@@ -263,11 +268,11 @@ void TestFrmMain::everyMenuItemHasItsOwnAccessKey_data()
                           << QStringList{"Region List", "Zoom In", "Zoom Out", "Actual Size",
                                          "Fit to Window"}
                           << QStringList{};
-    QTest::newRow("Comandi-Tools")
-        << "mnuTools"
-        << QStringList{"New Region        (Inserisce nuova area)",
-                       "Get HTML code (Vedo sorgente .HTML)", "Allarga schermo"}
-        << QStringList{};
+    QTest::newRow("Comandi-Tools") << "mnuTools"
+                                   << QStringList{"New Region        (Inserisce nuova area)",
+                                                  "Get HTML code (Vedo sorgente .HTML)",
+                                                  "Allarga schermo", "New Circle", "New Polygon"}
+                                   << QStringList{};
 }
 
 // Alt and a letter opens each menu of the bar, and a letter picks an item of an open menu, so

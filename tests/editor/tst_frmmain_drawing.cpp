@@ -10,6 +10,7 @@
 #include "editor/frmMain.h"
 #include "model/DrawingFeedback.h"
 
+#include <QAction>
 #include <QPushButton>
 #include <QUndoStack>
 
@@ -53,6 +54,8 @@ private Q_SLOTS:
     void feedbackFollowsTheEditor();
     void readoutFollowsEveryMove_data();
     void readoutFollowsEveryMove();
+    void shapeReadoutFollowsEveryMove_data();
+    void shapeReadoutFollowsEveryMove();
     void bandGoesWithThePictureItWasDrawnOver();
     void selectingAndMovingInTheWindow();
     void minimisedWindowRunsNoTimer_data();
@@ -155,6 +158,49 @@ void TestFrmMainDrawing::readoutFollowsEveryMove()
         QTest::mouseMove(window.surface(), moves.at(i));
         QCOMPARE(readout->text(), readouts.at(i));
     }
+}
+
+void TestFrmMainDrawing::shapeReadoutFollowsEveryMove_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QList<QPoint>>("clicks");
+    QTest::addColumn<QList<QPoint>>("moves");
+    QTest::addColumn<QStringList>("readouts");
+
+    QTest::newRow("circle") << "mnuNewCircle" << QList<QPoint>{{40, 30}}
+                            << QList<QPoint>{{52, 30}, {40, 25}, {47, 34}}
+                            << QStringList{"(40,30) r 12", "(40,30) r 5", "(40,30) r 9"};
+    QTest::newRow("polygon") << "mnuNewPolygon" << QList<QPoint>{{10, 10}, {60, 10}}
+                             << QList<QPoint>{{60, 40}, {299, 199}}
+                             << QStringList{"(60,10) - (60,40), 2 vertices",
+                                            "(60,10) - (299,199), 2 vertices"};
+}
+
+// The readout follows the mouse over a circle or polygon being marked in the window, as it
+// follows it over a rectangle.
+void TestFrmMainDrawing::shapeReadoutFollowsEveryMove()
+{
+    QFETCH(QString, command);
+    QFETCH(QList<QPoint>, clicks);
+    QFETCH(QList<QPoint>, moves);
+    QFETCH(QStringList, readouts);
+
+    WindowWithPicture loaded;
+    QVERIFY(loaded.load());
+    frmMain &window = loaded.window;
+    auto *readout = window.findChild<QLabel *>("Label1");
+    QVERIFY(readout);
+
+    window.findChild<QAction *>(command)->trigger();
+    for (const QPoint click : std::as_const(clicks))
+        QTest::mouseClick(window.surface(), Qt::LeftButton, {}, click);
+    for (qsizetype i = 0; i < moves.size(); ++i) {
+        QTest::mouseMove(window.surface(), moves.at(i));
+        QCOMPARE(readout->text(), readouts.at(i));
+    }
+    // The shape's band, not a rectangle's, follows the mouse.
+    QCOMPARE(window.surface()->band(), std::nullopt);
+    QVERIFY(window.surface()->shapeBand() || !window.surface()->polylineVertices().empty());
 }
 
 // A picture loaded while a first corner is pending: no band of the old picture stays on the

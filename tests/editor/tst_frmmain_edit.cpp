@@ -12,6 +12,7 @@
 #include "model/modGlobals.h"
 #include "platform/FakeSystemServices.h"
 #include "support/AccessKeys.h"
+#include "support/KeyTyping.h"
 #include "support/MapActions.h"
 #include "support/PictureFiles.h"
 #include "support/WhenModal.h"
@@ -29,6 +30,40 @@
 
 #include <memory>
 
+namespace {
+
+// One thing the user does while marking a shape in the window.
+struct MarkStep
+{
+    enum Kind { Click, DoubleClick, Key, Item };
+    Kind kind;
+    QPoint at;
+    Qt::Key key = Qt::Key_unknown;
+    const char *item = nullptr;
+};
+
+MarkStep click(int x, int y)
+{
+    return {MarkStep::Click, {x, y}};
+}
+MarkStep doubleClickAt(int x, int y)
+{
+    return {MarkStep::DoubleClick, {x, y}};
+}
+MarkStep key(Qt::Key key)
+{
+    return {MarkStep::Key, {}, key};
+}
+MarkStep item(const char *name)
+{
+    return {MarkStep::Item, {}, Qt::Key_unknown, name};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(MarkStep)
+Q_DECLARE_METATYPE(QList<MarkStep>)
+
 // The Edit menu on the real window: each command through its menu item or key, with its undo
 // and redo, checked against the table and the HTML the user would get.
 class TestFrmMainEdit : public QObject
@@ -39,6 +74,7 @@ private Q_SLOTS:
     void cleanup();
     void menuItemsAndKeys_data();
     void menuItemsAndKeys();
+    void noTwoCommandsShareAKey();
     void markingIsOneStep();
     void commandsOnTheSelectedRegion_data();
     void commandsOnTheSelectedRegion();
@@ -52,6 +88,12 @@ private Q_SLOTS:
     void propertiesNameTheirRegion();
     void fullMapRefusesNewRegionAtOnce();
     void undoingALoadReadsThePictureAgain();
+    void mouseMarksCirclesAndPolygons_data();
+    void mouseMarksCirclesAndPolygons();
+    void firstVertexReachFollowsTheZoom_data();
+    void firstVertexReachFollowsTheZoom();
+    void fullMapRefusesNewShapesAtOnce_data();
+    void fullMapRefusesNewShapesAtOnce();
 
 private:
     QAction *action(const char *name) const
@@ -59,6 +101,7 @@ private:
         return m_window->findChild<QAction *>(QLatin1String(name));
     }
     QString loadPicture(const QString &name, QSize size);
+    void take(const MarkStep &step);
     void markRegion(QPoint first, QPoint second, const QString &url);
     QStringList coordinates() const;
     // A key as the user types it into the editor, also after a modal window has closed, which
@@ -209,6 +252,14 @@ void TestFrmMainEdit::menuItemsAndKeys_data()
                               << "mnuTools"
                               << "Get HTML code (Vedo sorgente .HTML)"
                               << "Ctrl+G";
+    QTest::newRow("New Circle") << "mnuNewCircle"
+                                << "mnuTools"
+                                << "New Circle"
+                                << "Ctrl+Shift+C";
+    QTest::newRow("New Polygon") << "mnuNewPolygon"
+                                 << "mnuTools"
+                                 << "New Polygon"
+                                 << "Ctrl+Shift+P";
     QTest::newRow("Help") << "mnuHelp"
                           << ""
                           << "Aiuto-Help"
@@ -231,6 +282,22 @@ void TestFrmMainEdit::menuItemsAndKeys()
     QCOMPARE(shortcuts.join(QLatin1String(", ")), keys);
     if (!menu.isEmpty())
         QVERIFY(m_window->findChild<QMenu *>(menu)->actions().contains(found));
+}
+
+// A key that two commands of the window answer to does neither: Qt calls it ambiguous.
+void TestFrmMainEdit::noTwoCommandsShareAKey()
+{
+    QMap<QString, QString> owners;
+    for (const QAction *found : m_window->findChildren<QAction *>()) {
+        for (const QKeySequence &shortcut : found->shortcuts()) {
+            const QString key = shortcut.toString();
+            QVERIFY2(!owners.contains(key), qPrintable(key + QLatin1String(": ") + owners[key] +
+                                                       QLatin1String(", ") + found->objectName()));
+            owners.insert(key, found->objectName());
+        }
+    }
+    QCOMPARE(owners.value("Ctrl+Shift+C"), QString("mnuNewCircle"));
+    QCOMPARE(owners.value("Ctrl+Shift+P"), QString("mnuNewPolygon"));
 }
 
 void TestFrmMainEdit::markingIsOneStep()
@@ -507,6 +574,25 @@ static void doubleClick(QWidget *widget, QPoint at)
     QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
 }
 
+void TestFrmMainEdit::take(const MarkStep &step)
+{
+    switch (step.kind) {
+    case MarkStep::Click:
+        QTest::mouseClick(m_window->surface(), Qt::LeftButton, {}, step.at);
+        return;
+    case MarkStep::DoubleClick:
+        doubleClick(m_window->surface(), step.at);
+        return;
+    case MarkStep::Key:
+        // To the control with the focus, the picture, as the user types it.
+        typeKeys(m_window.get(), {QKeySequence(step.key).toString()});
+        return;
+    case MarkStep::Item:
+        action(step.item)->trigger();
+        return;
+    }
+}
+
 void TestFrmMainEdit::doubleClickOpensTheSelectedRegionsProperties()
 {
     loadPicture(QStringLiteral("plan.png"), QSize(200, 150));
@@ -703,6 +789,248 @@ void TestFrmMainEdit::undoingALoadReadsThePictureAgain()
     QCOMPARE(m_window->fileTitle(), QString("second.png"));
     QCOMPARE(coordinates(), QStringList{});
     QCOMPARE(AccessKeys::shown(action("mnuUndo")->text()), QString("Undo Load"));
+}
+
+void TestFrmMainEdit::mouseMarksCirclesAndPolygons_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QList<MarkStep>>("steps");
+    QTest::addColumn<MarkStep>("last"); // the step that stores the region
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QString>("coords");
+    QTest::addColumn<int>("beeps");
+
+    QTest::newRow("circle: the centre, then a pixel of the rim")
+        << "mnuNewCircle" << QList<MarkStep>{click(40, 30)} << click(52, 30) << "circle"
+        << "40,30,12" << 0;
+    // (47,34) is sqrt(65) = 8.06 from the centre: radius 9 takes it in.
+    QTest::newRow("circle: a rim on a slant")
+        << "mnuNewCircle" << QList<MarkStep>{click(40, 30)} << click(47, 34) << "circle"
+        << "40,30,9" << 0;
+    QTest::newRow("circle: a second click on the centre beeps")
+        << "mnuNewCircle" << QList<MarkStep>{click(40, 30), click(40, 30)} << click(40, 36)
+        << "circle"
+        << "40,30,6" << 1;
+    QTest::newRow("circle: Backspace takes the centre back")
+        << "mnuNewCircle" << QList<MarkStep>{click(40, 30), key(Qt::Key_Backspace), click(5, 6)}
+        << click(5, 16) << "circle"
+        << "5,6,10" << 0;
+    QTest::newRow("polygon: clicks, then Enter")
+        << "mnuNewPolygon" << QList<MarkStep>{click(10, 10), click(60, 10), click(60, 40)}
+        << key(Qt::Key_Return) << "poly"
+        << "10,10,60,10,60,40" << 0;
+    QTest::newRow("polygon: clicks, then Enter on the keypad")
+        << "mnuNewPolygon" << QList<MarkStep>{click(10, 10), click(60, 10), click(60, 40)}
+        << key(Qt::Key_Enter) << "poly"
+        << "10,10,60,10,60,40" << 0;
+    QTest::newRow("polygon: a double click places the last vertex once and closes")
+        << "mnuNewPolygon" << QList<MarkStep>{click(10, 10), click(60, 10)} << doubleClickAt(60, 40)
+        << "poly"
+        << "10,10,60,10,60,40" << 0;
+    QTest::newRow("polygon: a click on the first vertex closes")
+        << "mnuNewPolygon"
+        << QList<MarkStep>{click(10, 10), click(60, 10), click(60, 40), click(10, 40)}
+        << click(10, 10) << "poly"
+        << "10,10,60,10,60,40,10,40" << 0;
+    QTest::newRow("polygon: a click 3 pixels off the first vertex closes")
+        << "mnuNewPolygon" << QList<MarkStep>{click(10, 10), click(60, 10), click(60, 40)}
+        << click(13, 7) << "poly"
+        << "10,10,60,10,60,40" << 0;
+    QTest::newRow("polygon: 4 pixels off the first vertex is a vertex")
+        << "mnuNewPolygon"
+        << QList<MarkStep>{click(10, 10), click(60, 10), click(60, 40), click(14, 10)}
+        << key(Qt::Key_Return) << "poly"
+        << "10,10,60,10,60,40,14,10" << 0;
+    QTest::newRow("polygon: the first vertex with 2 placed beeps")
+        << "mnuNewPolygon"
+        << QList<MarkStep>{click(10, 10), click(60, 10), click(11, 11), click(60, 40)}
+        << key(Qt::Key_Return) << "poly"
+        << "10,10,60,10,60,40" << 1;
+    QTest::newRow("polygon: Enter with 2 vertices beeps")
+        << "mnuNewPolygon"
+        << QList<MarkStep>{click(10, 10), click(60, 10), key(Qt::Key_Return), click(60, 40)}
+        << key(Qt::Key_Return) << "poly"
+        << "10,10,60,10,60,40" << 1;
+    QTest::newRow("polygon: a double click with 2 vertices beeps")
+        << "mnuNewPolygon" << QList<MarkStep>{click(10, 10), doubleClickAt(60, 10), click(60, 40)}
+        << key(Qt::Key_Return) << "poly"
+        << "10,10,60,10,60,40" << 1;
+    QTest::newRow("polygon: Backspace takes the last vertex back")
+        << "mnuNewPolygon"
+        << QList<MarkStep>{click(10, 10), click(60, 10), click(60, 40), key(Qt::Key_Backspace),
+                           click(30, 50)}
+        << key(Qt::Key_Return) << "poly"
+        << "10,10,60,10,30,50" << 0;
+    QTest::newRow("polygon: Esc drops it, New Polygon starts afresh")
+        << "mnuNewPolygon"
+        << QList<MarkStep>{click(10, 10),         click(60, 10),   key(Qt::Key_Escape),
+                           item("mnuNewPolygon"), click(100, 100), click(150, 100)}
+        << doubleClickAt(150, 140) << "poly"
+        << "100,100,150,100,150,140" << 0;
+    QTest::newRow("New Circle in the middle of a polygon starts a circle")
+        << "mnuNewPolygon"
+        << QList<MarkStep>{click(10, 10), click(60, 10), item("mnuNewCircle"), click(100, 100)}
+        << click(100, 90) << "circle"
+        << "100,100,10" << 0;
+    QTest::newRow("Cancel Marking drops a circle, New Region marks a rectangle")
+        << "mnuNewCircle"
+        << QList<MarkStep>{click(40, 30), item("mnuCancelMarking"), item("mnuNewRegion"),
+                           click(10, 20)}
+        << click(110, 80) << ""
+        << "" << 0;
+}
+
+// Circles and polygons marked in the window: the row stored, the settings asked for as for a
+// rectangle, and one step to undo and redo.
+void TestFrmMainEdit::mouseMarksCirclesAndPolygons()
+{
+    QFETCH(QString, command);
+    QFETCH(QList<MarkStep>, steps);
+    QFETCH(MarkStep, last);
+    QFETCH(QString, shape);
+    QFETCH(QString, coords);
+    QFETCH(int, beeps);
+
+    loadPicture(QStringLiteral("plan.png"), QSize(200, 150));
+    action(qPrintable(command))->trigger();
+    for (const MarkStep &step : std::as_const(steps))
+        take(step);
+    QCOMPARE(m_globals->RegionCount, 0);
+    QCOMPARE(m_window->capture().state(), RegionCapture::State::Anchored);
+    QVERIFY(action("mnuCancelMarking")->isEnabled());
+
+    bool asked = false;
+    whenModal<frmSettings>([&asked](frmSettings *settings) {
+        QVERIFY(settings);
+        asked = true;
+        settings->findChild<QLineEdit *>(QStringLiteral("txtURL"))->setText("a.htm");
+        settings->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    take(last);
+    QVERIFY(asked);
+    QCOMPARE(m_globals->RegionCount, 1);
+    QCOMPARE(m_globals->Regions(1, RegionTable::Shape).toText(), shape);
+    QCOMPARE(m_globals->Regions(1, RegionTable::Coords).toText(), coords);
+    QCOMPARE(m_globals->Regions(1, RegionTable::Url).toText(), QString("a.htm"));
+    QCOMPARE(m_services->beeps, beeps);
+    QCOMPARE(m_window->capture().state(), RegionCapture::State::Idle);
+    QVERIFY(!m_window->surface()->shapeBand());
+    QVERIFY(m_window->surface()->polylineVertices().empty());
+    const RegionTable::Row marked = m_globals->Regions.row(1);
+
+    QCOMPARE(AccessKeys::shown(action("mnuUndo")->text()), QString("Undo Mark Region 1"));
+    pressKey(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_globals->RegionCount, 0);
+    QCOMPARE(AccessKeys::shown(action("mnuRedo")->text()), QString("Redo Mark Region 1"));
+    pressKey(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(m_globals->RegionCount, 1);
+    QCOMPARE(m_globals->Regions.row(1), marked);
+    // Marking a rectangle after a shape was given up is as it always was.
+    if (shape.isEmpty())
+        QCOMPARE(coordinates(), QStringList{"10,20,110,80 a.htm"});
+}
+
+void TestFrmMainEdit::firstVertexReachFollowsTheZoom_data()
+{
+    QTest::addColumn<int>("numerator");
+    QTest::addColumn<int>("denominator");
+    QTest::addColumn<QPoint>("press"); // on the surface, in logical pixels
+    QTest::addColumn<bool>("closes");
+
+    // The first vertex is picture pixel (10,10); a press counts on it 3 logical pixels around.
+    // At 400 % picture pixel 10 spans logical 40..43, 11 spans 44..47.
+    QTest::newRow("400 %, on the vertex's pixel") << 4 << 1 << QPoint(43, 42) << true;
+    QTest::newRow("400 %, on the next pixel, 1 picture pixel off")
+        << 4 << 1 << QPoint(44, 42) << false;
+    // At 50 % 3 logical pixels are 6 picture pixels; logical 8 shows picture pixel 16, 9 shows 18.
+    QTest::newRow("50 %, 6 picture pixels off") << 1 << 2 << QPoint(8, 8) << true;
+    QTest::newRow("50 %, 8 picture pixels off") << 1 << 2 << QPoint(9, 9) << false;
+}
+
+// However far the picture is zoomed, closing a polygon on its first vertex takes the same aim.
+void TestFrmMainEdit::firstVertexReachFollowsTheZoom()
+{
+    QFETCH(int, numerator);
+    QFETCH(int, denominator);
+    QFETCH(QPoint, press);
+    QFETCH(bool, closes);
+
+    loadPicture(QStringLiteral("plan.png"), QSize(200, 150));
+    m_window->viewport()->setZoom(Zoom(numerator, denominator));
+    QCOMPARE(m_window->surface()->zoom().factor(), double(numerator) / denominator);
+    PictureSurface *surface = m_window->surface();
+    const auto logical = [&](QPoint pixel) {
+        return QPoint(pixel.x() * numerator / denominator, pixel.y() * numerator / denominator);
+    };
+    action("mnuNewPolygon")->trigger();
+    for (const QPoint vertex : {QPoint(10, 10), QPoint(60, 10), QPoint(60, 40)}) {
+        QTest::mouseClick(surface, Qt::LeftButton, {}, logical(vertex));
+        QCOMPARE(m_window->capture().placed().back(), vertex);
+    }
+
+    auto asked = std::make_shared<bool>(false);
+    whenModal<frmSettings>([asked](frmSettings *settings) {
+        if (!settings)
+            return;
+        *asked = true;
+        settings->findChild<QLineEdit *>(QStringLiteral("txtURL"))->setText("a.htm");
+        settings->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    QTest::mouseClick(surface, Qt::LeftButton, {}, press);
+    QCOMPARE(*asked, closes);
+    QCOMPARE(int(m_globals->RegionCount), closes ? 1 : 0);
+    QCOMPARE(m_window->capture().placed().size(), std::size_t(closes ? 0 : 4));
+    if (closes)
+        QCOMPARE(m_globals->Regions(1, RegionTable::Coords).toText(), QString("10,10,60,10,60,40"));
+}
+
+void TestFrmMainEdit::fullMapRefusesNewShapesAtOnce_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QList<MarkStep>>("steps");
+    QTest::addColumn<MarkStep>("last");
+    QTest::addColumn<QString>("coords");
+    QTest::newRow("New Circle") << "mnuNewCircle" << QList<MarkStep>{click(40, 30)} << click(52, 30)
+                                << "40,30,12";
+    QTest::newRow("New Polygon") << "mnuNewPolygon"
+                                 << QList<MarkStep>{click(40, 30), click(52, 30), click(52, 40)}
+                                 << key(Qt::Key_Return) << "40,30,52,30,52,40";
+}
+
+void TestFrmMainEdit::fullMapRefusesNewShapesAtOnce()
+{
+    QFETCH(QString, command);
+    QFETCH(QList<MarkStep>, steps);
+    QFETCH(MarkStep, last);
+    QFETCH(QString, coords);
+    loadPicture(QStringLiteral("plan.png"), QSize(200, 150));
+    for (int i = 0; i < RegionTable::MaxRegions; ++i)
+        markRegion(QPoint(i, 1), QPoint(i + 1, 2), QStringLiteral("r.htm"));
+    QCOMPARE(int(m_globals->RegionCount), RegionTable::MaxRegions);
+
+    action(qPrintable(command))->trigger();
+    QCOMPARE(m_services->errors.size(), 1);
+    QVERIFY(m_services->errors.first().contains(
+        QLatin1String("The map already holds 100 regions, the most it can hold. Delete a region "
+                      "to make room for another.")));
+    QCOMPARE(m_window->capture().state(), RegionCapture::State::Idle);
+    QVERIFY(!m_window->marquee()->isRunning());
+
+    // Room again after a delete: the shape takes the last row.
+    m_window->document().selectRegion(5);
+    action("mnuDeleteRegion")->trigger();
+    action(qPrintable(command))->trigger();
+    QCOMPARE(m_window->capture().state(), RegionCapture::State::Armed);
+    for (const MarkStep &step : std::as_const(steps))
+        take(step);
+    whenModal<frmSettings>([](frmSettings *settings) {
+        QVERIFY(settings);
+        settings->findChild<QLineEdit *>(QStringLiteral("txtURL"))->setText("s.htm");
+        settings->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    take(last);
+    QCOMPARE(int(m_globals->RegionCount), RegionTable::MaxRegions);
+    QCOMPARE(m_globals->Regions(100, RegionTable::Coords).toText(), coords);
 }
 
 QTEST_MAIN(TestFrmMainEdit)

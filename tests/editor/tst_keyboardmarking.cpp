@@ -53,6 +53,9 @@ private Q_SLOTS:
     void wholeRoadWithoutTheMouse();
     void crosshairIsAFrameWithArms();
     void movingRepaintsOnlyTheCrosshair();
+    void keysMarkCirclesAndPolygons_data();
+    void keysMarkCirclesAndPolygons();
+    void crosshairNamesTheShapesPoints();
 
 private:
     QAction *action(const char *name) const
@@ -489,6 +492,114 @@ void TestKeyboardMarking::movingRepaintsOnlyTheCrosshair()
     editor.capture.cancel();
     QCOMPARE(editor.repaints.takeRepainted(), QRegion(96, 69, 13, 13));
     QCOMPARE(editor.onScreen(), patternPicture(DrawingFixture::PictureSize));
+}
+
+void TestKeyboardMarking::keysMarkCirclesAndPolygons_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("last"); // the key that stores the region
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QString>("coords");
+    QTest::addColumn<int>("beeps");
+
+    // The picture is 200 x 150: the crosshair starts on its centre, (100,75).
+    QTest::newRow("circle: Space on the centre, Space on the rim")
+        << QStringList{"Ctrl+Shift+C", "Space", "Shift+Right", "Right", "Right"} << "Space"
+        << "circle"
+        << "100,75,12" << 0;
+    // The rim (101,85) is sqrt(101) = 10.05 from the centre.
+    QTest::newRow("circle: Enter places as Space does")
+        << QStringList{"Ctrl+Shift+C", "Return", "Shift+Down", "Right"} << "Return"
+        << "circle"
+        << "100,75,11" << 0;
+    QTest::newRow("circle: a rim on the centre beeps")
+        << QStringList{"Ctrl+Shift+C", "Space", "Space", "Up", "Up", "Up"} << "Space"
+        << "circle"
+        << "100,75,3" << 1;
+    QTest::newRow("polygon: Space places each vertex, Enter closes")
+        << QStringList{"Ctrl+Shift+P", "Space",      "Shift+Right", "Shift+Right",
+                       "Space",        "Shift+Down", "Shift+Down",  "Space"}
+        << "Return"
+        << "poly"
+        << "100,75,120,75,120,95" << 0;
+    QTest::newRow("polygon: Space on the first vertex closes")
+        << QStringList{"Ctrl+Shift+P", "Space",      "Shift+Right", "Shift+Right",
+                       "Space",        "Shift+Down", "Shift+Down",  "Space",
+                       "Shift+Left",   "Shift+Left", "Shift+Up",    "Shift+Up"}
+        << "Space"
+        << "poly"
+        << "100,75,120,75,120,95" << 0;
+    QTest::newRow("polygon: Backspace takes the last vertex back, the crosshair stays")
+        << QStringList{"Ctrl+Shift+P", "Space",      "Shift+Right", "Shift+Right", "Space",
+                       "Backspace",    "Shift+Down", "Space",       "Shift+Left",  "Space"}
+        << "Return"
+        << "poly"
+        << "100,75,120,85,110,85" << 0;
+    QTest::newRow("polygon: Enter with 2 vertices beeps")
+        << QStringList{"Ctrl+Shift+P", "Space",  "Shift+Right", "Shift+Right",
+                       "Space",        "Return", "Shift+Down",  "Space"}
+        << "Return"
+        << "poly"
+        << "100,75,120,75,120,85" << 1;
+    QTest::newRow("polygon: Backspace past the first vertex, marking goes on")
+        << QStringList{"Ctrl+Shift+P", "Space", "Backspace", "Right", "Space",
+                       "Right",        "Space", "Down",      "Space"}
+        << "Return"
+        << "poly"
+        << "101,75,102,75,102,76" << 0;
+}
+
+// The crosshair marks circles and polygons as it marks rectangles, from the shortcut of the
+// command to the region counted and one step to undo.
+void TestKeyboardMarking::keysMarkCirclesAndPolygons()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, last);
+    QFETCH(QString, shape);
+    QFETCH(QString, coords);
+    QFETCH(int, beeps);
+
+    loadPicture();
+    type(keys);
+    QCOMPARE(m_globals->RegionCount, 0);
+    QCOMPARE(m_window->capture().state(), RegionCapture::State::Anchored);
+    bool seen = false;
+    confirmSettingsByKeys(QStringLiteral("a.htm"), &seen);
+    type({last});
+    QVERIFY(seen);
+    QCOMPARE(m_globals->RegionCount, 1);
+    QCOMPARE(m_globals->Regions(1, RegionTable::Shape).toText(), shape);
+    QCOMPARE(m_globals->Regions(1, RegionTable::Coords).toText(), coords);
+    QCOMPARE(m_globals->Regions(1, RegionTable::Url).toText(), QString("a.htm"));
+    QCOMPARE(m_services->beeps, beeps);
+    QCOMPARE(m_window->capture().state(), RegionCapture::State::Idle);
+    QCOMPARE(m_window->surface()->crosshair(), std::nullopt);
+    QCOMPARE(m_window->document().undoStack()->undoText(), QString("Mark Region 1"));
+}
+
+// A screen reader hears where the centre or the last vertex is, as it hears the first corner.
+void TestKeyboardMarking::crosshairNamesTheShapesPoints()
+{
+    loadPicture();
+    PictureSurface *surface = m_window->surface();
+    const auto description = [surface] {
+        return QAccessible::queryAccessibleInterface(surface)->text(QAccessible::Description);
+    };
+    type({"Ctrl+Shift+C", "Space", "Right", "Right"});
+    QCOMPARE(description(), QString("Crosshair at (102,75), centre at (100,75)"));
+    QCOMPARE(readout()->text(), QString("(100,75) r 2"));
+    type({"Esc", "Ctrl+Shift+P", "Up", "Space", "Left", "Space", "Down"});
+    QCOMPARE(description(), QString("Crosshair at (99,75), vertex 2 at (99,74)"));
+    QCOMPARE(readout()->text(), QString("(99,74) - (99,75), 2 vertices"));
+    QCOMPARE(surface->polylineVertices(), (std::vector<QPoint>{{100, 74}, {99, 74}}));
+    type({"Backspace"});
+    QCOMPARE(description(), QString("Crosshair at (99,75), vertex 1 at (100,74)"));
+    QCOMPARE(readout()->text(), QString("(100,74) - (99,75), 1 vertex"));
+    type({"Backspace"});
+    QCOMPARE(m_window->capture().state(), RegionCapture::State::Armed);
+    QCOMPARE(description(), QString("Crosshair at (99,75)"));
+    QCOMPARE(readout()->text(), QString("(99,75)"));
+    QVERIFY(surface->polylineVertices().empty());
 }
 
 QTEST_MAIN(TestKeyboardMarking)

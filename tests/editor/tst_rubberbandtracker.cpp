@@ -10,7 +10,33 @@ namespace {
 
 constexpr QPoint Anchor{20, 30};
 
+// One step of marking a circle or polygon: a press or a mouse movement at a pixel, or a key.
+struct BandStep
+{
+    enum Kind { Press, Move, Backspace, Enter, Esc };
+    Kind kind;
+    QPoint at;
+};
+
+BandStep pressAt(int x, int y)
+{
+    return {BandStep::Press, {x, y}};
+}
+BandStep moveTo(int x, int y)
+{
+    return {BandStep::Move, {x, y}};
+}
+BandStep key(BandStep::Kind kind)
+{
+    return {kind, {}};
+}
+
+// No pointer segment on the polygon's band.
+constexpr QPoint NoPointer{-1, -1};
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<BandStep>)
 
 class TestRubberBandTracker : public QObject
 {
@@ -24,6 +50,9 @@ private Q_SLOTS:
     void nothingDrawnUnlessAnchored_data();
     void nothingDrawnUnlessAnchored();
     void bandStaysAboveOutlines();
+    void shapeBandsFollowThePointer_data();
+    void shapeBandsFollowThePointer();
+    void shapeBandPenCycles();
 };
 
 void TestRubberBandTracker::colorCycleOverSeventeenMoves_data()
@@ -184,6 +213,139 @@ void TestRubberBandTracker::bandStaysAboveOutlines()
         QCOMPARE(editor.onScreen().pixelColor(crossing), pen);
         QCOMPARE(editor.onScreen().pixelColor(50, 60), editor.surface->outlineColor());
     }
+}
+
+void TestRubberBandTracker::shapeBandsFollowThePointer_data()
+{
+    QTest::addColumn<RegionShape::Kind>("kind");
+    QTest::addColumn<QList<BandStep>>("steps");
+    QTest::addColumn<QString>("circle");       // the circle band's COORDS; empty for none
+    QTest::addColumn<QStringList>("vertices"); // of the polygon band
+    QTest::addColumn<QPoint>("pointer");       // of the polygon band
+    QTest::addColumn<QString>("readout");
+
+    using B = BandStep;
+    const auto circle = RegionShape::Kind::Circle;
+    const auto polygon = RegionShape::Kind::Polygon;
+    QTest::newRow("circle through the pointer along the row")
+        << circle << QList<B>{pressAt(40, 30), moveTo(52, 30)} << "40,30,12" << QStringList{}
+        << NoPointer << "(40,30) r 12";
+    QTest::newRow("circle through the pointer on a slant, radius rounded up")
+        << circle << QList<B>{pressAt(40, 30), moveTo(47, 34)} << "40,30,9" << QStringList{}
+        << NoPointer << "(40,30) r 9";
+    QTest::newRow("circle follows the last move")
+        << circle << QList<B>{pressAt(40, 30), moveTo(52, 30), moveTo(40, 25)} << "40,30,5"
+        << QStringList{} << NoPointer << "(40,30) r 5";
+    QTest::newRow("circle shows at its centre's press")
+        << circle << QList<B>{moveTo(40, 30), pressAt(40, 30)} << "40,30,0" << QStringList{}
+        << NoPointer << "(40,30) r 0";
+    QTest::newRow("circle: Backspace takes the band away")
+        << circle << QList<B>{pressAt(40, 30), moveTo(52, 30), key(B::Backspace)} << ""
+        << QStringList{} << NoPointer << "(40,30) r 12";
+    QTest::newRow("circle stored, band gone")
+        << circle << QList<B>{pressAt(40, 30), moveTo(52, 30), pressAt(52, 30)} << ""
+        << QStringList{} << NoPointer << "(40,30) r 12";
+    QTest::newRow("polygon: the outline and the segment to the pointer")
+        << polygon << QList<B>{pressAt(10, 10), pressAt(60, 10), moveTo(60, 40)} << ""
+        << QStringList{"10,10", "60,10"} << QPoint(60, 40) << "(60,10) - (60,40), 2 vertices";
+    QTest::newRow("polygon: one vertex")
+        << polygon << QList<B>{pressAt(10, 10), moveTo(30, 20)} << "" << QStringList{"10,10"}
+        << QPoint(30, 20) << "(10,10) - (30,20), 1 vertex";
+    QTest::newRow("polygon: a vertex shows at its press")
+        << polygon << QList<B>{pressAt(10, 10), moveTo(60, 10), pressAt(60, 10)} << ""
+        << QStringList{"10,10", "60,10"} << QPoint(60, 10) << "(60,10) - (60,10), 2 vertices";
+    QTest::newRow("polygon: a vertex shows where it was pressed, wherever the pointer last moved")
+        << polygon << QList<B>{pressAt(10, 10), moveTo(30, 20), pressAt(60, 10)} << ""
+        << QStringList{"10,10", "60,10"} << QPoint(60, 10) << "(60,10) - (60,10), 2 vertices";
+    QTest::newRow("circle shows at its centre's press, wherever the pointer last moved")
+        << circle << QList<B>{moveTo(70, 30), pressAt(40, 30)} << "40,30,0" << QStringList{}
+        << NoPointer << "(40,30) r 0";
+    QTest::newRow("polygon: Backspace shows the outline without its last vertex")
+        << polygon
+        << QList<B>{pressAt(10, 10), pressAt(60, 10), pressAt(60, 40), moveTo(30, 50),
+                    key(B::Backspace)}
+        << "" << QStringList{"10,10", "60,10"} << QPoint(30, 50) << "(60,10) - (30,50), 2 vertices";
+    QTest::newRow("polygon: Backspace past the first vertex takes the band away")
+        << polygon << QList<B>{pressAt(10, 10), moveTo(30, 20), key(B::Backspace)} << ""
+        << QStringList{} << NoPointer << "(10,10) - (30,20), 1 vertex";
+    QTest::newRow("polygon: Esc takes the band away")
+        << polygon << QList<B>{pressAt(10, 10), pressAt(60, 10), moveTo(30, 20), key(B::Esc)} << ""
+        << QStringList{} << NoPointer << "(60,10) - (30,20), 2 vertices";
+    QTest::newRow("polygon closed, band gone, readout kept")
+        << polygon
+        << QList<B>{pressAt(10, 10), pressAt(60, 10), pressAt(60, 40), moveTo(30, 50),
+                    key(B::Enter)}
+        << "" << QStringList{} << NoPointer << "(60,40) - (30,50), 3 vertices";
+}
+
+// The band of a circle or polygon follows every press, move and key, as the readout does.
+void TestRubberBandTracker::shapeBandsFollowThePointer()
+{
+    QFETCH(RegionShape::Kind, kind);
+    QFETCH(QList<BandStep>, steps);
+    QFETCH(QString, circle);
+    QFETCH(QStringList, vertices);
+    QFETCH(QPoint, pointer);
+    QFETCH(QString, readout);
+
+    DrawingFixture editor;
+    editor.capture.arm(kind);
+    for (const BandStep &step : steps) {
+        switch (step.kind) {
+        case BandStep::Press:
+            editor.capture.press(step.at);
+            break;
+        case BandStep::Move:
+            editor.tracker.follow(step.at);
+            break;
+        case BandStep::Backspace:
+            editor.capture.takeBack();
+            break;
+        case BandStep::Enter:
+            editor.capture.closePolygon();
+            break;
+        case BandStep::Esc:
+            editor.capture.cancel();
+            break;
+        }
+    }
+
+    const std::optional<RegionShape> band = editor.surface->shapeBand();
+    QCOMPARE(band ? band->keyword() + QLatin1Char(' ') + band->coordsText() : QString(),
+             circle.isEmpty() ? QString() : QLatin1String("circle ") + circle);
+    QStringList shown;
+    for (const QPoint vertex : editor.surface->polylineVertices())
+        shown << QStringLiteral("%1,%2").arg(vertex.x()).arg(vertex.y());
+    QCOMPARE(shown, vertices);
+    QCOMPARE(editor.surface->polylinePointer().value_or(NoPointer), pointer);
+    QCOMPARE(editor.readout->text(), readout);
+    // No rectangle's band comes with them.
+    QVERIFY(!editor.surface->band());
+}
+
+// Each movement draws a circle's band in the next colour, as a rectangle's; a vertex placed
+// draws it in the same colour again.
+void TestRubberBandTracker::shapeBandPenCycles()
+{
+    DrawingFixture editor;
+    editor.globals.RubberColorCount = 13;
+    editor.capture.arm(RegionShape::Kind::Circle);
+    editor.capture.press(QPoint(40, 30));
+    QCOMPARE(editor.surface->penColor(), DrawingFeedback::paletteColor(13));
+    editor.tracker.follow(QPoint(50, 30));
+    QCOMPARE(editor.surface->penColor(), DrawingFeedback::paletteColor(14));
+    editor.tracker.follow(QPoint(51, 30));
+    QCOMPARE(editor.surface->penColor(), DrawingFeedback::paletteColor(0));
+    QCOMPARE(editor.globals.RubberColorCount, 15.0);
+
+    editor.capture.cancel();
+    editor.capture.arm(RegionShape::Kind::Polygon);
+    editor.capture.press(QPoint(10, 10));
+    editor.tracker.follow(QPoint(20, 10));
+    QCOMPARE(editor.surface->penColor(), DrawingFeedback::paletteColor(0));
+    editor.capture.press(QPoint(20, 10));
+    QCOMPARE(editor.surface->penColor(), DrawingFeedback::paletteColor(0));
+    QCOMPARE(editor.globals.RubberColorCount, 0.0);
 }
 
 QTEST_MAIN(TestRubberBandTracker)

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void cornerReadout();
     void pointReadout_data();
     void pointReadout();
+    void shapeReadouts_data();
+    void shapeReadouts();
 };
 
 void TestDrawingFeedback::rubberColorCycle()
@@ -112,6 +114,30 @@ void TestDrawingFeedback::pointReadout()
     QFETCH(QPoint, pixel);
     QFETCH(QString, text);
     QCOMPARE(DrawingFeedback::pointReadout(pixel), text);
+}
+
+void TestDrawingFeedback::shapeReadouts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("circle") << DrawingFeedback::circleReadout({40, 30}, 12) << "(40,30) r 12";
+    QTest::newRow("circle of radius 0, the pointer on its centre")
+        << DrawingFeedback::circleReadout({0, 0}, 0) << "(0,0) r 0";
+    QTest::newRow("circle past 16 bits of radius")
+        << DrawingFeedback::circleReadout({0, 0}, 42427) << "(0,0) r 42427";
+    QTest::newRow("polygon of one vertex")
+        << DrawingFeedback::polygonReadout({10, 20}, {110, 80}, 1)
+        << "(10,20) - (110,80), 1 vertex";
+    QTest::newRow("polygon of several vertices")
+        << DrawingFeedback::polygonReadout({60, 40}, {30, 50}, 5)
+        << "(60,40) - (30,50), 5 vertices";
+}
+
+void TestDrawingFeedback::shapeReadouts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(text, expected);
 }
 
 QTEST_GUILESS_MAIN(TestDrawingFeedback)
