@@ -58,25 +58,12 @@ RegionShape RegionShape::rectangle(const QRect &span)
 
 RegionShape RegionShape::circle(QPoint centre, int radius)
 {
-    RegionShape shape;
-    shape.m_kind = Kind::Circle;
-    shape.m_points.emplace_back(centre);
-    shape.m_radius = radius;
-    shape.m_coords = QStringLiteral("%1,%2,%3").arg(centre.x()).arg(centre.y()).arg(radius);
-    return shape;
+    return circle(QPointF(centre), double(radius));
 }
 
 RegionShape RegionShape::polygon(std::vector<QPoint> vertices)
 {
-    RegionShape shape;
-    shape.m_kind = Kind::Polygon;
-    QStringList texts;
-    for (const QPoint vertex : vertices) {
-        shape.m_points.emplace_back(vertex);
-        texts << QString::number(vertex.x()) << QString::number(vertex.y());
-    }
-    shape.m_coords = texts.join(QLatin1Char(','));
-    return shape;
+    return polygon(std::vector<QPointF>(vertices.cbegin(), vertices.cend()));
 }
 
 std::optional<RegionShape> RegionShape::fromCoords(const QString &keyword, const QString &coords)
