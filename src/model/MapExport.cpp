@@ -8,6 +8,7 @@
 #include "MapPage.h"
 
 #include <QStringBuilder>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -129,6 +130,37 @@ QString regionLabel(const MapExportContents &contents, int row)
             return label;
     }
     return {};
+}
+
+// The SVG element, left open for its end, that takes a region's clicks: a circle or polygon on
+// the numbers of its COORDS as they stand, a rectangle over its corner pixels.
+QString svgOutline(const MapExportContents &contents, int row)
+{
+    const RegionShape shape = RegionShape::ofRow(*contents.regions, row);
+    const QStringList numbers = shape.coordsText().split(QLatin1Char(','));
+    switch (shape.kind()) {
+    case RegionShape::Kind::Circle:
+        return QLatin1String("<circle") % attribute("cx", numbers.at(0)) %
+               attribute("cy", numbers.at(1)) % attribute("r", numbers.at(2));
+    case RegionShape::Kind::Polygon: {
+        QStringList points;
+        for (qsizetype i = 0; i + 1 < numbers.size(); i += 2)
+            points << numbers.at(i) % QLatin1Char(',') % numbers.at(i + 1);
+        return QLatin1String("<polygon") % attribute("points", points.join(QLatin1Char(' ')));
+    }
+    case RegionShape::Kind::Rectangle:
+        break;
+    }
+    const float x1 = single(contents, row, RegionTable::X1);
+    const float y1 = single(contents, row, RegionTable::Y1);
+    const float x2 = single(contents, row, RegionTable::X2);
+    const float y2 = single(contents, row, RegionTable::Y2);
+    // Both corner pixels belong to the region, so the rectangle reaches one pixel past the
+    // larger coordinate.
+    return QLatin1String("<rect") % attribute("x", singleToText(std::min(x1, x2))) %
+           attribute("y", singleToText(std::min(y1, y2))) %
+           attribute("width", singleToText(std::abs(x2 - x1) + 1)) %
+           attribute("height", singleToText(std::abs(y2 - y1) + 1));
 }
 
 // The schemes whose URLs, like a relative link on a web page, read a backslash as a slash.
@@ -351,23 +383,35 @@ QString composeSvgMap(const MapExportContents &contents)
                   attribute("style", QStringLiteral("width: 100%; height: auto")) %
                   attribute("role", QStringLiteral("group")) %
                   attribute("aria-label", pictureAlt(contents)) % QLatin1String(">\n");
-    // The rectangles are invisible but take the clicks; a focused link, reached with Tab, shows
+    const int count = regionCountOf(contents);
+    bool onlyRectangles = true;
+    for (int row = 1; row <= count; ++row) {
+        if (RegionShape::ofRow(*contents.regions, row).kind() != RegionShape::Kind::Rectangle)
+            onlyRectangles = false;
+    }
+    // The selector of every kind of outline the map holds; a map of rectangles alone names
+    // only those, as it always has.
+    const auto outlines = [&](const char *link) -> QString {
+        const QString a = QLatin1String(".velmora-map ") % QLatin1String(link);
+        if (onlyRectangles)
+            return a % QLatin1String(" rect");
+        return a % QLatin1String(" rect, ") % a % QLatin1String(" circle, ") % a %
+               QLatin1String(" polygon");
+    };
+    // The outlines are invisible but take the clicks; a focused link, reached with Tab, shows
     // its region, and only to the keyboard where the browser tells the two apart.
-    svg += QLatin1String("<style>\n"
-                         ".velmora-map a rect { fill: transparent; pointer-events: all; }\n"
-                         ".velmora-map a:focus { outline: none; }\n"
-                         ".velmora-map a:focus rect { stroke: #1a56db; stroke-width: 3px; "
-                         "vector-effect: non-scaling-stroke; }\n"
-                         ".velmora-map a:focus:not(:focus-visible) rect { stroke: none; }\n"
+    svg += QLatin1String("<style>\n") % outlines("a") %
+           QLatin1String(" { fill: transparent; pointer-events: all; }\n"
+                         ".velmora-map a:focus { outline: none; }\n") %
+           outlines("a:focus") %
+           QLatin1String(" { stroke: #1a56db; stroke-width: 3px; "
+                         "vector-effect: non-scaling-stroke; }\n") %
+           outlines("a:focus:not(:focus-visible)") %
+           QLatin1String(" { stroke: none; }\n"
                          "</style>\n");
     svg += QLatin1String("<image") % attribute("href", contents.pictureSource) %
            attribute("width", width) % attribute("height", height) % QLatin1String("/>\n");
-    const int count = regionCountOf(contents);
     for (int row = 1; row <= count; ++row) {
-        const float x1 = single(contents, row, RegionTable::X1);
-        const float y1 = single(contents, row, RegionTable::Y1);
-        const float x2 = single(contents, row, RegionTable::X2);
-        const float y2 = single(contents, row, RegionTable::Y2);
         // Without a link the <a> is a placeholder, which browsers follow nowhere and skip on Tab.
         const RegionCell &url = (*contents.regions)(row, RegionTable::Url);
         svg += QLatin1String("<a");
@@ -388,13 +432,8 @@ QString composeSvgMap(const MapExportContents &contents)
             svg += attribute("aria-label", alt);
             label = title;
         }
-        // Both corner pixels belong to the region, so the rectangle reaches one pixel past the
-        // larger coordinate.
-        svg += QLatin1String("><title>") % escapedHtml(label) % QLatin1String("</title><rect") %
-               attribute("x", singleToText(std::min(x1, x2))) %
-               attribute("y", singleToText(std::min(y1, y2))) %
-               attribute("width", singleToText(std::abs(x2 - x1) + 1)) %
-               attribute("height", singleToText(std::abs(y2 - y1) + 1)) % QLatin1String("/></a>\n");
+        svg += QLatin1String("><title>") % escapedHtml(label) % QLatin1String("</title>") %
+               svgOutline(contents, row) % QLatin1String("/></a>\n");
     }
     return svg % QLatin1String("</svg>\n");
 }

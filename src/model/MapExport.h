@@ -90,8 +90,9 @@ QByteArray composeHtml5Page(const MapExportContents &contents);
 // An inline SVG that scales with its container and keeps every region on its place, named for
 // screen readers by the picture's alt text, else the map name: the picture as an <image>, and
 // for each region an <a> with its link and target, holding a
-// <title> (the alt text, else the title, else the link) and a transparent <rect> that takes the
-// clicks. The rect covers the region's pixels, both corners included. Lines end in LF.
+// <title> (the alt text, else the title, else the link) and a transparent <rect>, <circle> or
+// <polygon> that takes the clicks. The rect covers the region's pixels, both corners included;
+// a circle and a polygon stand on the numbers of their COORDS. Lines end in LF.
 QString composeSvgMap(const MapExportContents &contents);
 
 // A whole HTML5 page in UTF-8 holding composeSvgMap(), which is what Save SVG Map writes.

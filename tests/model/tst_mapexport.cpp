@@ -24,6 +24,10 @@ struct Region
     QString target = {};
     QString alt = {};
     QString title = {};
+    // A circle or polygon: its keyword and numbers in the Shape and Coords cells, the corner
+    // cells Empty as the table holds them.
+    QString shape = {};
+    QString coords = {};
 };
 
 void fill(modGlobals &globals, const QList<Region> &regions)
@@ -43,6 +47,13 @@ void fill(modGlobals &globals, const QList<Region> &regions)
             t(row, RegionTable::Alt) = RegionCell::fromText(region.alt);
         if (!region.title.isNull())
             t(row, RegionTable::Title) = RegionCell::fromText(region.title);
+        if (!region.shape.isNull()) {
+            for (const auto column :
+                 {RegionTable::X1, RegionTable::Y1, RegionTable::X2, RegionTable::Y2})
+                t(row, column) = RegionCell();
+            t(row, RegionTable::Shape) = RegionCell::fromText(region.shape);
+            t(row, RegionTable::Coords) = RegionCell::fromText(region.coords);
+        }
     }
 }
 
@@ -133,6 +144,8 @@ private Q_SLOTS:
     void snippet_data();
     void snippet();
     void svgMap();
+    void svgMapShapes_data();
+    void svgMapShapes();
     void svgPageScalesWithItsFrame();
     void pictureAltAndTitle_data();
     void pictureAltAndTitle();
@@ -443,6 +456,75 @@ void TestMapExport::svgMap()
     QCOMPARE(composeSvgMap(contents), lines.join('\n') + '\n');
 }
 
+void TestMapExport::svgMapShapes_data()
+{
+    QTest::addColumn<QList<Region>>("regions");
+    QTest::addColumn<QStringList>("lines");
+
+    const QString start =
+        "<svg class=\"velmora-map\" viewBox=\"0 0 200 150\" width=\"200\" height=\"150\" "
+        "style=\"width: 100%; height: auto\" role=\"group\" aria-label=\"plan\">";
+    // With a circle or polygon in the map, the style reaches every kind of outline.
+    const QStringList shapesStyle{
+        "<style>",
+        ".velmora-map a rect, .velmora-map a circle, .velmora-map a polygon "
+        "{ fill: transparent; pointer-events: all; }",
+        ".velmora-map a:focus { outline: none; }",
+        ".velmora-map a:focus rect, .velmora-map a:focus circle, .velmora-map a:focus polygon "
+        "{ stroke: #1a56db; stroke-width: 3px; vector-effect: non-scaling-stroke; }",
+        ".velmora-map a:focus:not(:focus-visible) rect, "
+        ".velmora-map a:focus:not(:focus-visible) circle, "
+        ".velmora-map a:focus:not(:focus-visible) polygon { stroke: none; }",
+        "</style>",
+        "<image href=\"plan.png\" width=\"200\" height=\"150\"/>"};
+    const Region circle{0, 0, 0, 0, "c.htm", "_top", "Well", {}, "circle", "50,40,10"};
+    const Region polygon{0, 0, 0, 0, "p.htm", "", {}, "Yard", "poly", "10,20,60,20,35,70"};
+
+    QTest::newRow("a circle") << QList<Region>{circle}
+                              << QStringList{start} + shapesStyle +
+                                     QStringList{"<a href=\"c.htm\" target=\"_top\"><title>Well"
+                                                 "</title><circle cx=\"50\" cy=\"40\" "
+                                                 "r=\"10\"/></a>",
+                                                 "</svg>"};
+    QTest::newRow("a polygon, its vertices in pairs")
+        << QList<Region>{polygon}
+        << QStringList{start} + shapesStyle +
+               QStringList{"<a href=\"p.htm\"><title>Yard</title>"
+                           "<polygon points=\"10,20 60,20 35,70\"/></a>",
+                           "</svg>"};
+    // Fractions stand as the table holds them; a circle's fourth number and a polygon's lone
+    // last number mean nothing to a browser, and nothing here.
+    QTest::newRow("fractions, and numbers that make no vertex")
+        << QList<Region>{{0, 0, 0, 0, "c.htm", "", "C", {}, "circle", "12.5,7.25,3.5,99"},
+                         {0, 0, 0, 0, QString(), "", {}, "Tip", "poly", "0.5,0,9,0,9,9.75,4"}}
+        << QStringList{start} + shapesStyle +
+               QStringList{"<a href=\"c.htm\"><title>C</title>"
+                           "<circle cx=\"12.5\" cy=\"7.25\" r=\"3.5\"/></a>",
+                           "<a><title>Tip</title><polygon points=\"0.5,0 9,0 9,9.75\"/></a>",
+                           "</svg>"};
+    QTest::newRow("a rectangle between a circle and a polygon")
+        << QList<Region>{circle, {150, 140, 120, 100, "b&c.htm", "", "Hall"}, polygon}
+        << QStringList{start} + shapesStyle +
+               QStringList{"<a href=\"c.htm\" target=\"_top\"><title>Well</title>"
+                           "<circle cx=\"50\" cy=\"40\" r=\"10\"/></a>",
+                           "<a href=\"b&amp;c.htm\"><title>Hall</title>"
+                           "<rect x=\"120\" y=\"100\" width=\"31\" height=\"41\"/></a>",
+                           "<a href=\"p.htm\"><title>Yard</title>"
+                           "<polygon points=\"10,20 60,20 35,70\"/></a>",
+                           "</svg>"};
+}
+
+void TestMapExport::svgMapShapes()
+{
+    QFETCH(QList<Region>, regions);
+    QFETCH(QStringList, lines);
+    modGlobals globals;
+    fill(globals, regions);
+    const MapExportContents contents{"plan", "plan.png", QSize(200, 150), &globals.Regions,
+                                     globals.RegionCount};
+    QCOMPARE(composeSvgMap(contents), lines.join('\n') + '\n');
+}
+
 void TestMapExport::svgPageScalesWithItsFrame()
 {
     modGlobals globals;
@@ -662,7 +744,21 @@ void TestMapExport::exportsValidate()
           // Links a URL holds only percent-encoded, and a region without a link.
           {50, 50, 60, 60, "c d.htm|%?q=<\"x\">^`{}[]#a#b", "_top", "Odd"},
           {60, 60, 70, 70, "sub\\\u00fcber 100%.htm\t\u0001\u007f\u0085\ufdd0", "", "More"},
-          {70, 70, 80, 80, QString(), "_top", "Dead", "Tip"}});
+          {70, 70, 80, 80, QString(), "_top", "Dead", "Tip"},
+          // A circle and polygons, a concave one among them, in the whole numbers the editor
+          // draws them with: the checker takes no fraction in COORDS.
+          {0, 0, 0, 0, "well.htm", "", "Well", {}, "circle", "320,240,25"},
+          {0, 0, 0, 0, "yard.htm", "_top", "Yard", "Yard", "poly", "100,300,200,300,150,400"},
+          {0,
+           0,
+           0,
+           0,
+           "l.htm",
+           "",
+           "L",
+           {},
+           "poly",
+           "400,50,460,50,460,70,420,70,420,110,400,110"}});
     MapExportContents contents{"plan-\u00e9&\"<>", pictureUrlFor("caf\u00e9 plan #2?%.png"),
                                QSize(640, 480), &globals.Regions, globals.RegionCount};
     contents.pictureAlt = QStringLiteral("Plan of the \"ground\" floor & <hall>\n\t");
