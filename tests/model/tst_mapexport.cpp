@@ -143,6 +143,8 @@ private Q_SLOTS:
     void spanRoundsOutward();
     void snippet_data();
     void snippet();
+    void snippetShapes_data();
+    void snippetShapes();
     void svgMap();
     void svgMapShapes_data();
     void svgMapShapes();
@@ -403,6 +405,60 @@ void TestMapExport::snippet_data()
                "<area shape=\"rect\" coords=\"15,15,20,20\" href=\"c%20d.htm%7Cx\" "
                "target=\"_blank\" alt=\"C\">",
                "<area shape=\"rect\" coords=\"25,25,30,30\" title=\"Tip\">", "</map>"};
+}
+
+void TestMapExport::snippetShapes_data()
+{
+    QTest::addColumn<QList<Region>>("regions");
+    QTest::addColumn<QStringList>("areas");
+
+    const Region circle{0, 0, 0, 0, "c.htm", "_top", "Well", {}, "circle", "50,40,10"};
+    const Region polygon{0, 0, 0, 0, "p.htm", "", {}, "Yard", "poly", "10,20,60,20,35,70"};
+    QTest::newRow("a circle") << QList<Region>{circle}
+                              << QStringList{"<area shape=\"circle\" coords=\"50,40,10\" "
+                                             "href=\"c.htm\" target=\"_top\" alt=\"Well\">"};
+    QTest::newRow("a polygon") << QList<Region>{polygon}
+                               << QStringList{"<area shape=\"poly\" coords=\"10,20,60,20,35,70\" "
+                                              "href=\"p.htm\" alt=\"\" title=\"Yard\">"};
+    QTest::newRow("a rectangle between a circle and a polygon, numbers as the table holds them")
+        << QList<Region>{{0, 0, 0, 0, QString(), "_top", "Dead", "Tip", "circle", "1.50,2,3"},
+                         {150, 140, 120, 100, "b&c.htm"},
+                         polygon}
+        << QStringList{"<area shape=\"circle\" coords=\"1.50,2,3\" title=\"Tip\">",
+                       "<area shape=\"rect\" coords=\"120,100,150,140\" href=\"b&amp;c.htm\" "
+                       "alt=\"\">",
+                       "<area shape=\"poly\" coords=\"10,20,60,20,35,70\" href=\"p.htm\" alt=\"\" "
+                       "title=\"Yard\">"};
+}
+
+// The snippet and the HTML5 page write a circle's and a polygon's numbers as they stand.
+void TestMapExport::snippetShapes()
+{
+    QFETCH(QList<Region>, regions);
+    QFETCH(QStringList, areas);
+    modGlobals globals;
+    fill(globals, regions);
+    const MapExportContents contents{"m", "plan.png", QSize(200, 150), &globals.Regions,
+                                     globals.RegionCount};
+    const QString snippet =
+        (QStringList{"<img src=\"plan.png\" width=\"200\" height=\"150\" alt=\"m\" "
+                     "usemap=\"#m\">",
+                     "<map name=\"m\">"} +
+         areas + QStringList{"</map>"})
+            .join('\n') +
+        '\n';
+    QCOMPARE(composeHtml5Snippet(contents), snippet);
+    QCOMPARE(QString::fromUtf8(composeHtml5Page(contents)),
+             "<!DOCTYPE html>\n"
+             "<html>\n"
+             "<head>\n"
+             "<meta charset=\"utf-8\">\n"
+             "<meta name=\"viewport\" content=\"width=device-width\">\n"
+             "<meta name=\"generator\" content=\"Velmora\">\n"
+             "<title>m</title>\n"
+             "</head>\n"
+             "<body>\n" +
+                 snippet + "</body>\n</html>\n");
 }
 
 void TestMapExport::snippet()

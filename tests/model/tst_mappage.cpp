@@ -1195,6 +1195,33 @@ void TestMapPage::composedPage_data()
            "</map>\n"
            "</body>\n"
            "</html>\n";
+    // A shape's numbers go out as its Coords cell holds them, with no data-corners.
+    QTest::newRow("a circle, a rectangle and a polygon without a link")
+        << "plan" << QSize(640, 480)
+        << QList<Row>{shapeRegion("circle", "50,40,10.50", "c.htm", "_top", "Well"),
+                      region(110, 80, 10, 20, "b.htm"),
+                      shapeRegion("poly", "10,20,60,20,35,70", {}, "_top", "Dead", "Tip")}
+        << QList<KeptArea>{}
+        << "<!DOCTYPE html>\n"
+           "<html>\n"
+           "<head>\n"
+           "<meta charset=\"utf-8\">\n"
+           "<meta name=\"generator\" content=\"Velmora\">\n"
+           "<title>plan</title>\n"
+           "</head>\n"
+           "<body>\n"
+           "<img src=\"pictures/my%20plan.png\" usemap=\"#plan\" alt=\"plan\" width=\"640\" "
+           "height=\"480\">\n"
+           "<map name=\"plan\">\n"
+           "<area shape=\"circle\" coords=\"50,40,10.50\" href=\"c.htm\" target=\"_top\" "
+           "alt=\"Well\">\n"
+           "<area shape=\"rect\" coords=\"10,20,110,80\" data-corners=\"110,80,10,20\" "
+           "href=\"b.htm\" alt=\"\">\n"
+           "<area shape=\"poly\" coords=\"10,20,60,20,35,70\" data-target=\"_top\" "
+           "data-alt=\"Dead\" title=\"Tip\">\n"
+           "</map>\n"
+           "</body>\n"
+           "</html>\n";
 }
 
 void TestMapPage::composedPage()
