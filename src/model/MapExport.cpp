@@ -7,6 +7,8 @@
 #include "AsciiText.h"
 #include "MapPage.h"
 
+#include <QPainterPath>
+#include <QPolygonF>
 #include <QStringBuilder>
 #include <QStringList>
 
@@ -75,7 +77,9 @@ QString areaLine(const MapExportContents &contents, int row, QSize shown)
     if (const RegionShape outline = RegionShape::ofRow(*contents.regions, row);
         outline.kind() != RegionShape::Kind::Rectangle) {
         shape = outline.keyword();
-        coords = outline.coordsText();
+        coords = shown.isValid() && shown != contents.pictureSize
+                     ? rescaledCoords(outline, contents.pictureSize, shown)
+                     : outline.coordsText();
     } else if (shown.isValid() && shown != contents.pictureSize) {
         const QRect span =
             rescaledSpan((*contents.regions).corners(row), contents.pictureSize, shown);
@@ -347,6 +351,209 @@ QRect rescaledSpan(QRect span, QSize picture, QSize shown)
     };
     return QRect(QPoint(onPicture(left, shown.width()), onPicture(top, shown.height())),
                  QPoint(onPicture(right, shown.width()), onPicture(bottom, shown.height())));
+}
+
+namespace {
+
+// The shown pixels that the picture's pixels first to last reach into along one axis, as
+// rescaledSpan() counts them.
+std::pair<qint64, qint64> shownPixels(qint64 first, qint64 last, int size, int shownSize)
+{
+    return {floorDivide(first * shownSize, size), ceilDivide((last + 1) * shownSize, size) - 1};
+}
+
+QString rescaledCircle(const RegionShape &circle, QSize picture, QSize shown)
+{
+    const QPointF centre = circle.points().front();
+    const qint64 cx =
+        std::llround(std::clamp(centre.x() * shown.width() / picture.width(), -1e15, 1e15));
+    const qint64 cy =
+        std::llround(std::clamp(centre.y() * shown.height() / picture.height(), -1e15, 1e15));
+    // The farthest shown pixel that a pixel of the circle on the picture reaches into, row by
+    // row: of each row's run of pixels, the shown pixels it reaches form a box, farthest from
+    // the centre at a corner. Pixels off the picture are never clicked, and count for nothing.
+    const QRect rows = circle.bounds() & QRect(QPoint(0, 0), picture);
+    qint64 farthest = -1;
+    for (int y = rows.top(); y <= rows.bottom(); ++y) {
+        const double dy = y - centre.y();
+        const double half = std::sqrt(std::max(0.0, circle.radius() * circle.radius() - dy * dy));
+        int left = std::max(rows.left(), int(std::clamp(std::ceil(centre.x() - half), -1e9, 1e9)));
+        int right =
+            std::min(rows.right(), int(std::clamp(std::floor(centre.x() + half), -1e9, 1e9)));
+        // The square root may land a pixel off what the hit test decides.
+        while (left > rows.left() && circle.contains(QPoint(left - 1, y)))
+            --left;
+        while (left <= right && !circle.contains(QPoint(left, y)))
+            ++left;
+        while (right < rows.right() && circle.contains(QPoint(right + 1, y)))
+            ++right;
+        while (right >= left && !circle.contains(QPoint(right, y)))
+            --right;
+        if (left > right)
+            continue;
+        const auto [qLeft, qRight] = shownPixels(left, right, picture.width(), shown.width());
+        const auto [qTop, qBottom] = shownPixels(y, y, picture.height(), shown.height());
+        for (const qint64 qx : {qLeft, qRight}) {
+            for (const qint64 qy : {qTop, qBottom})
+                farthest = std::max(farthest, (qx - cx) * (qx - cx) + (qy - cy) * (qy - cy));
+        }
+    }
+    qint64 radius = 1;
+    if (farthest < 0) {
+        // Nowhere on the picture: scaled by the larger factor, rounded up.
+        const double factor = std::max(double(shown.width()) / picture.width(),
+                                       double(shown.height()) / picture.height());
+        radius = std::max<qint64>(1, qint64(std::ceil(std::min(circle.radius() * factor, 1e15))));
+    } else {
+        // The least whole radius whose square reaches the farthest pixel.
+        radius = std::max<qint64>(1, qint64(std::ceil(std::sqrt(double(farthest)))));
+        while (radius * radius < farthest)
+            ++radius;
+        while (radius > 1 && (radius - 1) * (radius - 1) >= farthest)
+            --radius;
+    }
+    return QString::number(cx) % QLatin1Char(',') % QString::number(cy) % QLatin1Char(',') %
+           QString::number(radius);
+}
+
+// The points of a convex outline, counter-clockwise as the y axis points down: Andrew's
+// monotone chain.
+QPolygonF convexHull(std::vector<QPointF> points)
+{
+    std::sort(points.begin(), points.end(), [](QPointF a, QPointF b) {
+        return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
+    });
+    const auto turn = [](QPointF o, QPointF a, QPointF b) {
+        return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
+    };
+    std::vector<QPointF> hull(2 * points.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && turn(hull[k - 2], hull[k - 1], points[i]) <= 0)
+            --k;
+        hull[k++] = points[i];
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && turn(hull[k - 2], hull[k - 1], points[i]) <= 0)
+            --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k - 1);
+    return QPolygonF(QList<QPointF>(hull.begin(), hull.end()));
+}
+
+double signedArea(const QPolygonF &polygon)
+{
+    double area = 0;
+    for (qsizetype i = 0; i < polygon.size(); ++i) {
+        const QPointF a = polygon.at(i);
+        const QPointF b = polygon.at((i + 1) % polygon.size());
+        area += a.x() * b.y() - b.x() * a.y();
+    }
+    return area / 2;
+}
+
+QString rescaledPolygon(const RegionShape &polygon, QSize picture, QSize shown)
+{
+    const double sx = double(shown.width()) / picture.width();
+    const double sy = double(shown.height()) / picture.height();
+    // A pixel the polygon holds at (x, y) reaches into the shown pixels from floor(x sx) to
+    // ceil((x + 1) sx) - 1, all within (x sx - 1, (x + 1) sx): so every shown pixel it reaches
+    // lies in the scaled polygon widened by the box [-1, sx] x [-1, sy]. Rounding each vertex to
+    // the nearest whole pixel moves every point of the outline by at most half a pixel along
+    // each axis, which changes inside and outside only for points that near to it: widened by
+    // half a pixel more, and a little over, the rounded outline still holds them all.
+    constexpr double Over = 1.0 / 64;
+    const double left = -1.5 - Over;
+    const double top = -1.5 - Over;
+    const double right = sx + 0.5 + Over;
+    const double bottom = sy + 0.5 + Over;
+    // The widened polygon is the union of its scaled edges, each widened into a convex outline,
+    // and of what they enclose; the outline of that union, holes filled, encloses it all.
+    QPainterPath widened;
+    widened.setFillRule(Qt::WindingFill);
+    const std::vector<QPointF> &points = polygon.points();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const QPointF from(points[i].x() * sx, points[i].y() * sy);
+        const QPointF to(points[(i + 1) % points.size()].x() * sx,
+                         points[(i + 1) % points.size()].y() * sy);
+        std::vector<QPointF> corners;
+        for (const QPointF end : {from, to}) {
+            for (const double dx : {left, right}) {
+                for (const double dy : {top, bottom})
+                    corners.push_back(end + QPointF(dx, dy));
+            }
+        }
+        widened.addPolygon(convexHull(corners));
+        widened.closeSubpath();
+    }
+    QPolygonF outline;
+    for (const QPolygonF &part : widened.simplified().toSubpathPolygons()) {
+        if (std::abs(signedArea(part)) > std::abs(signedArea(outline)))
+            outline = part;
+    }
+    // Whole vertices; a closing vertex that repeats the first, and one that repeats the one
+    // before, add nothing.
+    std::vector<std::pair<qint64, qint64>> vertices;
+    for (const QPointF point : outline) {
+        const std::pair<qint64, qint64> vertex{std::llround(point.x()), std::llround(point.y())};
+        if (vertices.empty() || vertices.back() != vertex)
+            vertices.push_back(vertex);
+    }
+    while (vertices.size() > 1 && vertices.back() == vertices.front())
+        vertices.pop_back();
+    // A vertex on the straight line between its neighbours adds nothing either.
+    for (std::size_t i = 0; vertices.size() > 3 && i < vertices.size();) {
+        const auto [ax, ay] = vertices[(i + vertices.size() - 1) % vertices.size()];
+        const auto [bx, by] = vertices[i];
+        const auto [cx, cy] = vertices[(i + 1) % vertices.size()];
+        const bool straight = (bx - ax) * (cy - by) == (by - ay) * (cx - bx) &&
+                              (bx - ax) * (cx - bx) + (by - ay) * (cy - by) > 0;
+        if (straight)
+            vertices.erase(vertices.begin() + std::ptrdiff_t(i));
+        else
+            ++i;
+    }
+    // One order whatever order the outline came in: clockwise on the picture, from the
+    // uppermost vertex, the leftmost of those.
+    qint64 twiceArea = 0;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const auto [ax, ay] = vertices[i];
+        const auto [bx, by] = vertices[(i + 1) % vertices.size()];
+        twiceArea += ax * by - bx * ay;
+    }
+    if (twiceArea < 0)
+        std::reverse(vertices.begin(), vertices.end());
+    std::rotate(vertices.begin(),
+                std::min_element(vertices.begin(), vertices.end(),
+                                 [](const auto &a, const auto &b) {
+                                     return std::pair(a.second, a.first) <
+                                            std::pair(b.second, b.first);
+                                 }),
+                vertices.end());
+    QStringList numbers;
+    for (const auto &[x, y] : vertices)
+        numbers << QString::number(x) << QString::number(y);
+    return numbers.join(QLatin1Char(','));
+}
+
+} // namespace
+
+QString rescaledCoords(const RegionShape &shape, QSize picture, QSize shown)
+{
+    if (picture.isEmpty() || shown.isEmpty())
+        return shape.coordsText();
+    switch (shape.kind()) {
+    case RegionShape::Kind::Circle:
+        return rescaledCircle(shape, picture, shown);
+    case RegionShape::Kind::Polygon:
+        return rescaledPolygon(shape, picture, shown);
+    case RegionShape::Kind::Rectangle:
+        break;
+    }
+    const QRect span = rescaledSpan(shape.bounds(), picture, shown);
+    return number(span.left()) % QLatin1Char(',') % number(span.top()) % QLatin1Char(',') %
+           number(span.right()) % QLatin1Char(',') % number(span.bottom());
 }
 
 QString composeHtml5Snippet(const MapExportContents &contents, QSize shown)

@@ -3,10 +3,12 @@
 #include "model/ImageMapHtml.h"
 #include "model/MapExport.h"
 #include "model/MapPage.h"
+#include "model/RegionShape.h"
 #include "model/modGlobals.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -141,10 +143,14 @@ private Q_SLOTS:
     void linkAsUrl();
     void spanRoundsOutward_data();
     void spanRoundsOutward();
+    void rescaledShapesCoverWhatTheyCovered_data();
+    void rescaledShapesCoverWhatTheyCovered();
     void snippet_data();
     void snippet();
     void snippetShapes_data();
     void snippetShapes();
+    void rescaledSnippetShapes_data();
+    void rescaledSnippetShapes();
     void svgMap();
     void svgMapShapes_data();
     void svgMapShapes();
@@ -370,6 +376,91 @@ void TestMapExport::spanRoundsOutward()
     QCOMPARE(rescaledSpan(span, picture, shown), rescaled);
 }
 
+void TestMapExport::rescaledShapesCoverWhatTheyCovered_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("coords");
+
+    QTest::newRow("circle") << "circle"
+                            << "50,40,10";
+    QTest::newRow("circle of a fractional centre and radius") << "circle"
+                                                              << "12.5,7.25,3.5";
+    QTest::newRow("circle of radius 1") << "circle"
+                                        << "100,75,1";
+    QTest::newRow("circle partly off the picture") << "circle"
+                                                   << "195,5,20";
+    QTest::newRow("triangle") << "poly"
+                              << "10,20,60,20,35,70";
+    QTest::newRow("concave L") << "poly"
+                               << "20,20,120,20,120,40,40,40,40,140,20,140";
+    // The notch is two pixels wide, less than one at a third.
+    QTest::newRow("U with a narrow notch") << "poly"
+                                           << "10,10,60,10,60,100,36,100,36,30,34,30,34,100,10,100";
+    QTest::newRow("self-crossing star, its middle a hole") << "poly"
+                                                           << "100,10,130,100,50,45,150,45,70,100";
+    QTest::newRow("bow-tie") << "poly"
+                             << "10,10,90,60,90,10,10,60";
+    QTest::newRow("thin sliver of fractions") << "poly"
+                                              << "0.5,0.5,199.5,149.5,199.25,148.75";
+    QTest::newRow("a line along an edge") << "poly"
+                                          << "30,30,60,30,45,30";
+    // A star of 120 vertices, every other one pulled in.
+    QStringList wavy;
+    for (int i = 0; i < 120; ++i) {
+        const double angle = i * 2 * M_PI / 120;
+        const double radius = i % 2 ? 40 : 70;
+        wavy << QString::number(100 + radius * std::cos(angle), 'f', 2)
+             << QString::number(75 + radius * std::sin(angle), 'f', 2);
+    }
+    QTest::newRow("a polygon of 120 vertices, concave at every other") << "poly" << wavy.join(',');
+}
+
+// Every pixel of the shown picture that a pixel the shape holds reaches into, as
+// rescaledSpan() counts them for a rectangle, is one the rescaled shape holds, at sizes down and
+// up, each axis by its own factor.
+void TestMapExport::rescaledShapesCoverWhatTheyCovered()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, coords);
+    const QSize picture(200, 150);
+    const std::optional<RegionShape> shape = RegionShape::fromCoords(keyword, coords);
+    QVERIFY(shape);
+    for (const QSize shown :
+         {QSize(100, 75), QSize(400, 300), QSize(67, 50), QSize(333, 250), QSize(20, 15)}) {
+        const QString scaledCoords = rescaledCoords(*shape, picture, shown);
+        const std::optional<RegionShape> scaled = RegionShape::fromCoords(keyword, scaledCoords);
+        QVERIFY2(scaled, qPrintable(scaledCoords));
+        for (const QString &number : scaledCoords.split(','))
+            QVERIFY2(QRegularExpression("^-?[0-9]+$").match(number).hasMatch(),
+                     qPrintable(scaledCoords));
+        int covered = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (!shape->contains(QPoint(x, y)))
+                    continue;
+                const QRect reached = rescaledSpan(QRect(x, y, 1, 1), picture, shown);
+                for (int qy = reached.top(); qy <= reached.bottom(); ++qy) {
+                    for (int qx = reached.left(); qx <= reached.right(); ++qx) {
+                        ++covered;
+                        if (!scaled->contains(QPoint(qx, qy))) {
+                            QFAIL(qPrintable(QStringLiteral("(%1,%2) reaches (%3,%4) at %5x%6, "
+                                                            "outside %7")
+                                                 .arg(x)
+                                                 .arg(y)
+                                                 .arg(qx)
+                                                 .arg(qy)
+                                                 .arg(shown.width())
+                                                 .arg(shown.height())
+                                                 .arg(scaledCoords)));
+                        }
+                    }
+                }
+            }
+        }
+        QVERIFY(covered > 0);
+    }
+}
+
 void TestMapExport::snippet_data()
 {
     QTest::addColumn<QSize>("shown");
@@ -510,6 +601,63 @@ void TestMapExport::svgMap()
         // No link: a placeholder, with the title as its tooltip.
         "<a><title>Tip</title><rect x=\"30\" y=\"0\" width=\"5\" height=\"5\"/></a>", "</svg>"};
     QCOMPARE(composeSvgMap(contents), lines.join('\n') + '\n');
+}
+
+void TestMapExport::rescaledSnippetShapes_data()
+{
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QStringList>("areas");
+
+    // The circle's pixels farthest from its centre at half size are those that pixel (43, 33)
+    // reaches, (21, 16), and its mirror images: 4 and 4 from (25, 20), under a radius of 6.
+    // The triangle (0, 0), (10, 0), (0, 10) at half size, widened by 1.52 up and left and 1.02
+    // down and right, is (-1.52, -1.52), (11.02, -1.52), (11.02, 1.02), (1.02, 11.02),
+    // (-1.52, 11.02); the L's inner corner (20, 20) moves down and right to (21.02, 21.02).
+    QTest::newRow("at half size")
+        << QSize(100, 75)
+        << QStringList{"<area shape=\"circle\" coords=\"25,20,6\" href=\"c.htm\" alt=\"\">",
+                       "<area shape=\"rect\" coords=\"60,50,75,70\" href=\"b.htm\" alt=\"\">",
+                       "<area shape=\"poly\" coords=\"-2,-2,11,-2,11,1,1,11,-2,11\" "
+                       "href=\"t.htm\" alt=\"\">",
+                       "<area shape=\"poly\" coords=\"8,8,61,8,61,21,21,21,21,71,8,71\" "
+                       "href=\"l.htm\" alt=\"\">"};
+    // Doubled, pixel (56, 48) of the circle reaches (113, 97): 13 and 17 from (100, 80), whose
+    // squares make 458, over 21 squared and under 22 squared. Each pixel of the triangle reaches
+    // two by two, within [-1, 2) of its doubled corner: widened by 1.52 and 2.52.
+    QTest::newRow("at double size")
+        << QSize(400, 300)
+        << QStringList{"<area shape=\"circle\" coords=\"100,80,22\" href=\"c.htm\" alt=\"\">",
+                       "<area shape=\"rect\" coords=\"240,200,301,281\" href=\"b.htm\" "
+                       "alt=\"\">",
+                       "<area shape=\"poly\" coords=\"-2,-2,43,-2,43,3,3,43,-2,43\" "
+                       "href=\"t.htm\" alt=\"\">",
+                       "<area shape=\"poly\" coords=\"38,38,243,38,243,83,83,83,83,283,38,283\" "
+                       "href=\"l.htm\" alt=\"\">"};
+}
+
+// Rescaled Copy writes the shapes scaled and widened to cover at least what they covered.
+void TestMapExport::rescaledSnippetShapes()
+{
+    QFETCH(QSize, shown);
+    QFETCH(QStringList, areas);
+    modGlobals globals;
+    fill(globals,
+         {{0, 0, 0, 0, "c.htm", "", "", {}, "circle", "50,40,10"},
+          {150, 140, 120, 100, "b.htm", "", ""},
+          {0, 0, 0, 0, "t.htm", "", "", {}, "poly", "0,0,20,0,0,20"},
+          {0, 0, 0, 0, "l.htm", "", "", {}, "poly", "20,20,120,20,120,40,40,40,40,140,20,140"}});
+    const MapExportContents contents{"m", "plan.png", QSize(200, 150), &globals.Regions,
+                                     globals.RegionCount};
+    const QString expected =
+        (QStringList{QStringLiteral("<img src=\"plan.png\" width=\"%1\" height=\"%2\" alt=\"m\" "
+                                    "usemap=\"#m\">")
+                         .arg(shown.width())
+                         .arg(shown.height()),
+                     "<map name=\"m\">"} +
+         areas + QStringList{"</map>"})
+            .join('\n') +
+        '\n';
+    QCOMPARE(composeHtml5Snippet(contents, shown), expected);
 }
 
 void TestMapExport::svgMapShapes_data()
@@ -805,16 +953,9 @@ void TestMapExport::exportsValidate()
           // draws them with: the checker takes no fraction in COORDS.
           {0, 0, 0, 0, "well.htm", "", "Well", {}, "circle", "320,240,25"},
           {0, 0, 0, 0, "yard.htm", "_top", "Yard", "Yard", "poly", "100,300,200,300,150,400"},
-          {0,
-           0,
-           0,
-           0,
-           "l.htm",
-           "",
-           "L",
-           {},
-           "poly",
-           "400,50,460,50,460,70,420,70,420,110,400,110"}});
+          {0, 0, 0, 0, "l.htm", "", "L", {}, "poly", "400,50,460,50,460,70,420,70,420,110,400,110"},
+          // Rescaled, a polygon in the corner reaches past the picture's edges.
+          {0, 0, 0, 0, "t.htm", "", "T", {}, "poly", "0,0,20,0,0,20"}});
     MapExportContents contents{"plan-\u00e9&\"<>", pictureUrlFor("caf\u00e9 plan #2?%.png"),
                                QSize(640, 480), &globals.Regions, globals.RegionCount};
     contents.pictureAlt = QStringLiteral("Plan of the \"ground\" floor & <hall>\n\t");
