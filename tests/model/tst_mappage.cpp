@@ -1548,11 +1548,16 @@ void TestMapPage::savedPageValidates()
     table.setRow(4, region(20, 20, 30, 30, "c d.htm|%?q=<\"x\">^`{}[]#a#b", "_top", "Odd"));
     table.setRow(5, region(30, 30, 40, 40, "sub\\über 100%.htm\t", {}, "B"));
     table.setRow(6, region(40, 40, 50, 50, {}, "_top", "Dead", "Tip"));
+    // A circle and polygons, a concave one without a link among them.
+    table.setRow(7, shapeRegion("circle", "320,240,25", "well.htm", {}, "Well"));
+    table.setRow(8, shapeRegion("poly", "100,300,200,300,150,400", "yard.htm", "_top", "Yard"));
+    table.setRow(9, shapeRegion("poly", "400,50,460,50,460,70,420,70,420,110,400,110", {}, "_top",
+                                "L", "Dead L"));
     const QList<KeptArea> kept{
         {1, "<area shape=\"circle\" coords=\"50,50,20\" href=\"circle.htm\" alt=\"A circle\">",
          "circle"}};
     MapPageContents contents{
-        "plan-é", site + "/pictures/café plan #2.png", pageFile, QSize(640, 480), &table, 6, kept};
+        "plan-é", site + "/pictures/café plan #2.png", pageFile, QSize(640, 480), &table, 9, kept};
     contents.pictureAlt = QStringLiteral("Plan of the \"ground\" floor & <hall>\n\t");
     contents.pageTitle = QStringLiteral("</title> R&D \u00a9 \"plan\"");
     const QByteArray page = composeMapPage(contents);
