@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -362,21 +363,39 @@ std::pair<qint64, qint64> shownPixels(qint64 first, qint64 last, int size, int s
     return {floorDivide(first * shownSize, size), ceilDivide((last + 1) * shownSize, size) - 1};
 }
 
+// A browser takes the numbers of COORDS as floats, which hold every whole number up to here.
+constexpr qint64 ExactInFloat = qint64(1) << 24;
+
+// A point as a browser takes it, in floats.
+QPointF asFloats(QPointF point)
+{
+    return {double(float(point.x())), double(float(point.y()))};
+}
+
 QString rescaledCircle(const RegionShape &circle, QSize picture, QSize shown)
 {
-    const QPointF centre = circle.points().front();
+    const QPointF centre = asFloats(circle.points().front());
+    const double radius = double(float(circle.radius()));
+    // A centre farther off than a float holds whole numbers could only come from a pasted map:
+    // held there, it stays exact, and the radius reached from it still reaches what it must.
+    constexpr double Exact = ExactInFloat;
     const qint64 cx =
-        std::llround(std::clamp(centre.x() * shown.width() / picture.width(), -1e15, 1e15));
+        std::llround(std::clamp(centre.x() * shown.width() / picture.width(), -Exact, Exact));
     const qint64 cy =
-        std::llround(std::clamp(centre.y() * shown.height() / picture.height(), -1e15, 1e15));
+        std::llround(std::clamp(centre.y() * shown.height() / picture.height(), -Exact, Exact));
     // The farthest shown pixel that a pixel of the circle on the picture reaches into, row by
     // row: of each row's run of pixels, the shown pixels it reaches form a box, farthest from
     // the centre at a corner. Pixels off the picture are never clicked, and count for nothing.
-    const QRect rows = circle.bounds() & QRect(QPoint(0, 0), picture);
+    const auto whole = [](double value) { return int(std::clamp(value, -1e9, 1e9)); };
+    const QRect rows =
+        QRect(
+            QPoint(whole(std::floor(centre.x() - radius)), whole(std::floor(centre.y() - radius))),
+            QPoint(whole(std::ceil(centre.x() + radius)), whole(std::ceil(centre.y() + radius)))) &
+        QRect(QPoint(0, 0), picture);
     qint64 farthest = -1;
     for (int y = rows.top(); y <= rows.bottom(); ++y) {
         const double dy = y - centre.y();
-        const double half = std::sqrt(std::max(0.0, circle.radius() * circle.radius() - dy * dy));
+        const double half = std::sqrt(std::max(0.0, radius * radius - dy * dy));
         int left = std::max(rows.left(), int(std::clamp(std::ceil(centre.x() - half), -1e9, 1e9)));
         int right =
             std::min(rows.right(), int(std::clamp(std::floor(centre.x() + half), -1e9, 1e9)));
@@ -398,22 +417,25 @@ QString rescaledCircle(const RegionShape &circle, QSize picture, QSize shown)
                 farthest = std::max(farthest, (qx - cx) * (qx - cx) + (qy - cy) * (qy - cy));
         }
     }
-    qint64 radius = 1;
+    qint64 reach = 1;
     if (farthest < 0) {
         // Nowhere on the picture: scaled by the larger factor, rounded up.
         const double factor = std::max(double(shown.width()) / picture.width(),
                                        double(shown.height()) / picture.height());
-        radius = std::max<qint64>(1, qint64(std::ceil(std::min(circle.radius() * factor, 1e15))));
+        reach = std::max<qint64>(1, qint64(std::ceil(std::min(radius * factor, 1e15))));
     } else {
         // The least whole radius whose square reaches the farthest pixel.
-        radius = std::max<qint64>(1, qint64(std::ceil(std::sqrt(double(farthest)))));
-        while (radius * radius < farthest)
-            ++radius;
-        while (radius > 1 && (radius - 1) * (radius - 1) >= farthest)
-            --radius;
+        reach = std::max<qint64>(1, qint64(std::ceil(std::sqrt(double(farthest)))));
+        while (reach * reach < farthest)
+            ++reach;
+        while (reach > 1 && (reach - 1) * (reach - 1) >= farthest)
+            --reach;
     }
+    // Past 2^24 not every whole number is a float: the next one up that is.
+    while (double(float(reach)) < double(reach))
+        reach = qint64(std::nextafter(float(reach), std::numeric_limits<float>::infinity()));
     return QString::number(cx) % QLatin1Char(',') % QString::number(cy) % QLatin1Char(',') %
-           QString::number(radius);
+           QString::number(reach);
 }
 
 // The points of a convex outline, counter-clockwise as the y axis points down: Andrew's
@@ -473,10 +495,12 @@ QString rescaledPolygon(const RegionShape &polygon, QSize picture, QSize shown)
     QPainterPath widened;
     widened.setFillRule(Qt::WindingFill);
     const std::vector<QPointF> &points = polygon.points();
+    // The vertices as the browser hit-tests them, in floats.
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const QPointF from(points[i].x() * sx, points[i].y() * sy);
-        const QPointF to(points[(i + 1) % points.size()].x() * sx,
-                         points[(i + 1) % points.size()].y() * sy);
+        const QPointF start = asFloats(points[i]);
+        const QPointF end = asFloats(points[(i + 1) % points.size()]);
+        const QPointF from(start.x() * sx, start.y() * sy);
+        const QPointF to(end.x() * sx, end.y() * sy);
         std::vector<QPointF> corners;
         for (const QPointF end : {from, to}) {
             for (const double dx : {left, right}) {
@@ -502,6 +526,32 @@ QString rescaledPolygon(const RegionShape &polygon, QSize picture, QSize shown)
     }
     while (vertices.size() > 1 && vertices.back() == vertices.front())
         vertices.pop_back();
+    // Past 2^24 a browser's floats round whole numbers, and the outline with them; only a pasted
+    // map holds such a polygon, which becomes the rectangle of every shown pixel its pixels on
+    // the picture can reach.
+    const bool beyondFloats = std::any_of(vertices.begin(), vertices.end(), [](const auto &vertex) {
+        return std::max(std::abs(vertex.first), std::abs(vertex.second)) > ExactInFloat;
+    });
+    if (beyondFloats) {
+        const auto [minX, maxX] = std::minmax_element(
+            points.begin(), points.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+        const auto [minY, maxY] = std::minmax_element(
+            points.begin(), points.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
+        const auto whole = [](double value) { return int(std::clamp(value, -1e9, 1e9)); };
+        const QRect held = QRect(QPoint(whole(std::floor(asFloats(*minX).x())),
+                                        whole(std::floor(asFloats(*minY).y()))),
+                                 QPoint(whole(std::ceil(asFloats(*maxX).x())),
+                                        whole(std::ceil(asFloats(*maxY).y())))) &
+                           QRect(QPoint(0, 0), picture);
+        // Nothing on the picture needs reaching where it holds no pixel of it.
+        if (!held.isEmpty()) {
+            const QRect span = rescaledSpan(held, picture, shown);
+            vertices = {{span.left(), span.top()},
+                        {span.right(), span.top()},
+                        {span.right(), span.bottom()},
+                        {span.left(), span.bottom()}};
+        }
+    }
     // A vertex on the straight line between its neighbours adds nothing either.
     for (std::size_t i = 0; vertices.size() > 3 && i < vertices.size();) {
         const auto [ax, ay] = vertices[(i + vertices.size() - 1) % vertices.size()];

@@ -389,6 +389,14 @@ void TestMapExport::rescaledShapesCoverWhatTheyCovered_data()
                                         << "100,75,1";
     QTest::newRow("circle partly off the picture") << "circle"
                                                    << "195,5,20";
+    // As a pasted map may hold one: numbers past what a float holds exactly.
+    QTest::newRow("circle far off, its edge on the picture") << "circle"
+                                                             << "100000000,75,99999900";
+    QTest::newRow("circle whose radius a float rounds up") << "circle"
+                                                           << "50,40,10.9999999999";
+    QTest::newRow("polygon far off, an edge on the picture")
+        << "poly"
+        << "-100000000.3,-100000000.3,100000000.3,-100000000.3,-100000000.3,100000000.7";
     QTest::newRow("triangle") << "poly"
                               << "10,20,60,20,35,70";
     QTest::newRow("concave L") << "poly"
