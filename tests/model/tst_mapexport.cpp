@@ -380,38 +380,42 @@ void TestMapExport::rescaledShapesCoverWhatTheyCovered_data()
 {
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QString>("coords");
+    // Whether the shape holds any pixel of the picture, and so has pixels to reach.
+    QTest::addColumn<bool>("holdsPixels");
 
     QTest::newRow("circle") << "circle"
-                            << "50,40,10";
+                            << "50,40,10" << true;
     QTest::newRow("circle of a fractional centre and radius") << "circle"
-                                                              << "12.5,7.25,3.5";
+                                                              << "12.5,7.25,3.5" << true;
     QTest::newRow("circle of radius 1") << "circle"
-                                        << "100,75,1";
+                                        << "100,75,1" << true;
     QTest::newRow("circle partly off the picture") << "circle"
-                                                   << "195,5,20";
+                                                   << "195,5,20" << true;
     // As a pasted map may hold one: numbers past what a float holds exactly.
     QTest::newRow("circle far off, its edge on the picture") << "circle"
-                                                             << "100000000,75,99999900";
+                                                             << "100000000,75,99999900" << true;
     QTest::newRow("circle whose radius a float rounds up") << "circle"
-                                                           << "50,40,10.9999999999";
+                                                           << "50,40,10.9999999999" << true;
     QTest::newRow("polygon far off, an edge on the picture")
         << "poly"
-        << "-100000000.3,-100000000.3,100000000.3,-100000000.3,-100000000.3,100000000.7";
+        << "-100000000.3,-100000000.3,100000000.3,-100000000.3,-100000000.3,100000000.7" << true;
     QTest::newRow("triangle") << "poly"
-                              << "10,20,60,20,35,70";
+                              << "10,20,60,20,35,70" << true;
     QTest::newRow("concave L") << "poly"
-                               << "20,20,120,20,120,40,40,40,40,140,20,140";
+                               << "20,20,120,20,120,40,40,40,40,140,20,140" << true;
     // The notch is two pixels wide, less than one at a third.
-    QTest::newRow("U with a narrow notch") << "poly"
-                                           << "10,10,60,10,60,100,36,100,36,30,34,30,34,100,10,100";
-    QTest::newRow("self-crossing star, its middle a hole") << "poly"
-                                                           << "100,10,130,100,50,45,150,45,70,100";
+    QTest::newRow("U with a narrow notch")
+        << "poly"
+        << "10,10,60,10,60,100,36,100,36,30,34,30,34,100,10,100" << true;
+    QTest::newRow("self-crossing star, its middle a hole")
+        << "poly"
+        << "100,10,130,100,50,45,150,45,70,100" << true;
     QTest::newRow("bow-tie") << "poly"
-                             << "10,10,90,60,90,10,10,60";
+                             << "10,10,90,60,90,10,10,60" << true;
     QTest::newRow("thin sliver of fractions") << "poly"
-                                              << "0.5,0.5,199.5,149.5,199.25,148.75";
+                                              << "0.5,0.5,199.5,149.5,199.25,148.75" << true;
     QTest::newRow("a line along an edge") << "poly"
-                                          << "30,30,60,30,45,30";
+                                          << "30,30,60,30,45,30" << true;
     // A star of 120 vertices, every other one pulled in.
     QStringList wavy;
     for (int i = 0; i < 120; ++i) {
@@ -420,7 +424,14 @@ void TestMapExport::rescaledShapesCoverWhatTheyCovered_data()
         wavy << QString::number(100 + radius * std::cos(angle), 'f', 2)
              << QString::number(75 + radius * std::sin(angle), 'f', 2);
     }
-    QTest::newRow("a polygon of 120 vertices, concave at every other") << "poly" << wavy.join(',');
+    QTest::newRow("a polygon of 120 vertices, concave at every other")
+        << "poly" << wavy.join(',') << true;
+    QTest::newRow("a polygon of one point thrice") << "poly"
+                                                   << "5,5,5,5,5,5" << false;
+    QTest::newRow("a polygon wholly off the picture") << "poly"
+                                                      << "-50,-50,-10,-50,-30,-10" << false;
+    QTest::newRow("a circle wholly off the picture") << "circle"
+                                                     << "300,300,20" << false;
 }
 
 // Every pixel of the shown picture that a pixel the shape holds reaches into, as
@@ -430,6 +441,7 @@ void TestMapExport::rescaledShapesCoverWhatTheyCovered()
 {
     QFETCH(QString, keyword);
     QFETCH(QString, coords);
+    QFETCH(bool, holdsPixels);
     const QSize picture(200, 150);
     const std::optional<RegionShape> shape = RegionShape::fromCoords(keyword, coords);
     QVERIFY(shape);
@@ -465,7 +477,7 @@ void TestMapExport::rescaledShapesCoverWhatTheyCovered()
                 }
             }
         }
-        QVERIFY(covered > 0);
+        QCOMPARE(covered > 0, holdsPixels);
     }
 }
 
