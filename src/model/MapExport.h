@@ -79,7 +79,9 @@ QRect rescaledSpan(QRect span, QSize picture, QSize shown);
 // reaches every such pixel from there (by the larger factor where the axes' factors differ). A
 // polygon becomes the outline of its scaled self widened on every side by what a pixel can
 // reach and by the rounding of its vertices, with any hole filled: concave and self-crossing
-// polygons cover what they did too, at the price of a few more vertices.
+// polygons cover what they did too, at the price of a few more vertices. Numbers past what a
+// browser's floats hold exactly (2^24), which only a pasted map has, give a circle whose centre
+// stops there and a polygon that is the rectangle of the shown pixels it must reach.
 QString rescaledCoords(const RegionShape &shape, QSize picture, QSize shown);
 
 // An IMG that uses a MAP, for pasting into a page's body, lines ending in LF:
