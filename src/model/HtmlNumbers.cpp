@@ -31,9 +31,17 @@ std::optional<Coordinate> parseCoordinate(std::string_view input)
         ++position;
     if (atEnd())
         return std::nullopt;
+    // Where the number starts and where what the rules read of it ends, and whether the text
+    // between is a valid floating-point number as it stands: a "+" or a point without digits
+    // before an exponent makes it one only in the plain decimal.
+    const std::size_t start = position;
+    std::size_t end = position;
+    bool validAsWritten = true;
     if (input[position] == '-' || input[position] == '+') {
         if (input[position] == '-')
             text += '-';
+        else
+            validAsWritten = false;
         ++position;
         if (atEnd())
             return std::nullopt;
@@ -43,14 +51,19 @@ std::optional<Coordinate> parseCoordinate(std::string_view input)
         text += '0';
     } else if (isAsciiDigit(input[position])) {
         digits();
+        end = position;
     } else {
         return std::nullopt;
     }
+    bool barePoint = false;
     if (!atEnd() && input[position] == '.') {
         ++position;
+        barePoint = true;
         if (!atEnd() && isAsciiDigit(input[position])) {
             text += '.';
             digits();
+            end = position;
+            barePoint = false;
         }
     }
     if (!atEnd() && (input[position] == 'e' || input[position] == 'E')) {
@@ -62,6 +75,8 @@ std::optional<Coordinate> parseCoordinate(std::string_view input)
             text += 'e';
             text += sign;
             digits();
+            end = position;
+            validAsWritten = validAsWritten && !barePoint;
         }
     }
 
@@ -70,8 +85,12 @@ std::optional<Coordinate> parseCoordinate(std::string_view input)
     const char *last = text.data() + text.size();
     // Beyond a double the rules give an error, below its range they give zero: both read as
     // zero in a list of numbers.
-    if (std::from_chars(first, last, coordinate.value).ec != std::errc())
+    if (std::from_chars(first, last, coordinate.value).ec != std::errc()) {
         coordinate.value = 0;
+        coordinate.text = "0";
+    } else {
+        coordinate.text = validAsWritten ? std::string(input.substr(start, end - start)) : text;
+    }
     // The rules know no negative zero.
     if (coordinate.value == 0) {
         coordinate.value = 0;

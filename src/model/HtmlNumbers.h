@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,11 @@ struct Coordinate
     double value = 0;
     // The nearest float, as a Single cell holds it; empty when the number is beyond a float.
     std::optional<float> single;
+    // The number as the page wrote it where that is itself a valid floating-point number
+    // ("10.50", "1E3", ".5"), else the plain decimal the rules read from it ("5" of "+5." or
+    // "5px"), so that writing it back changes neither what a browser reads nor the page's
+    // text; empty for a number that reads as zero because it could not be read.
+    std::string text{};
 };
 
 // One number by the HTML standard's rules for parsing floating-point number values, or

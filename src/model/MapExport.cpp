@@ -7,10 +7,14 @@
 #include "AsciiText.h"
 #include "MapPage.h"
 
+#include <QPainterPath>
+#include <QPolygonF>
 #include <QStringBuilder>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -74,7 +78,9 @@ QString areaLine(const MapExportContents &contents, int row, QSize shown)
     if (const RegionShape outline = RegionShape::ofRow(*contents.regions, row);
         outline.kind() != RegionShape::Kind::Rectangle) {
         shape = outline.keyword();
-        coords = outline.coordsText();
+        coords = shown.isValid() && shown != contents.pictureSize
+                     ? rescaledCoords(outline, contents.pictureSize, shown)
+                     : outline.coordsText();
     } else if (shown.isValid() && shown != contents.pictureSize) {
         const QRect span =
             rescaledSpan((*contents.regions).corners(row), contents.pictureSize, shown);
@@ -129,6 +135,37 @@ QString regionLabel(const MapExportContents &contents, int row)
             return label;
     }
     return {};
+}
+
+// The SVG element, left open for its end, that takes a region's clicks: a circle or polygon on
+// the numbers of its COORDS as they stand, a rectangle over its corner pixels.
+QString svgOutline(const MapExportContents &contents, int row)
+{
+    const RegionShape shape = RegionShape::ofRow(*contents.regions, row);
+    const QStringList numbers = shape.coordsText().split(QLatin1Char(','));
+    switch (shape.kind()) {
+    case RegionShape::Kind::Circle:
+        return QLatin1String("<circle") % attribute("cx", numbers.at(0)) %
+               attribute("cy", numbers.at(1)) % attribute("r", numbers.at(2));
+    case RegionShape::Kind::Polygon: {
+        QStringList points;
+        for (qsizetype i = 0; i + 1 < numbers.size(); i += 2)
+            points << numbers.at(i) % QLatin1Char(',') % numbers.at(i + 1);
+        return QLatin1String("<polygon") % attribute("points", points.join(QLatin1Char(' ')));
+    }
+    case RegionShape::Kind::Rectangle:
+        break;
+    }
+    const float x1 = single(contents, row, RegionTable::X1);
+    const float y1 = single(contents, row, RegionTable::Y1);
+    const float x2 = single(contents, row, RegionTable::X2);
+    const float y2 = single(contents, row, RegionTable::Y2);
+    // Both corner pixels belong to the region, so the rectangle reaches one pixel past the
+    // larger coordinate.
+    return QLatin1String("<rect") % attribute("x", singleToText(std::min(x1, x2))) %
+           attribute("y", singleToText(std::min(y1, y2))) %
+           attribute("width", singleToText(std::abs(x2 - x1) + 1)) %
+           attribute("height", singleToText(std::abs(y2 - y1) + 1));
 }
 
 // The schemes whose URLs, like a relative link on a web page, read a backslash as a slash.
@@ -317,6 +354,258 @@ QRect rescaledSpan(QRect span, QSize picture, QSize shown)
                  QPoint(onPicture(right, shown.width()), onPicture(bottom, shown.height())));
 }
 
+namespace {
+
+// The shown pixels that the picture's pixels first to last reach into along one axis, as
+// rescaledSpan() counts them.
+std::pair<qint64, qint64> shownPixels(qint64 first, qint64 last, int size, int shownSize)
+{
+    return {floorDivide(first * shownSize, size), ceilDivide((last + 1) * shownSize, size) - 1};
+}
+
+// A browser takes the numbers of COORDS as floats, which hold every whole number up to here.
+constexpr qint64 ExactInFloat = qint64(1) << 24;
+
+// A point as a browser takes it, in floats.
+QPointF asFloats(QPointF point)
+{
+    return {double(float(point.x())), double(float(point.y()))};
+}
+
+QString rescaledCircle(const RegionShape &circle, QSize picture, QSize shown)
+{
+    const QPointF centre = asFloats(circle.points().front());
+    const double radius = double(float(circle.radius()));
+    // A centre farther off than a float holds whole numbers could only come from a pasted map:
+    // held there, it stays exact, and the radius reached from it still reaches what it must.
+    constexpr double Exact = ExactInFloat;
+    const qint64 cx =
+        std::llround(std::clamp(centre.x() * shown.width() / picture.width(), -Exact, Exact));
+    const qint64 cy =
+        std::llround(std::clamp(centre.y() * shown.height() / picture.height(), -Exact, Exact));
+    // The farthest shown pixel that a pixel of the circle on the picture reaches into, row by
+    // row: of each row's run of pixels, the shown pixels it reaches form a box, farthest from
+    // the centre at a corner. Pixels off the picture are never clicked, and count for nothing.
+    const auto whole = [](double value) { return int(std::clamp(value, -1e9, 1e9)); };
+    const QRect rows =
+        QRect(
+            QPoint(whole(std::floor(centre.x() - radius)), whole(std::floor(centre.y() - radius))),
+            QPoint(whole(std::ceil(centre.x() + radius)), whole(std::ceil(centre.y() + radius)))) &
+        QRect(QPoint(0, 0), picture);
+    qint64 farthest = -1;
+    for (int y = rows.top(); y <= rows.bottom(); ++y) {
+        const double dy = y - centre.y();
+        const double half = std::sqrt(std::max(0.0, radius * radius - dy * dy));
+        int left = std::max(rows.left(), int(std::clamp(std::ceil(centre.x() - half), -1e9, 1e9)));
+        int right =
+            std::min(rows.right(), int(std::clamp(std::floor(centre.x() + half), -1e9, 1e9)));
+        // The square root may land a pixel off what the hit test decides.
+        while (left > rows.left() && circle.contains(QPoint(left - 1, y)))
+            --left;
+        while (left <= right && !circle.contains(QPoint(left, y)))
+            ++left;
+        while (right < rows.right() && circle.contains(QPoint(right + 1, y)))
+            ++right;
+        while (right >= left && !circle.contains(QPoint(right, y)))
+            --right;
+        if (left > right)
+            continue;
+        const auto [qLeft, qRight] = shownPixels(left, right, picture.width(), shown.width());
+        const auto [qTop, qBottom] = shownPixels(y, y, picture.height(), shown.height());
+        for (const qint64 qx : {qLeft, qRight}) {
+            for (const qint64 qy : {qTop, qBottom})
+                farthest = std::max(farthest, (qx - cx) * (qx - cx) + (qy - cy) * (qy - cy));
+        }
+    }
+    qint64 reach = 1;
+    if (farthest < 0) {
+        // Nowhere on the picture: scaled by the larger factor, rounded up.
+        const double factor = std::max(double(shown.width()) / picture.width(),
+                                       double(shown.height()) / picture.height());
+        reach = std::max<qint64>(1, qint64(std::ceil(std::min(radius * factor, 1e15))));
+    } else {
+        // The least whole radius whose square reaches the farthest pixel.
+        reach = std::max<qint64>(1, qint64(std::ceil(std::sqrt(double(farthest)))));
+        while (reach * reach < farthest)
+            ++reach;
+        while (reach > 1 && (reach - 1) * (reach - 1) >= farthest)
+            --reach;
+    }
+    // Past 2^24 not every whole number is a float: the next one up that is.
+    while (double(float(reach)) < double(reach))
+        reach = qint64(std::nextafter(float(reach), std::numeric_limits<float>::infinity()));
+    return QString::number(cx) % QLatin1Char(',') % QString::number(cy) % QLatin1Char(',') %
+           QString::number(reach);
+}
+
+// The points of a convex outline, counter-clockwise as the y axis points down: Andrew's
+// monotone chain.
+QPolygonF convexHull(std::vector<QPointF> points)
+{
+    std::sort(points.begin(), points.end(), [](QPointF a, QPointF b) {
+        return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
+    });
+    const auto turn = [](QPointF o, QPointF a, QPointF b) {
+        return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
+    };
+    std::vector<QPointF> hull(2 * points.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && turn(hull[k - 2], hull[k - 1], points[i]) <= 0)
+            --k;
+        hull[k++] = points[i];
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && turn(hull[k - 2], hull[k - 1], points[i]) <= 0)
+            --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k - 1);
+    return QPolygonF(QList<QPointF>(hull.begin(), hull.end()));
+}
+
+double signedArea(const QPolygonF &polygon)
+{
+    double area = 0;
+    for (qsizetype i = 0; i < polygon.size(); ++i) {
+        const QPointF a = polygon.at(i);
+        const QPointF b = polygon.at((i + 1) % polygon.size());
+        area += a.x() * b.y() - b.x() * a.y();
+    }
+    return area / 2;
+}
+
+QString rescaledPolygon(const RegionShape &polygon, QSize picture, QSize shown)
+{
+    const double sx = double(shown.width()) / picture.width();
+    const double sy = double(shown.height()) / picture.height();
+    // A pixel the polygon holds at (x, y) reaches into the shown pixels from floor(x sx) to
+    // ceil((x + 1) sx) - 1, all within (x sx - 1, (x + 1) sx): so every shown pixel it reaches
+    // lies in the scaled polygon widened by the box [-1, sx] x [-1, sy]. Rounding each vertex to
+    // the nearest whole pixel moves every point of the outline by at most half a pixel along
+    // each axis, which changes inside and outside only for points that near to it: widened by
+    // half a pixel more, and a little over, the rounded outline still holds them all.
+    constexpr double Over = 1.0 / 64;
+    const double left = -1.5 - Over;
+    const double top = -1.5 - Over;
+    const double right = sx + 0.5 + Over;
+    const double bottom = sy + 0.5 + Over;
+    // The widened polygon is the union of its scaled edges, each widened into a convex outline,
+    // and of what they enclose; the outline of that union, holes filled, encloses it all.
+    QPainterPath widened;
+    widened.setFillRule(Qt::WindingFill);
+    const std::vector<QPointF> &points = polygon.points();
+    // The vertices as the browser hit-tests them, in floats.
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const QPointF start = asFloats(points[i]);
+        const QPointF end = asFloats(points[(i + 1) % points.size()]);
+        const QPointF from(start.x() * sx, start.y() * sy);
+        const QPointF to(end.x() * sx, end.y() * sy);
+        std::vector<QPointF> corners;
+        for (const QPointF end : {from, to}) {
+            for (const double dx : {left, right}) {
+                for (const double dy : {top, bottom})
+                    corners.push_back(end + QPointF(dx, dy));
+            }
+        }
+        widened.addPolygon(convexHull(corners));
+        widened.closeSubpath();
+    }
+    QPolygonF outline;
+    for (const QPolygonF &part : widened.simplified().toSubpathPolygons()) {
+        if (std::abs(signedArea(part)) > std::abs(signedArea(outline)))
+            outline = part;
+    }
+    // Whole vertices; a closing vertex that repeats the first, and one that repeats the one
+    // before, add nothing.
+    std::vector<std::pair<qint64, qint64>> vertices;
+    for (const QPointF point : outline) {
+        const std::pair<qint64, qint64> vertex{std::llround(point.x()), std::llround(point.y())};
+        if (vertices.empty() || vertices.back() != vertex)
+            vertices.push_back(vertex);
+    }
+    while (vertices.size() > 1 && vertices.back() == vertices.front())
+        vertices.pop_back();
+    // Past 2^24 a browser's floats round whole numbers, and the outline with them; only a pasted
+    // map holds such a polygon, which becomes the rectangle of every shown pixel its pixels on
+    // the picture can reach.
+    const bool beyondFloats = std::any_of(vertices.begin(), vertices.end(), [](const auto &vertex) {
+        return std::max(std::abs(vertex.first), std::abs(vertex.second)) > ExactInFloat;
+    });
+    if (beyondFloats) {
+        const auto [minX, maxX] = std::minmax_element(
+            points.begin(), points.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+        const auto [minY, maxY] = std::minmax_element(
+            points.begin(), points.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
+        const auto whole = [](double value) { return int(std::clamp(value, -1e9, 1e9)); };
+        const QRect held = QRect(QPoint(whole(std::floor(asFloats(*minX).x())),
+                                        whole(std::floor(asFloats(*minY).y()))),
+                                 QPoint(whole(std::ceil(asFloats(*maxX).x())),
+                                        whole(std::ceil(asFloats(*maxY).y())))) &
+                           QRect(QPoint(0, 0), picture);
+        // Nothing on the picture needs reaching where it holds no pixel of it.
+        if (!held.isEmpty()) {
+            const QRect span = rescaledSpan(held, picture, shown);
+            vertices = {{span.left(), span.top()},
+                        {span.right(), span.top()},
+                        {span.right(), span.bottom()},
+                        {span.left(), span.bottom()}};
+        }
+    }
+    // A vertex on the straight line between its neighbours adds nothing either.
+    for (std::size_t i = 0; vertices.size() > 3 && i < vertices.size();) {
+        const auto [ax, ay] = vertices[(i + vertices.size() - 1) % vertices.size()];
+        const auto [bx, by] = vertices[i];
+        const auto [cx, cy] = vertices[(i + 1) % vertices.size()];
+        const bool straight = (bx - ax) * (cy - by) == (by - ay) * (cx - bx) &&
+                              (bx - ax) * (cx - bx) + (by - ay) * (cy - by) > 0;
+        if (straight)
+            vertices.erase(vertices.begin() + std::ptrdiff_t(i));
+        else
+            ++i;
+    }
+    // One order whatever order the outline came in: clockwise on the picture, from the
+    // uppermost vertex, the leftmost of those.
+    qint64 twiceArea = 0;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const auto [ax, ay] = vertices[i];
+        const auto [bx, by] = vertices[(i + 1) % vertices.size()];
+        twiceArea += ax * by - bx * ay;
+    }
+    if (twiceArea < 0)
+        std::reverse(vertices.begin(), vertices.end());
+    std::rotate(vertices.begin(),
+                std::min_element(vertices.begin(), vertices.end(),
+                                 [](const auto &a, const auto &b) {
+                                     return std::pair(a.second, a.first) <
+                                            std::pair(b.second, b.first);
+                                 }),
+                vertices.end());
+    QStringList numbers;
+    for (const auto &[x, y] : vertices)
+        numbers << QString::number(x) << QString::number(y);
+    return numbers.join(QLatin1Char(','));
+}
+
+} // namespace
+
+QString rescaledCoords(const RegionShape &shape, QSize picture, QSize shown)
+{
+    if (picture.isEmpty() || shown.isEmpty())
+        return shape.coordsText();
+    switch (shape.kind()) {
+    case RegionShape::Kind::Circle:
+        return rescaledCircle(shape, picture, shown);
+    case RegionShape::Kind::Polygon:
+        return rescaledPolygon(shape, picture, shown);
+    case RegionShape::Kind::Rectangle:
+        break;
+    }
+    const QRect span = rescaledSpan(shape.bounds(), picture, shown);
+    return number(span.left()) % QLatin1Char(',') % number(span.top()) % QLatin1Char(',') %
+           number(span.right()) % QLatin1Char(',') % number(span.bottom());
+}
+
 QString composeHtml5Snippet(const MapExportContents &contents, QSize shown)
 {
     const QSize size = shown.isValid() ? shown : contents.pictureSize;
@@ -351,23 +640,35 @@ QString composeSvgMap(const MapExportContents &contents)
                   attribute("style", QStringLiteral("width: 100%; height: auto")) %
                   attribute("role", QStringLiteral("group")) %
                   attribute("aria-label", pictureAlt(contents)) % QLatin1String(">\n");
-    // The rectangles are invisible but take the clicks; a focused link, reached with Tab, shows
+    const int count = regionCountOf(contents);
+    bool onlyRectangles = true;
+    for (int row = 1; row <= count; ++row) {
+        if (RegionShape::ofRow(*contents.regions, row).kind() != RegionShape::Kind::Rectangle)
+            onlyRectangles = false;
+    }
+    // The selector of every kind of outline the map holds; a map of rectangles alone names
+    // only those, as it always has.
+    const auto outlines = [&](const char *link) -> QString {
+        const QString a = QLatin1String(".velmora-map ") % QLatin1String(link);
+        if (onlyRectangles)
+            return a % QLatin1String(" rect");
+        return a % QLatin1String(" rect, ") % a % QLatin1String(" circle, ") % a %
+               QLatin1String(" polygon");
+    };
+    // The outlines are invisible but take the clicks; a focused link, reached with Tab, shows
     // its region, and only to the keyboard where the browser tells the two apart.
-    svg += QLatin1String("<style>\n"
-                         ".velmora-map a rect { fill: transparent; pointer-events: all; }\n"
-                         ".velmora-map a:focus { outline: none; }\n"
-                         ".velmora-map a:focus rect { stroke: #1a56db; stroke-width: 3px; "
-                         "vector-effect: non-scaling-stroke; }\n"
-                         ".velmora-map a:focus:not(:focus-visible) rect { stroke: none; }\n"
+    svg += QLatin1String("<style>\n") % outlines("a") %
+           QLatin1String(" { fill: transparent; pointer-events: all; }\n"
+                         ".velmora-map a:focus { outline: none; }\n") %
+           outlines("a:focus") %
+           QLatin1String(" { stroke: #1a56db; stroke-width: 3px; "
+                         "vector-effect: non-scaling-stroke; }\n") %
+           outlines("a:focus:not(:focus-visible)") %
+           QLatin1String(" { stroke: none; }\n"
                          "</style>\n");
     svg += QLatin1String("<image") % attribute("href", contents.pictureSource) %
            attribute("width", width) % attribute("height", height) % QLatin1String("/>\n");
-    const int count = regionCountOf(contents);
     for (int row = 1; row <= count; ++row) {
-        const float x1 = single(contents, row, RegionTable::X1);
-        const float y1 = single(contents, row, RegionTable::Y1);
-        const float x2 = single(contents, row, RegionTable::X2);
-        const float y2 = single(contents, row, RegionTable::Y2);
         // Without a link the <a> is a placeholder, which browsers follow nowhere and skip on Tab.
         const RegionCell &url = (*contents.regions)(row, RegionTable::Url);
         svg += QLatin1String("<a");
@@ -388,13 +689,8 @@ QString composeSvgMap(const MapExportContents &contents)
             svg += attribute("aria-label", alt);
             label = title;
         }
-        // Both corner pixels belong to the region, so the rectangle reaches one pixel past the
-        // larger coordinate.
-        svg += QLatin1String("><title>") % escapedHtml(label) % QLatin1String("</title><rect") %
-               attribute("x", singleToText(std::min(x1, x2))) %
-               attribute("y", singleToText(std::min(y1, y2))) %
-               attribute("width", singleToText(std::abs(x2 - x1) + 1)) %
-               attribute("height", singleToText(std::abs(y2 - y1) + 1)) % QLatin1String("/></a>\n");
+        svg += QLatin1String("><title>") % escapedHtml(label) % QLatin1String("</title>") %
+               svgOutline(contents, row) % QLatin1String("/></a>\n");
     }
     return svg % QLatin1String("</svg>\n");
 }

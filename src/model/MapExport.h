@@ -4,6 +4,8 @@
 
 #include "RegionTable.h"
 
+class RegionShape;
+
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -70,6 +72,18 @@ int widthForPercent(QSize picture, double percent);
 // the picture. The result stays on the shown picture.
 QRect rescaledSpan(QRect span, QSize picture, QSize shown);
 
+// The COORDS of a circle or polygon on the picture shown at `shown` instead of `picture`, in
+// whole numbers, so that the shape covers at least what it covered: every pixel of the shown
+// picture that a pixel the shape holds on the picture reaches into, as rescaledSpan() counts
+// them. A circle's centre is scaled and rounded, and its radius is the least whole one that
+// reaches every such pixel from there (by the larger factor where the axes' factors differ). A
+// polygon becomes the outline of its scaled self widened on every side by what a pixel can
+// reach and by the rounding of its vertices, with any hole filled: concave and self-crossing
+// polygons cover what they did too, at the price of a few more vertices. Numbers past what a
+// browser's floats hold exactly (2^24), which only a pasted map has, give a circle whose centre
+// stops there and a polygon that is the rectangle of the shown pixels it must reach.
+QString rescaledCoords(const RegionShape &shape, QSize picture, QSize shown);
+
 // An IMG that uses a MAP, for pasting into a page's body, lines ending in LF:
 //   <img src="..." width="W" height="H" alt="name" usemap="#name">
 //   <map name="name">
@@ -80,7 +94,7 @@ QRect rescaledSpan(QRect span, QSize picture, QSize shown);
 // area with no alt text gets
 // an empty one, which is what HTML asks of an area with a link that is described elsewhere.
 // With a valid `shown` size other than the picture's, the IMG takes that size and the
-// coordinates are rescaled by rescaledSpan().
+// coordinates are rescaled by rescaledSpan() and rescaledCoords().
 QString composeHtml5Snippet(const MapExportContents &contents, QSize shown = {});
 
 // The same IMG and MAP as a whole HTML5 page in UTF-8, as the snippet would sit in one, with the
@@ -90,8 +104,9 @@ QByteArray composeHtml5Page(const MapExportContents &contents);
 // An inline SVG that scales with its container and keeps every region on its place, named for
 // screen readers by the picture's alt text, else the map name: the picture as an <image>, and
 // for each region an <a> with its link and target, holding a
-// <title> (the alt text, else the title, else the link) and a transparent <rect> that takes the
-// clicks. The rect covers the region's pixels, both corners included. Lines end in LF.
+// <title> (the alt text, else the title, else the link) and a transparent <rect>, <circle> or
+// <polygon> that takes the clicks. The rect covers the region's pixels, both corners included;
+// a circle and a polygon stand on the numbers of their COORDS. Lines end in LF.
 QString composeSvgMap(const MapExportContents &contents);
 
 // A whole HTML5 page in UTF-8 holding composeSvgMap(), which is what Save SVG Map writes.

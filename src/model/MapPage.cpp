@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the image maps of a page or of pasted code from the parsed tree: MAPs matched with
-// their IMG, rectangles into table rows, and the areas the editor does not edit kept as markup.
+// their IMG, rectangles, circles and polygons into table rows, and the areas the editor does not
+// edit kept as markup.
 #include "MapPage.h"
 
 #include "AsciiText.h"
@@ -9,6 +10,7 @@
 #include "MapExport.h"
 #include "PageEncoding.h"
 #include "ParsedHtml.h"
+#include "RegionShape.h"
 
 #include <QCoreApplication>
 
@@ -86,7 +88,8 @@ RegionCell textCell(const ParsedHtml &html, const GumboNode *area, const char *n
     return text.isEmpty() ? RegionCell() : RegionCell::fromText(text);
 }
 
-std::optional<RegionTable::Row> regionRow(const ParsedHtml &html, const GumboNode *area)
+// The outline of a rectangle AREA in the corner cells; nothing where they cannot hold it.
+std::optional<RegionTable::Row> rectangleRow(const GumboNode *area)
 {
     std::optional<Corners> corners = rectangleCorners(attribute(area, "coords"));
     if (!corners)
@@ -106,6 +109,31 @@ std::optional<RegionTable::Row> regionRow(const ParsedHtml &html, const GumboNod
     row[RegionTable::Y1] = (*cells)[1];
     row[RegionTable::X2] = (*cells)[2];
     row[RegionTable::Y2] = (*cells)[3];
+    return row;
+}
+
+// The outline of a circle or polygon AREA in the Shape and Coords cells, its numbers as the page
+// wrote them; nothing where a browser draws no such shape of its COORDS.
+std::optional<RegionTable::Row> shapeRow(const ParsedHtml &html, const GumboNode *area,
+                                         const QString &keyword)
+{
+    const std::optional<RegionShape> shape =
+        RegionShape::fromCoords(keyword, html.attributeText(area, "coords"));
+    if (!shape)
+        return std::nullopt;
+    RegionTable::Row row;
+    shape->writeTo(row);
+    return row;
+}
+
+std::optional<RegionTable::Row> regionRow(const ParsedHtml &html, const GumboNode *area,
+                                          const QString &shape)
+{
+    std::optional<RegionTable::Row> outline =
+        shape == QLatin1String("rect") ? rectangleRow(area) : shapeRow(html, area, shape);
+    if (!outline)
+        return std::nullopt;
+    RegionTable::Row &row = *outline;
     // An href makes the area a link, even an empty one; without one it is a dead area, which
     // the page saves with its target and alt text aside, in data-target and data-alt.
     if (const std::optional<std::string_view> href = attribute(area, "href")) {
@@ -127,7 +155,7 @@ std::optional<RegionTable::Row> regionRow(const ParsedHtml &html, const GumboNod
         row[RegionTable::Alt] = asRead("alt", "data-alt");
     }
     row[RegionTable::Title] = textCell(html, area, "title");
-    return row;
+    return outline;
 }
 
 // An AREA's start tag rebuilt from what the parser read, in the one form kept areas are held
@@ -180,13 +208,14 @@ const GumboNode *onlyArea(const ParsedHtml &html)
 void addArea(const ParsedHtml &html, PageMap &map, const GumboNode *area)
 {
     const QString shape = areaShape(area);
-    if (shape == QLatin1String("rect")) {
-        if (const std::optional<RegionTable::Row> row = regionRow(html, area)) {
+    // A default area covers what no other does, which no region can; it stays as it stands.
+    if (shape != QLatin1String("default")) {
+        if (const std::optional<RegionTable::Row> row = regionRow(html, area, shape)) {
             if (map.regions.size() < RegionTable::MaxRegions) {
                 map.regions.append(*row);
                 return;
             }
-            // The table is full; kept as it stands, the rectangle is still saved back.
+            // The table is full; kept as it stands, the shape is still saved back.
             ++map.droppedRegions;
         }
     }

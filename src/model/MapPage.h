@@ -13,16 +13,17 @@
 
 class MapReadControl;
 
-// An AREA of a shape the editor does not edit (circle, poly, default, or a rectangle whose
-// coordinates it cannot read): kept with the attributes the page gave it and written back.
+// An AREA the editor does not edit (default, a rectangle, circle or polygon whose coordinates
+// give no shape it can hold, or one past the hundredth region): kept with the attributes the
+// page gave it and written back.
 struct KeptArea
 {
     // How many editable regions come before it in the map: it is written after that region.
     int afterRegion = 0;
     // Its start tag as keptAreaMarkup() writes it, "<area shape=\"circle\" coords=\"...\">".
     QString markup;
-    // Its shape as a browser reads it ("circle", "poly", "default", or "rect" when the
-    // coordinates could not be read), for telling the user what was kept.
+    // Its shape as a browser reads it ("rect", "circle", "poly" or "default"), for telling the
+    // user what was kept.
     QString shape;
 
     bool operator==(const KeptArea &) const = default;
@@ -39,12 +40,14 @@ struct PageMap
     // where there is none or it is the map's name, which a page saved without its own gives.
     QString pictureAlt;
     QString pageTitle;
-    // The RECT areas in order, each as a table row: X1, X2 and Y2 Singles and Y1 an Int16 where
-    // the number fits, as the capture stores them; Url, TargetFrame, Alt and Title texts, Empty
-    // where the area has no such attribute or an empty one. At most RegionTable::MaxRegions.
+    // The RECT, CIRCLE and POLY areas in order, each as a table row: a rectangle's X1, X2 and Y2
+    // Singles and Y1 an Int16 where the number fits, as the capture stores them; a circle's or
+    // polygon's Shape and Coords texts, its numbers as the page wrote them (see
+    // RegionShape::fromCoords); Url, TargetFrame, Alt and Title texts, Empty where the area has
+    // no such attribute or an empty one. At most RegionTable::MaxRegions.
     QList<RegionTable::Row> regions;
     QList<KeptArea> kept;
-    // RECT areas after the hundredth, which the table cannot hold: they are among the kept
+    // Such areas after the hundredth, which the table cannot hold: they are among the kept
     // areas, so that saving the map loses none of them.
     int droppedRegions = 0;
 };

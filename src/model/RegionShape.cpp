@@ -93,8 +93,11 @@ std::optional<RegionShape> RegionShape::fromCoords(const QString &keyword, const
         return std::nullopt;
     }
     QStringList texts;
-    for (const Coordinate &number : numbers)
-        texts.append(numberText(number.value));
+    // Each number as the page wrote it, so that a shape nobody changed goes out as it came in.
+    for (const Coordinate &number : numbers) {
+        texts.append(number.text.empty() ? numberText(number.value)
+                                         : QString::fromLatin1(number.text));
+    }
     shape.m_coords = texts.join(QLatin1Char(','));
     return shape;
 }

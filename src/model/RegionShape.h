@@ -39,7 +39,9 @@ public:
     static RegionShape polygon(std::vector<QPoint> vertices);
     // A circle or polygon from its keyword and COORDS text, read as a browser reads them;
     // nothing where a browser draws no shape of it (too few numbers, a radius that is not
-    // positive), or for any other keyword.
+    // positive), or for any other keyword. Its coordsText() keeps each number as written where
+    // that is a valid floating-point number ("10.50" stays so), and drops the numbers a browser
+    // ignores (after a circle's third, a polygon's lone last one).
     static std::optional<RegionShape> fromCoords(const QString &keyword, const QString &coords);
     // A circle or polygon with its COORDS text written from the numbers, as browsers read them
     // back. A radius that is not positive or fewer than three vertices make a shape no browser

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -125,6 +126,7 @@ private Q_SLOTS:
     void regionsLinkWhereTheyShow_data();
     void regionsLinkWhereTheyShow();
     void shapesHitWhereChromiumHits();
+    void rescaledShapesHitWhereTheyDid();
 };
 
 void TestExportsBrowser::regionsLinkWhereTheyShow_data()
@@ -357,6 +359,105 @@ void TestExportsBrowser::shapesHitWhereChromiumHits()
     }
     QVERIFY2(disagreements == 0,
              qPrintable(QString::number(disagreements) + " disagreements: " + first.join("; ")));
+}
+
+// In the Rescaled Copy at half size, Chromium follows each shape's link on every shown pixel that
+// a pixel the shape held on the picture reaches into.
+void TestExportsBrowser::rescaledShapesHitWhereTheyDid()
+{
+    const QString chromium = qEnvironmentVariable("VELMORA_CHROMIUM");
+    QVERIFY2(!chromium.isEmpty() && QFileInfo(chromium).isExecutable(),
+             "No Chromium: scripts/install-deps.sh installs it");
+
+    const QList<std::pair<QString, QString>> shapes{
+        {"circle", "40,40,15"},
+        {"circle", "160.5,40.5,10.5"},
+        {"circle", "300,60,55"},
+        {"poly", "100,100,180,100,180,160,140,120,100,160"},
+        {"poly", "60,200,90,290,15,235,105,235,30,290"},
+        {"poly", "300.5,200,380,210.5,340.25,270"},
+        {"poly", "150,200,250,200,250,250,200,220.5,150,250,150,200"},
+    };
+    const QSize shown = PictureSize / 2;
+    modGlobals globals;
+    QString grid;
+    QList<QSet<std::pair<int, int>>> reached;
+    for (const auto &[keyword, coords] : shapes) {
+        const std::optional<RegionShape> shape = RegionShape::fromCoords(keyword, coords);
+        QVERIFY2(shape, qPrintable(coords));
+        RegionTable::Row row;
+        shape->writeTo(row);
+        row[RegionTable::Url] = RegionCell::fromText("#" + QString::number(globals.RegionCount));
+        globals.Regions.setRow(++globals.RegionCount, row);
+        QSet<std::pair<int, int>> pixels;
+        for (int y = 0; y < PictureSize.height(); ++y) {
+            for (int x = 0; x < PictureSize.width(); ++x) {
+                if (!shape->contains(QPoint(x, y)))
+                    continue;
+                const QRect span = rescaledSpan(QRect(x, y, 1, 1), PictureSize, shown);
+                for (int qy = span.top(); qy <= span.bottom(); ++qy) {
+                    for (int qx = span.left(); qx <= span.right(); ++qx)
+                        pixels.insert({qx, qy});
+                }
+            }
+        }
+        reached << pixels;
+        const QRect around =
+            rescaledSpan(shape->bounds(), PictureSize, shown).adjusted(-2, -2, 2, 2) &
+            QRect(QPoint(0, 0), shown);
+        grid += QStringLiteral("%1,%2,%3,%4\n")
+                    .arg(around.left())
+                    .arg(around.top())
+                    .arg(around.right())
+                    .arg(around.bottom());
+    }
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString picture = dir.filePath("plan.png");
+    QVERIFY(PictureFiles::writePicture(
+        picture, PictureFiles::gradient(PictureSize.width(), PictureSize.height())));
+    const MapExportContents contents{"plan", "plan.png", PictureSize, &globals.Regions,
+                                     globals.RegionCount};
+    QByteArray html = ("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+                       "<title>plan</title>\n</head>\n<body>\n" +
+                       composeHtml5Snippet(contents, shown) + "</body>\n</html>\n")
+                          .toUtf8();
+    html.replace("</body>", "<pre id=\"velmora-grid\">" + grid.toUtf8() + "</pre>\n" + PixelProbe +
+                                QByteArray("</body>"));
+    html.replace("</head>", "<style>body { margin: 0; } img { display: block; }</style>\n</head>");
+    const QString pageFile = dir.filePath("page.html");
+    QVERIFY(PictureFiles::writeBytes(pageFile, html));
+
+    const QString found = runChromium(chromium, dir, pageFile);
+    QVERIFY(!found.isEmpty());
+    int missed = 0;
+    int checked = 0;
+    QStringList first;
+    qsizetype at = 0;
+    int region = 0;
+    for (const QString &line : grid.trimmed().split('\n')) {
+        const QStringList n = line.split(',');
+        for (int y = n[1].toInt(); y <= n[3].toInt(); ++y) {
+            for (int x = n[0].toInt(); x <= n[2].toInt(); ++x, ++at) {
+                if (!reached.at(region).contains({x, y}))
+                    continue;
+                ++checked;
+                if (at < found.size() && found[at] == QChar('a' + region))
+                    continue;
+                if (++missed <= 20)
+                    first << QStringLiteral("region %1 at (%2,%3): %4")
+                                 .arg(region + 1)
+                                 .arg(x)
+                                 .arg(y)
+                                 .arg(at < found.size() ? found[at] : QChar('?'));
+            }
+        }
+        ++region;
+    }
+    QCOMPARE(at, found.size());
+    QVERIFY(checked > 1000);
+    QVERIFY2(missed == 0, qPrintable(QString::number(missed) + " missed: " + first.join("; ")));
 }
 
 QTEST_MAIN(TestExportsBrowser)

@@ -17,6 +17,10 @@ struct Region
     QString target;
     QString alt = {};
     QString title = {};
+    // A circle or polygon: its keyword and numbers in the Shape and Coords cells, the corner
+    // cells Empty as the table holds them.
+    QString shape = {};
+    QString coords = {};
 };
 
 modGlobals mapOf(const QList<Region> &regions)
@@ -36,6 +40,13 @@ modGlobals mapOf(const QList<Region> &regions)
             globals.Regions(row, RegionTable::Alt) = RegionCell::fromText(region.alt);
         if (!region.title.isNull())
             globals.Regions(row, RegionTable::Title) = RegionCell::fromText(region.title);
+        if (!region.shape.isNull()) {
+            for (const auto column :
+                 {RegionTable::X1, RegionTable::Y1, RegionTable::X2, RegionTable::Y2})
+                globals.Regions(row, column) = RegionCell();
+            globals.Regions(row, RegionTable::Shape) = RegionCell::fromText(region.shape);
+            globals.Regions(row, RegionTable::Coords) = RegionCell::fromText(region.coords);
+        }
     }
     return globals;
 }
@@ -161,6 +172,38 @@ void TestImageMapHtml::compose_data()
                        "TITLE=\"Only a title\">",
                        "<AREA SHAPE=\"RECT\" COORDS=\"5,5,6,6\" HREF=\"c.htm\" TARGET=\"_top\" "
                        "ALT=\"Only alt\">",
+                       "<IMG SRC=\"p.gif\" USEMAP=\"#m\" BORDER=\"0\">",
+                       "</MAP>"};
+
+    QTest::newRow("a circle")
+        << "m"
+        << "p.gif" << QList<Region>{{0, 0, 0, 0, "c.htm", "_top", "Well", {}, "circle", "50,40,10"}}
+        << QStringList{"<MAP NAME=\"m\">",
+                       "<AREA SHAPE=\"CIRCLE\" COORDS=\"50,40,10\" HREF=\"c.htm\" "
+                       "TARGET=\"_top\" ALT=\"Well\">",
+                       "<IMG SRC=\"p.gif\" USEMAP=\"#m\" BORDER=\"0\">", "</MAP>"};
+    QTest::newRow("a polygon, settings never confirmed")
+        << "m"
+        << "p.gif"
+        << QList<Region>{{0, 0, 0, 0, QString(), QString(), {}, {}, "poly", "10,20,60,20,35,70"}}
+        << QStringList{"<MAP NAME=\"m\">",
+                       "<AREA SHAPE=\"POLY\" COORDS=\"10,20,60,20,35,70\" HREF=\"\" "
+                       "TARGET=\"\">",
+                       "<IMG SRC=\"p.gif\" USEMAP=\"#m\" BORDER=\"0\">", "</MAP>"};
+    // A pasted shape's numbers stand as its page wrote them.
+    QTest::newRow("a circle and a polygon around a rectangle, numbers as read")
+        << "m"
+        << "p.gif"
+        << QList<Region>{{0, 0, 0, 0, "c.htm", "_top", {}, "Round", "circle", "10.50,20,5"},
+                         {110, 80, 10, 20, "b.htm", "_self"},
+                         {0, 0, 0, 0, "p.htm", "", "A \"roof\"", {}, "poly", "0,0,1E1,0,5,.5"}}
+        << QStringList{"<MAP NAME=\"m\">",
+                       "<AREA SHAPE=\"CIRCLE\" COORDS=\"10.50,20,5\" HREF=\"c.htm\" "
+                       "TARGET=\"_top\" TITLE=\"Round\">",
+                       "<AREA SHAPE=\"RECT\" COORDS=\"110,80,10,20\" HREF=\"b.htm\" "
+                       "TARGET=\"_self\">",
+                       "<AREA SHAPE=\"POLY\" COORDS=\"0,0,1E1,0,5,.5\" HREF=\"p.htm\" "
+                       "TARGET=\"\" ALT=\"A &quot;roof&quot;\">",
                        "<IMG SRC=\"p.gif\" USEMAP=\"#m\" BORDER=\"0\">",
                        "</MAP>"};
 }

@@ -3,10 +3,12 @@
 #include "model/ImageMapHtml.h"
 #include "model/MapExport.h"
 #include "model/MapPage.h"
+#include "model/RegionShape.h"
 #include "model/modGlobals.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +26,10 @@ struct Region
     QString target = {};
     QString alt = {};
     QString title = {};
+    // A circle or polygon: its keyword and numbers in the Shape and Coords cells, the corner
+    // cells Empty as the table holds them.
+    QString shape = {};
+    QString coords = {};
 };
 
 void fill(modGlobals &globals, const QList<Region> &regions)
@@ -43,6 +49,13 @@ void fill(modGlobals &globals, const QList<Region> &regions)
             t(row, RegionTable::Alt) = RegionCell::fromText(region.alt);
         if (!region.title.isNull())
             t(row, RegionTable::Title) = RegionCell::fromText(region.title);
+        if (!region.shape.isNull()) {
+            for (const auto column :
+                 {RegionTable::X1, RegionTable::Y1, RegionTable::X2, RegionTable::Y2})
+                t(row, column) = RegionCell();
+            t(row, RegionTable::Shape) = RegionCell::fromText(region.shape);
+            t(row, RegionTable::Coords) = RegionCell::fromText(region.coords);
+        }
     }
 }
 
@@ -130,9 +143,17 @@ private Q_SLOTS:
     void linkAsUrl();
     void spanRoundsOutward_data();
     void spanRoundsOutward();
+    void rescaledShapesCoverWhatTheyCovered_data();
+    void rescaledShapesCoverWhatTheyCovered();
     void snippet_data();
     void snippet();
+    void snippetShapes_data();
+    void snippetShapes();
+    void rescaledSnippetShapes_data();
+    void rescaledSnippetShapes();
     void svgMap();
+    void svgMapShapes_data();
+    void svgMapShapes();
     void svgPageScalesWithItsFrame();
     void pictureAltAndTitle_data();
     void pictureAltAndTitle();
@@ -355,6 +376,111 @@ void TestMapExport::spanRoundsOutward()
     QCOMPARE(rescaledSpan(span, picture, shown), rescaled);
 }
 
+void TestMapExport::rescaledShapesCoverWhatTheyCovered_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("coords");
+    // Whether the shape holds any pixel of the picture, and so has pixels to reach.
+    QTest::addColumn<bool>("holdsPixels");
+
+    QTest::newRow("circle") << "circle"
+                            << "50,40,10" << true;
+    QTest::newRow("circle of a fractional centre and radius") << "circle"
+                                                              << "12.5,7.25,3.5" << true;
+    QTest::newRow("circle of radius 1") << "circle"
+                                        << "100,75,1" << true;
+    QTest::newRow("circle partly off the picture") << "circle"
+                                                   << "195,5,20" << true;
+    // As a pasted map may hold one: numbers past what a float holds exactly.
+    QTest::newRow("circle far off, its edge on the picture") << "circle"
+                                                             << "100000000,75,99999900" << true;
+    QTest::newRow("circle whose radius a float rounds up") << "circle"
+                                                           << "50,40,10.9999999999" << true;
+    QTest::newRow("polygon far off, an edge on the picture")
+        << "poly"
+        << "-100000000.3,-100000000.3,100000000.3,-100000000.3,-100000000.3,100000000.7" << true;
+    QTest::newRow("triangle") << "poly"
+                              << "10,20,60,20,35,70" << true;
+    QTest::newRow("concave L") << "poly"
+                               << "20,20,120,20,120,40,40,40,40,140,20,140" << true;
+    // The notch is two pixels wide, less than one at a third.
+    QTest::newRow("U with a narrow notch")
+        << "poly"
+        << "10,10,60,10,60,100,36,100,36,30,34,30,34,100,10,100" << true;
+    QTest::newRow("self-crossing star, its middle a hole")
+        << "poly"
+        << "100,10,130,100,50,45,150,45,70,100" << true;
+    QTest::newRow("bow-tie") << "poly"
+                             << "10,10,90,60,90,10,10,60" << true;
+    QTest::newRow("thin sliver of fractions") << "poly"
+                                              << "0.5,0.5,199.5,149.5,199.25,148.75" << true;
+    QTest::newRow("a line along an edge") << "poly"
+                                          << "30,30,60,30,45,30" << true;
+    // A star of 120 vertices, every other one pulled in.
+    QStringList wavy;
+    for (int i = 0; i < 120; ++i) {
+        const double angle = i * 2 * M_PI / 120;
+        const double radius = i % 2 ? 40 : 70;
+        wavy << QString::number(100 + radius * std::cos(angle), 'f', 2)
+             << QString::number(75 + radius * std::sin(angle), 'f', 2);
+    }
+    QTest::newRow("a polygon of 120 vertices, concave at every other")
+        << "poly" << wavy.join(',') << true;
+    QTest::newRow("a polygon of one point thrice") << "poly"
+                                                   << "5,5,5,5,5,5" << false;
+    QTest::newRow("a polygon wholly off the picture") << "poly"
+                                                      << "-50,-50,-10,-50,-30,-10" << false;
+    QTest::newRow("a circle wholly off the picture") << "circle"
+                                                     << "300,300,20" << false;
+}
+
+// Every pixel of the shown picture that a pixel the shape holds reaches into, as
+// rescaledSpan() counts them for a rectangle, is one the rescaled shape holds, at sizes down and
+// up, each axis by its own factor.
+void TestMapExport::rescaledShapesCoverWhatTheyCovered()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, coords);
+    QFETCH(bool, holdsPixels);
+    const QSize picture(200, 150);
+    const std::optional<RegionShape> shape = RegionShape::fromCoords(keyword, coords);
+    QVERIFY(shape);
+    for (const QSize shown :
+         {QSize(100, 75), QSize(400, 300), QSize(67, 50), QSize(333, 250), QSize(20, 15)}) {
+        const QString scaledCoords = rescaledCoords(*shape, picture, shown);
+        const std::optional<RegionShape> scaled = RegionShape::fromCoords(keyword, scaledCoords);
+        QVERIFY2(scaled, qPrintable(scaledCoords));
+        for (const QString &number : scaledCoords.split(','))
+            QVERIFY2(QRegularExpression("^-?[0-9]+$").match(number).hasMatch(),
+                     qPrintable(scaledCoords));
+        int covered = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (!shape->contains(QPoint(x, y)))
+                    continue;
+                const QRect reached = rescaledSpan(QRect(x, y, 1, 1), picture, shown);
+                for (int qy = reached.top(); qy <= reached.bottom(); ++qy) {
+                    for (int qx = reached.left(); qx <= reached.right(); ++qx) {
+                        ++covered;
+                        if (!scaled->contains(QPoint(qx, qy))) {
+                            QFAIL(qPrintable(QStringLiteral("(%1,%2) reaches (%3,%4) at %5x%6, "
+                                                            "outside %7")
+                                                 .arg(x)
+                                                 .arg(y)
+                                                 .arg(qx)
+                                                 .arg(qy)
+                                                 .arg(shown.width())
+                                                 .arg(shown.height())
+                                                 .arg(scaledCoords)));
+                        }
+                    }
+                }
+            }
+        }
+        QCOMPARE(covered > 0, holdsPixels);
+    }
+}
+
 void TestMapExport::snippet_data()
 {
     QTest::addColumn<QSize>("shown");
@@ -390,6 +516,60 @@ void TestMapExport::snippet_data()
                "<area shape=\"rect\" coords=\"15,15,20,20\" href=\"c%20d.htm%7Cx\" "
                "target=\"_blank\" alt=\"C\">",
                "<area shape=\"rect\" coords=\"25,25,30,30\" title=\"Tip\">", "</map>"};
+}
+
+void TestMapExport::snippetShapes_data()
+{
+    QTest::addColumn<QList<Region>>("regions");
+    QTest::addColumn<QStringList>("areas");
+
+    const Region circle{0, 0, 0, 0, "c.htm", "_top", "Well", {}, "circle", "50,40,10"};
+    const Region polygon{0, 0, 0, 0, "p.htm", "", {}, "Yard", "poly", "10,20,60,20,35,70"};
+    QTest::newRow("a circle") << QList<Region>{circle}
+                              << QStringList{"<area shape=\"circle\" coords=\"50,40,10\" "
+                                             "href=\"c.htm\" target=\"_top\" alt=\"Well\">"};
+    QTest::newRow("a polygon") << QList<Region>{polygon}
+                               << QStringList{"<area shape=\"poly\" coords=\"10,20,60,20,35,70\" "
+                                              "href=\"p.htm\" alt=\"\" title=\"Yard\">"};
+    QTest::newRow("a rectangle between a circle and a polygon, numbers as the table holds them")
+        << QList<Region>{{0, 0, 0, 0, QString(), "_top", "Dead", "Tip", "circle", "1.50,2,3"},
+                         {150, 140, 120, 100, "b&c.htm"},
+                         polygon}
+        << QStringList{"<area shape=\"circle\" coords=\"1.50,2,3\" title=\"Tip\">",
+                       "<area shape=\"rect\" coords=\"120,100,150,140\" href=\"b&amp;c.htm\" "
+                       "alt=\"\">",
+                       "<area shape=\"poly\" coords=\"10,20,60,20,35,70\" href=\"p.htm\" alt=\"\" "
+                       "title=\"Yard\">"};
+}
+
+// The snippet and the HTML5 page write a circle's and a polygon's numbers as they stand.
+void TestMapExport::snippetShapes()
+{
+    QFETCH(QList<Region>, regions);
+    QFETCH(QStringList, areas);
+    modGlobals globals;
+    fill(globals, regions);
+    const MapExportContents contents{"m", "plan.png", QSize(200, 150), &globals.Regions,
+                                     globals.RegionCount};
+    const QString snippet =
+        (QStringList{"<img src=\"plan.png\" width=\"200\" height=\"150\" alt=\"m\" "
+                     "usemap=\"#m\">",
+                     "<map name=\"m\">"} +
+         areas + QStringList{"</map>"})
+            .join('\n') +
+        '\n';
+    QCOMPARE(composeHtml5Snippet(contents), snippet);
+    QCOMPARE(QString::fromUtf8(composeHtml5Page(contents)),
+             "<!DOCTYPE html>\n"
+             "<html>\n"
+             "<head>\n"
+             "<meta charset=\"utf-8\">\n"
+             "<meta name=\"viewport\" content=\"width=device-width\">\n"
+             "<meta name=\"generator\" content=\"Velmora\">\n"
+             "<title>m</title>\n"
+             "</head>\n"
+             "<body>\n" +
+                 snippet + "</body>\n</html>\n");
 }
 
 void TestMapExport::snippet()
@@ -440,6 +620,132 @@ void TestMapExport::svgMap()
         "<rect x=\"20\" y=\"0\" width=\"5\" height=\"5\"/></a>",
         // No link: a placeholder, with the title as its tooltip.
         "<a><title>Tip</title><rect x=\"30\" y=\"0\" width=\"5\" height=\"5\"/></a>", "</svg>"};
+    QCOMPARE(composeSvgMap(contents), lines.join('\n') + '\n');
+}
+
+void TestMapExport::rescaledSnippetShapes_data()
+{
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QStringList>("areas");
+
+    // The circle's pixels farthest from its centre at half size are those that pixel (43, 33)
+    // reaches, (21, 16), and its mirror images: 4 and 4 from (25, 20), under a radius of 6.
+    // The triangle (0, 0), (10, 0), (0, 10) at half size, widened by 1.52 up and left and 1.02
+    // down and right, is (-1.52, -1.52), (11.02, -1.52), (11.02, 1.02), (1.02, 11.02),
+    // (-1.52, 11.02); the L's inner corner (20, 20) moves down and right to (21.02, 21.02).
+    QTest::newRow("at half size")
+        << QSize(100, 75)
+        << QStringList{"<area shape=\"circle\" coords=\"25,20,6\" href=\"c.htm\" alt=\"\">",
+                       "<area shape=\"rect\" coords=\"60,50,75,70\" href=\"b.htm\" alt=\"\">",
+                       "<area shape=\"poly\" coords=\"-2,-2,11,-2,11,1,1,11,-2,11\" "
+                       "href=\"t.htm\" alt=\"\">",
+                       "<area shape=\"poly\" coords=\"8,8,61,8,61,21,21,21,21,71,8,71\" "
+                       "href=\"l.htm\" alt=\"\">"};
+    // Doubled, pixel (56, 48) of the circle reaches (113, 97): 13 and 17 from (100, 80), whose
+    // squares make 458, over 21 squared and under 22 squared. Each pixel of the triangle reaches
+    // two by two, within [-1, 2) of its doubled corner: widened by 1.52 and 2.52.
+    QTest::newRow("at double size")
+        << QSize(400, 300)
+        << QStringList{"<area shape=\"circle\" coords=\"100,80,22\" href=\"c.htm\" alt=\"\">",
+                       "<area shape=\"rect\" coords=\"240,200,301,281\" href=\"b.htm\" "
+                       "alt=\"\">",
+                       "<area shape=\"poly\" coords=\"-2,-2,43,-2,43,3,3,43,-2,43\" "
+                       "href=\"t.htm\" alt=\"\">",
+                       "<area shape=\"poly\" coords=\"38,38,243,38,243,83,83,83,83,283,38,283\" "
+                       "href=\"l.htm\" alt=\"\">"};
+}
+
+// Rescaled Copy writes the shapes scaled and widened to cover at least what they covered.
+void TestMapExport::rescaledSnippetShapes()
+{
+    QFETCH(QSize, shown);
+    QFETCH(QStringList, areas);
+    modGlobals globals;
+    fill(globals,
+         {{0, 0, 0, 0, "c.htm", "", "", {}, "circle", "50,40,10"},
+          {150, 140, 120, 100, "b.htm", "", ""},
+          {0, 0, 0, 0, "t.htm", "", "", {}, "poly", "0,0,20,0,0,20"},
+          {0, 0, 0, 0, "l.htm", "", "", {}, "poly", "20,20,120,20,120,40,40,40,40,140,20,140"}});
+    const MapExportContents contents{"m", "plan.png", QSize(200, 150), &globals.Regions,
+                                     globals.RegionCount};
+    const QString expected =
+        (QStringList{QStringLiteral("<img src=\"plan.png\" width=\"%1\" height=\"%2\" alt=\"m\" "
+                                    "usemap=\"#m\">")
+                         .arg(shown.width())
+                         .arg(shown.height()),
+                     "<map name=\"m\">"} +
+         areas + QStringList{"</map>"})
+            .join('\n') +
+        '\n';
+    QCOMPARE(composeHtml5Snippet(contents, shown), expected);
+}
+
+void TestMapExport::svgMapShapes_data()
+{
+    QTest::addColumn<QList<Region>>("regions");
+    QTest::addColumn<QStringList>("lines");
+
+    const QString start =
+        "<svg class=\"velmora-map\" viewBox=\"0 0 200 150\" width=\"200\" height=\"150\" "
+        "style=\"width: 100%; height: auto\" role=\"group\" aria-label=\"plan\">";
+    // With a circle or polygon in the map, the style reaches every kind of outline.
+    const QStringList shapesStyle{
+        "<style>",
+        ".velmora-map a rect, .velmora-map a circle, .velmora-map a polygon "
+        "{ fill: transparent; pointer-events: all; }",
+        ".velmora-map a:focus { outline: none; }",
+        ".velmora-map a:focus rect, .velmora-map a:focus circle, .velmora-map a:focus polygon "
+        "{ stroke: #1a56db; stroke-width: 3px; vector-effect: non-scaling-stroke; }",
+        ".velmora-map a:focus:not(:focus-visible) rect, "
+        ".velmora-map a:focus:not(:focus-visible) circle, "
+        ".velmora-map a:focus:not(:focus-visible) polygon { stroke: none; }",
+        "</style>",
+        "<image href=\"plan.png\" width=\"200\" height=\"150\"/>"};
+    const Region circle{0, 0, 0, 0, "c.htm", "_top", "Well", {}, "circle", "50,40,10"};
+    const Region polygon{0, 0, 0, 0, "p.htm", "", {}, "Yard", "poly", "10,20,60,20,35,70"};
+
+    QTest::newRow("a circle") << QList<Region>{circle}
+                              << QStringList{start} + shapesStyle +
+                                     QStringList{"<a href=\"c.htm\" target=\"_top\"><title>Well"
+                                                 "</title><circle cx=\"50\" cy=\"40\" "
+                                                 "r=\"10\"/></a>",
+                                                 "</svg>"};
+    QTest::newRow("a polygon, its vertices in pairs")
+        << QList<Region>{polygon}
+        << QStringList{start} + shapesStyle +
+               QStringList{"<a href=\"p.htm\"><title>Yard</title>"
+                           "<polygon points=\"10,20 60,20 35,70\"/></a>",
+                           "</svg>"};
+    // Fractions stand as the table holds them; a circle's fourth number and a polygon's lone
+    // last number mean nothing to a browser, and nothing here.
+    QTest::newRow("fractions, and numbers that make no vertex")
+        << QList<Region>{{0, 0, 0, 0, "c.htm", "", "C", {}, "circle", "12.5,7.25,3.5,99"},
+                         {0, 0, 0, 0, QString(), "", {}, "Tip", "poly", "0.5,0,9,0,9,9.75,4"}}
+        << QStringList{start} + shapesStyle +
+               QStringList{"<a href=\"c.htm\"><title>C</title>"
+                           "<circle cx=\"12.5\" cy=\"7.25\" r=\"3.5\"/></a>",
+                           "<a><title>Tip</title><polygon points=\"0.5,0 9,0 9,9.75\"/></a>",
+                           "</svg>"};
+    QTest::newRow("a rectangle between a circle and a polygon")
+        << QList<Region>{circle, {150, 140, 120, 100, "b&c.htm", "", "Hall"}, polygon}
+        << QStringList{start} + shapesStyle +
+               QStringList{"<a href=\"c.htm\" target=\"_top\"><title>Well</title>"
+                           "<circle cx=\"50\" cy=\"40\" r=\"10\"/></a>",
+                           "<a href=\"b&amp;c.htm\"><title>Hall</title>"
+                           "<rect x=\"120\" y=\"100\" width=\"31\" height=\"41\"/></a>",
+                           "<a href=\"p.htm\"><title>Yard</title>"
+                           "<polygon points=\"10,20 60,20 35,70\"/></a>",
+                           "</svg>"};
+}
+
+void TestMapExport::svgMapShapes()
+{
+    QFETCH(QList<Region>, regions);
+    QFETCH(QStringList, lines);
+    modGlobals globals;
+    fill(globals, regions);
+    const MapExportContents contents{"plan", "plan.png", QSize(200, 150), &globals.Regions,
+                                     globals.RegionCount};
     QCOMPARE(composeSvgMap(contents), lines.join('\n') + '\n');
 }
 
@@ -662,7 +968,14 @@ void TestMapExport::exportsValidate()
           // Links a URL holds only percent-encoded, and a region without a link.
           {50, 50, 60, 60, "c d.htm|%?q=<\"x\">^`{}[]#a#b", "_top", "Odd"},
           {60, 60, 70, 70, "sub\\\u00fcber 100%.htm\t\u0001\u007f\u0085\ufdd0", "", "More"},
-          {70, 70, 80, 80, QString(), "_top", "Dead", "Tip"}});
+          {70, 70, 80, 80, QString(), "_top", "Dead", "Tip"},
+          // A circle and polygons, a concave one among them, in the whole numbers the editor
+          // draws them with: the checker takes no fraction in COORDS.
+          {0, 0, 0, 0, "well.htm", "", "Well", {}, "circle", "320,240,25"},
+          {0, 0, 0, 0, "yard.htm", "_top", "Yard", "Yard", "poly", "100,300,200,300,150,400"},
+          {0, 0, 0, 0, "l.htm", "", "L", {}, "poly", "400,50,460,50,460,70,420,70,420,110,400,110"},
+          // Rescaled, a polygon in the corner reaches past the picture's edges.
+          {0, 0, 0, 0, "t.htm", "", "T", {}, "poly", "0,0,20,0,0,20"}});
     MapExportContents contents{"plan-\u00e9&\"<>", pictureUrlFor("caf\u00e9 plan #2?%.png"),
                                QSize(640, 480), &globals.Regions, globals.RegionCount};
     contents.pictureAlt = QStringLiteral("Plan of the \"ground\" floor & <hall>\n\t");

@@ -109,6 +109,18 @@ Row region(float x1, std::int16_t y1, float x2, float y2, const QString &url = {
     return rowOf({single(x1), int16(y1), single(x2), single(y2)}, url, target, alt, title);
 }
 
+// A circle or polygon as the table holds it: its keyword and numbers in the Shape and Coords
+// cells, the corner cells Empty.
+Row shapeRegion(const QString &shape, const QString &coords, const QString &url = {},
+                const QString &target = {}, const QString &alt = {}, const QString &title = {})
+{
+    Row row =
+        rowOf({RegionCell(), RegionCell(), RegionCell(), RegionCell()}, url, target, alt, title);
+    row[RegionTable::Shape] = RegionCell::fromText(shape);
+    row[RegionTable::Coords] = RegionCell::fromText(coords);
+    return row;
+}
+
 QByteArray fixture(const QString &name)
 {
     QFile file(QStringLiteral(VELMORA_MAPPAGES_DIR "/") + name);
@@ -169,6 +181,9 @@ private Q_SLOTS:
     void deepNesting_data();
     void deepNesting();
     void cancelStopsAParseUnderWay();
+    void shapesCountTowardsTheHundred();
+    void shapeNumbersAsWritten_data();
+    void shapeNumbersAsWritten();
     void keptAreasAsRead_data();
     void keptAreasAsRead();
     void nulInARegionsTextsReadsBack();
@@ -246,25 +261,22 @@ void TestMapPage::readsFixtures_data()
         << QList<Row>{region(5, 6, 7, 8, "room2.html", {}, "Room 2"),
                       region(9, 10, 11, 12, "room3.html", {}, "Room 3")}
         << QList<KeptArea>{};
-    QTest::newRow("circles, polygons and default among rectangles")
+    // Circles and polygons are regions in their order among the rectangles; a rectangle of
+    // three numbers and the default area stay kept.
+    QTest::newRow("circles and polygons among rectangles, default and unreadable kept")
         << "mixed-shapes.html" << 1 << 0 << "shapes"
         << "shapes.png"
-        << QList<Row>{region(0, 0, 10, 10, "r1.html", {}, "R1"),
-                      region(20, 20, 30, 30, "r2.html", {}, "R2")}
+        << QList<Row>{shapeRegion("circle", "50,50,25", "circle.html", {}, "Circle"),
+                      region(0, 0, 10, 10, "r1.html", {}, "R1"),
+                      shapeRegion("poly", "0,0,10,0,5,10", "tri.html", {}, "Triangle"),
+                      shapeRegion("circle", "1,1,1", "c2.html"),
+                      region(20, 20, 30, 30, "r2.html", {}, "R2"),
+                      shapeRegion("poly", "1,1,2,2,3,1", "p2.html")}
         << QList<KeptArea>{
-               {0,
-                "<area shape=\"circle\" coords=\"50,50,25\" href=\"circle.html\" alt=\"Circle\">",
-                "circle"},
-               {1,
-                "<area shape=\"poly\" coords=\"0,0,10,0,5,10\" href=\"tri.html\" alt=\"Triangle\">",
-                "poly"},
-               {1, "<area shape=\"CIRC\" coords=\"1,1,1\" href=\"c2.html\">", "circle"},
-               {2,
+               {5,
                 "<area shape=\"rect\" coords=\"1,2,3\" href=\"broken.html\" alt=\"Three numbers\">",
                 "rect"},
-               {2, "<area shape=\"polygon\" coords=\"1,1,2,2,3,1\" href=\"p2.html\" alt=\"\">",
-                "poly"},
-               {2, "<area shape=\"default\" href=\"elsewhere.html\" alt=\"Anywhere else\">",
+               {6, "<area shape=\"default\" href=\"elsewhere.html\" alt=\"Anywhere else\">",
                 "default"}};
     QTest::newRow("picture no longer there")
         << "missing-picture.html" << 1 << 0 << "gone"
@@ -423,9 +435,9 @@ void TestMapPage::readsCode_data()
            "<area shape=\"circle\" coords=\"5,5,5\" href=\"c.htm\">\n"
            "<AREA SHAPE=\"RECT\" COORDS=\"6,7,8,9\" HREF=\"b.htm\">\n"
         << QString() << QString()
-        << QList<Row>{region(1, 2, 3, 4, "a.htm"), region(6, 7, 8, 9, "b.htm")}
-        << QList<KeptArea>{
-               {1, "<area shape=\"circle\" coords=\"5,5,5\" href=\"c.htm\">", "circle"}};
+        << QList<Row>{region(1, 2, 3, 4, "a.htm"), shapeRegion("circle", "5,5,5", "c.htm"),
+                      region(6, 7, 8, 9, "b.htm")}
+        << QList<KeptArea>{};
 
     QTest::newRow("control characters kept, as browsers keep them")
         << "<map name=m><area coords=1,2,3,4 alt='a\x01"
@@ -561,42 +573,43 @@ void TestMapPage::clickedCorners()
 void TestMapPage::shapes_data()
 {
     QTest::addColumn<QString>("shape");
+    // What the area "1,2,3,4" is read as: a region, or nothing where it is kept.
+    QTest::addColumn<QList<Row>>("regions");
     // The shape the area is kept as, or empty where it is read as a region.
     QTest::addColumn<QString>("kept");
 
-    QTest::newRow("missing") << QString() << QString();
-    QTest::newRow("rect") << "rect" << QString();
-    QTest::newRow("RECT") << "RECT" << QString();
-    QTest::newRow("Rectangle") << "Rectangle" << QString();
-    QTest::newRow("unknown shape is a rectangle") << "oval" << QString();
-    QTest::newRow("circle after a space is unknown, so a rectangle") << " circle" << QString();
-    QTest::newRow("circle") << "circle"
-                            << "circle";
-    QTest::newRow("CIRC") << "CIRC"
-                          << "circle";
-    QTest::newRow("poly") << "poly"
-                          << "poly";
-    QTest::newRow("Polygon") << "Polygon"
-                             << "poly";
-    QTest::newRow("DEFAULT") << "DEFAULT"
-                             << "default";
+    const QList<Row> rectangle{region(1, 2, 3, 4, "a.htm")};
+    // A browser's circle takes the first three numbers.
+    const QList<Row> circle{shapeRegion("circle", "1,2,3", "a.htm")};
+    QTest::newRow("missing") << QString() << rectangle << QString();
+    QTest::newRow("rect") << "rect" << rectangle << QString();
+    QTest::newRow("RECT") << "RECT" << rectangle << QString();
+    QTest::newRow("Rectangle") << "Rectangle" << rectangle << QString();
+    QTest::newRow("unknown shape is a rectangle") << "oval" << rectangle << QString();
+    QTest::newRow("circle after a space is unknown, so a rectangle")
+        << " circle" << rectangle << QString();
+    QTest::newRow("circle") << "circle" << circle << QString();
+    QTest::newRow("CIRC") << "CIRC" << circle << QString();
+    // Two vertices make no polygon.
+    QTest::newRow("poly of four numbers") << "poly" << QList<Row>{} << "poly";
+    QTest::newRow("Polygon of four numbers") << "Polygon" << QList<Row>{} << "poly";
+    QTest::newRow("DEFAULT") << "DEFAULT" << QList<Row>{} << "default";
 }
 
 void TestMapPage::shapes()
 {
     QFETCH(QString, shape);
+    QFETCH(QList<Row>, regions);
     QFETCH(QString, kept);
 
     const QString attribute = shape.isNull() ? QString() : "shape=\"" + shape + "\" ";
     const QString area = "<area " + attribute + "coords=\"1,2,3,4\" href=\"a.htm\">";
     const PageMap map = firstMap(readMapCode("<map name=m>" + area + "</map>"));
-    if (kept.isEmpty()) {
-        QCOMPARE(map.regions, QList<Row>{region(1, 2, 3, 4, "a.htm")});
+    QCOMPARE(map.regions, regions);
+    if (kept.isEmpty())
         QCOMPARE(map.kept, QList<KeptArea>{});
-    } else {
-        QCOMPARE(map.regions, QList<Row>{});
+    else
         QCOMPARE(map.kept, (QList<KeptArea>{{0, area, kept}}));
-    }
 }
 
 void TestMapPage::pictureOfTheMap_data()
@@ -656,7 +669,8 @@ void TestMapPage::regionsPastTheHundredthAreKeptAsTheyStand()
     QCOMPARE(map.regions.size(), 100);
     QCOMPARE(map.regions.first(), region(0, 0, 10, 10, "r1.htm"));
     QCOMPARE(map.regions.last(), region(99, 0, 109, 10, "r100.htm"));
-    QCOMPARE(map.droppedRegions, 5);
+    // The circle past the hundredth is dropped from the table as the rectangles are.
+    QCOMPARE(map.droppedRegions, 6);
     // Kept in their order, the circle between them, so that saving loses none.
     QCOMPARE(map.kept,
              (QList<KeptArea>{
@@ -668,36 +682,138 @@ void TestMapPage::regionsPastTheHundredthAreKeptAsTheyStand()
                  {100, R"(<area shape="rect" coords="104,0,114,10" href="r105.htm">)", "rect"}}));
 }
 
+// The table holds a hundred regions of any shape; what comes after is kept whatever its shape.
+void TestMapPage::shapesCountTowardsTheHundred()
+{
+    QString code = "<map name=big>\n";
+    for (int area = 1; area <= 98; ++area)
+        code += QStringLiteral("<area coords=%1,0,%1,10 href=r%1.htm>\n").arg(area);
+    code += "<area shape=circle coords=5,5,5 href=c.htm>\n"
+            "<area shape=poly coords=0,0,9,0,9,9 href=p.htm>\n"
+            "<area coords=1,2,3,4 href=last.htm>\n"
+            "<area shape=poly coords=1,1,8,1,1,8 href=late.htm>\n"
+            "</map>\n";
+
+    for (const MapPageReading &reading : {readMapCode(code), readMapPage(code.toUtf8())}) {
+        QVERIFY2(reading.ok(), qPrintable(reading.error));
+        const PageMap &map = reading.maps.at(0);
+        QCOMPARE(map.regions.size(), 100);
+        QCOMPARE(map.regions.at(97), region(98, 0, 98, 10, "r98.htm"));
+        QCOMPARE(map.regions.at(98), shapeRegion("circle", "5,5,5", "c.htm"));
+        QCOMPARE(map.regions.at(99), shapeRegion("poly", "0,0,9,0,9,9", "p.htm"));
+        QCOMPARE(map.droppedRegions, 2);
+        QCOMPARE(map.kept, (QList<KeptArea>{
+                               {100, R"(<area coords="1,2,3,4" href="last.htm">)", "rect"},
+                               {100, R"(<area shape="poly" coords="1,1,8,1,1,8" href="late.htm">)",
+                                "poly"}}));
+    }
+}
+
+void TestMapPage::shapeNumbersAsWritten_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QString>("coords");
+    // The Coords cell of the region, or null where the area is kept.
+    QTest::addColumn<QString>("cell");
+
+    QTest::newRow("whole numbers") << "circle"
+                                   << "10,20,5"
+                                   << "10,20,5";
+    QTest::newRow("a trailing zero stays") << "circle"
+                                           << "10.50,20,5"
+                                           << "10.50,20,5";
+    QTest::newRow("exponents and a bare fraction as written") << "circle"
+                                                              << "1E1,.5,2.50e+0"
+                                                              << "1E1,.5,2.50e+0";
+    QTest::newRow("spaces and semicolons between numbers become commas") << "poly"
+                                                                         << " 0 , 0 ;10\t0,  5,10 "
+                                                                         << "0,0,10,0,5,10";
+    // What a browser skips or stops at goes: a "+", a point without digits, a unit after.
+    QTest::newRow("the numbers a browser reads of +5, 5. and 5px") << "circle"
+                                                                   << "+5,5.,5px"
+                                                                   << "5,5,5";
+    QTest::newRow("a point without digits before an exponent") << "circle"
+                                                               << "5.e1,0,3"
+                                                               << "5e1,0,3";
+    QTest::newRow("a word and a number beyond a double count as zero") << "circle"
+                                                                       << "x,1e999,3"
+                                                                       << "0,0,3";
+    QTest::newRow("a reference decoded") << "circle"
+                                         << "5&#44;6,3"
+                                         << "5,6,3";
+    QTest::newRow("numbers after a circle's third left out") << "circle"
+                                                             << "10,20,5,99"
+                                                             << "10,20,5";
+    QTest::newRow("a polygon's lone last number left out") << "poly"
+                                                           << "0,0,10.0,0,5,10,7"
+                                                           << "0,0,10.0,0,5,10";
+    QTest::newRow("a circle of radius 0 is kept") << "circle"
+                                                  << "5,5,0" << QString();
+    QTest::newRow("a circle of negative radius is kept") << "circle"
+                                                         << "5,5,-1" << QString();
+    QTest::newRow("a circle of two numbers is kept") << "circle"
+                                                     << "5,5" << QString();
+    QTest::newRow("a polygon of five numbers is kept") << "poly"
+                                                       << "0,0,10,0,5" << QString();
+    QTest::newRow("a polygon without coords is kept") << "poly" << QString() << QString();
+}
+
+// Opened and pasted alike, a circle or polygon a browser draws is a region whose numbers stand
+// as the page wrote them; one it does not draw is kept as it stands.
+void TestMapPage::shapeNumbersAsWritten()
+{
+    QFETCH(QString, shape);
+    QFETCH(QString, coords);
+    QFETCH(QString, cell);
+
+    const QString area = "<area shape=\"" + shape + "\"" +
+                         (coords.isNull() ? QString() : " coords=\"" + coords + "\"") +
+                         " href=\"a.htm\" alt=\"A\">";
+    const QString code = "<map name=m>" + area + "</map>";
+    for (const MapPageReading &reading : {readMapCode(code), readMapPage(code.toUtf8())}) {
+        QVERIFY2(reading.ok(), qPrintable(reading.error));
+        const PageMap &map = reading.maps.at(0);
+        if (cell.isNull()) {
+            QCOMPARE(map.regions, QList<Row>{});
+            QCOMPARE(map.kept.size(), 1);
+            QCOMPARE(map.kept.at(0).shape, shape);
+        } else {
+            QCOMPARE(map.regions, QList<Row>{shapeRegion(shape, cell, "a.htm", {}, "A")});
+            QCOMPARE(map.kept, QList<KeptArea>{});
+        }
+    }
+}
+
 void TestMapPage::keptAreasAsRead_data()
 {
     QTest::addColumn<QByteArray>("area");
     QTest::addColumn<QString>("kept");
 
     QTest::newRow("U+0001 in an alt text")
-        << QByteArray("<area shape=circle coords=5,5,5 href=c.htm alt=\"a\x01"
+        << QByteArray("<area shape=circle coords=5,5,0 href=c.htm alt=\"a\x01"
                       "b\">")
-        << "<area shape=\"circle\" coords=\"5,5,5\" href=\"c.htm\" alt=\"a\x01"
+        << "<area shape=\"circle\" coords=\"5,5,0\" href=\"c.htm\" alt=\"a\x01"
            "b\">";
     QTest::newRow("U+007F in a title")
-        << QByteArray("<AREA SHAPE=poly COORDS='1,1,2,2,3,1' TITLE='x\x7Fy'>")
-        << "<area shape=\"poly\" coords=\"1,1,2,2,3,1\" title=\"x\x7Fy\">";
+        << QByteArray("<AREA SHAPE=poly COORDS='1,1,2,2' TITLE='x\x7Fy'>")
+        << "<area shape=\"poly\" coords=\"1,1,2,2\" title=\"x\x7Fy\">";
     QTest::newRow("U+0085 in an alt text")
-        << QByteArray("<area shape=circle coords=5,5,5 alt=\"a\xC2\x85"
+        << QByteArray("<area shape=circle coords=5,5,0 alt=\"a\xC2\x85"
                       "b\">")
-        << "<area shape=\"circle\" coords=\"5,5,5\" alt=\"a\u0085b\">";
+        << "<area shape=\"circle\" coords=\"5,5,0\" alt=\"a\u0085b\">";
     // Far enough into the page for the NUL to pass as text, written near the top when saved.
     QTest::newRow("NUL 9 KB into the page")
         << "<!--" + QByteArray(9000, 'x') + "-->" +
-               QByteArray("<area shape=circle coords=5,5,5 alt=\"a\0b\">", 42)
-        << "<area shape=\"circle\" coords=\"5,5,5\" alt=\"a\uFFFDb\">";
+               QByteArray("<area shape=circle coords=5,5,0 alt=\"a\0b\">", 42)
+        << "<area shape=\"circle\" coords=\"5,5,0\" alt=\"a\uFFFDb\">";
     QTest::newRow("event handlers left out")
-        << QByteArray("<area shape=circle onmouseover=\"alert(1)\" coords=5,5,5 href=c.htm "
+        << QByteArray("<area shape=circle onmouseover=\"alert(1)\" coords=5,5,0 href=c.htm "
                       "OnClick=steal() alt=C>")
-        << "<area shape=\"circle\" coords=\"5,5,5\" href=\"c.htm\" alt=\"C\">";
+        << "<area shape=\"circle\" coords=\"5,5,0\" href=\"c.htm\" alt=\"C\">";
     QTest::newRow("references decoded, values escaped again")
-        << QByteArray("<area shape=circle coords=5,5,5 href='a.php?x=1&amp;y=2' "
+        << QByteArray("<area shape=circle coords=5,5,0 href='a.php?x=1&amp;y=2' "
                       "alt='say \"hi\" &lt;b> &copy; &#13;'>")
-        << "<area shape=\"circle\" coords=\"5,5,5\" href=\"a.php?x=1&amp;y=2\" "
+        << "<area shape=\"circle\" coords=\"5,5,0\" href=\"a.php?x=1&amp;y=2\" "
            "alt=\"say &quot;hi&quot; &lt;b&gt; \u00A9 &#13;\">";
     QTest::newRow("a tag over several lines, self-closed")
         << QByteArray("<area\r\n shape=default\r\n href=x.htm />")
@@ -1079,6 +1195,33 @@ void TestMapPage::composedPage_data()
            "</map>\n"
            "</body>\n"
            "</html>\n";
+    // A shape's numbers go out as its Coords cell holds them, with no data-corners.
+    QTest::newRow("a circle, a rectangle and a polygon without a link")
+        << "plan" << QSize(640, 480)
+        << QList<Row>{shapeRegion("circle", "50,40,10.50", "c.htm", "_top", "Well"),
+                      region(110, 80, 10, 20, "b.htm"),
+                      shapeRegion("poly", "10,20,60,20,35,70", {}, "_top", "Dead", "Tip")}
+        << QList<KeptArea>{}
+        << "<!DOCTYPE html>\n"
+           "<html>\n"
+           "<head>\n"
+           "<meta charset=\"utf-8\">\n"
+           "<meta name=\"generator\" content=\"Velmora\">\n"
+           "<title>plan</title>\n"
+           "</head>\n"
+           "<body>\n"
+           "<img src=\"pictures/my%20plan.png\" usemap=\"#plan\" alt=\"plan\" width=\"640\" "
+           "height=\"480\">\n"
+           "<map name=\"plan\">\n"
+           "<area shape=\"circle\" coords=\"50,40,10.50\" href=\"c.htm\" target=\"_top\" "
+           "alt=\"Well\">\n"
+           "<area shape=\"rect\" coords=\"10,20,110,80\" data-corners=\"110,80,10,20\" "
+           "href=\"b.htm\" alt=\"\">\n"
+           "<area shape=\"poly\" coords=\"10,20,60,20,35,70\" data-target=\"_top\" "
+           "data-alt=\"Dead\" title=\"Tip\">\n"
+           "</map>\n"
+           "</body>\n"
+           "</html>\n";
 }
 
 void TestMapPage::composedPage()
@@ -1148,12 +1291,22 @@ void TestMapPage::roundTrip_data()
         << "/home/ann/my site #1/pictures/100% plan#2.png";
     QTest::newRow("kept areas at the start, in the middle and at the end")
         << "plan" << QList<Row>{region(1, 2, 3, 4, "a.htm"), region(5, 6, 7, 8, "b.htm")}
-        << QList<KeptArea>{{0, "<area shape=\"circle\" coords=\"5,5,5\" href=\"c.htm\" alt=\"\">",
+        << QList<KeptArea>{{0, "<area shape=\"circle\" coords=\"5,5,0\" href=\"c.htm\" alt=\"\">",
                             "circle"},
-                           {1, "<area shape=\"POLY\" coords=\"1,1,2,2,3,1\" href=\"p.htm\">",
-                            "poly"},
+                           {1, "<area shape=\"POLY\" coords=\"1,1,2,2\" href=\"p.htm\">", "poly"},
                            {1, "<area shape=\"rect\" coords=\"1,2\" href=\"r.htm\">", "rect"},
                            {2, "<area shape=\"default\" href=\"d.htm\" alt=\"\">", "default"}}
+        << page << picture;
+
+    QTest::newRow("circles and polygons among rectangles, numbers as written")
+        << "plan"
+        << QList<Row>{shapeRegion("circle", "10.50,20,5", "c.htm", "_top", "Well", "Round"),
+                      region(110, 80, 10, 20, "a.htm"),
+                      shapeRegion("poly", "0,0,1E1,0,5,.5", "p&q.htm", {}, "Roof"),
+                      // Concave, and without a link: its target and alt text wait beside it.
+                      shapeRegion("poly", "0,0,10,0,10,10,5,5,0,10", {}, "_top", "Dead", "Tip"),
+                      shapeRegion("circle", "300,200,100", "")}
+        << QList<KeptArea>{{1, "<area shape=\"circle\" coords=\"5,5,0\" href=\"k.htm\">", "circle"}}
         << page << picture;
 
     QTest::newRow("links a URL holds only percent-encoded")
@@ -1179,6 +1332,10 @@ void TestMapPage::roundTrip_data()
         hundred << region(row, std::int16_t(row), row + 10, row + 20,
                           QStringLiteral("r%1.htm").arg(row));
     QTest::newRow("100 regions") << "plan" << hundred << QList<KeptArea>{} << page << picture;
+    hundred[49] = shapeRegion("circle", "50,50,5", "c.htm");
+    hundred[99] = shapeRegion("poly", "0,0,9,0,9,9,0,9", "p.htm");
+    QTest::newRow("100 regions, a circle and a polygon among them")
+        << "plan" << hundred << QList<KeptArea>{} << page << picture;
 }
 
 void TestMapPage::roundTrip()
@@ -1391,11 +1548,16 @@ void TestMapPage::savedPageValidates()
     table.setRow(4, region(20, 20, 30, 30, "c d.htm|%?q=<\"x\">^`{}[]#a#b", "_top", "Odd"));
     table.setRow(5, region(30, 30, 40, 40, "sub\\über 100%.htm\t", {}, "B"));
     table.setRow(6, region(40, 40, 50, 50, {}, "_top", "Dead", "Tip"));
+    // A circle and polygons, a concave one without a link among them.
+    table.setRow(7, shapeRegion("circle", "320,240,25", "well.htm", {}, "Well"));
+    table.setRow(8, shapeRegion("poly", "100,300,200,300,150,400", "yard.htm", "_top", "Yard"));
+    table.setRow(9, shapeRegion("poly", "400,50,460,50,460,70,420,70,420,110,400,110", {}, "_top",
+                                "L", "Dead L"));
     const QList<KeptArea> kept{
         {1, "<area shape=\"circle\" coords=\"50,50,20\" href=\"circle.htm\" alt=\"A circle\">",
          "circle"}};
     MapPageContents contents{
-        "plan-é", site + "/pictures/café plan #2.png", pageFile, QSize(640, 480), &table, 6, kept};
+        "plan-é", site + "/pictures/café plan #2.png", pageFile, QSize(640, 480), &table, 9, kept};
     contents.pictureAlt = QStringLiteral("Plan of the \"ground\" floor & <hall>\n\t");
     contents.pageTitle = QStringLiteral("</title> R&D \u00a9 \"plan\"");
     const QByteArray page = composeMapPage(contents);

@@ -50,6 +50,17 @@ RegionTable::Row row(const RegionCell &x1, const RegionCell &y1, const RegionCel
     return cells;
 }
 
+// A circle's or polygon's row: its keyword and numbers in the Shape and Coords cells, the corner
+// cells Empty.
+RegionTable::Row shapeRow(const QString &shape, const QString &coords, const RegionCell &url = {},
+                          const RegionCell &alt = {})
+{
+    RegionTable::Row cells = row({}, {}, {}, {}, url, {}, alt);
+    cells[RegionTable::Shape] = RegionCell::fromText(shape);
+    cells[RegionTable::Coords] = RegionCell::fromText(coords);
+    return cells;
+}
+
 RegionCell single(float value)
 {
     return RegionCell::fromSingle(value);
@@ -266,6 +277,7 @@ class TestRecoveryStore : public QObject
 private Q_SLOTS:
     void roundTripIsExact_data();
     void roundTripIsExact();
+    void shapeCellsAsStored();
     void liveCopyIsNotTaken();
     void endedWithoutDiscardIsTakenOnce_data();
     void endedWithoutDiscardIsTakenOnce();
@@ -338,6 +350,84 @@ void TestRecoveryStore::roundTripIsExact_data()
         {50, QStringLiteral(R"(<area shape="rect" coords="a,b">)"), QStringLiteral("rect")},
         {100, QStringLiteral(R"(<area shape="circle" coords="1,1,1">)"), QStringLiteral("circle")}};
     QTest::newRow("full table, kept areas before, between and after") << full;
+
+    RecoveredMap shapes = sampleMap();
+    shapes.regions = {shapeRow(QStringLiteral("circle"), QStringLiteral("10.50,20,5"),
+                               text(QStringLiteral("c.html")), text(QStringLiteral("Well"))),
+                      row(single(110), int16(80), single(10), single(20)),
+                      shapeRow(QStringLiteral("poly"), QStringLiteral("0,0,1E1,0,5,.5"))};
+    QTest::newRow("a circle and a polygon around a rectangle, numbers as written") << shapes;
+
+    RecoveredMap fullOfShapes = full;
+    for (int i = 0; i < RegionTable::MaxRegions; i += 2) {
+        fullOfShapes.regions[i] =
+            i % 4 ? shapeRow(QStringLiteral("poly"), QStringLiteral("%1,0,9,9,0,9").arg(i))
+                  : shapeRow(QStringLiteral("circle"), QStringLiteral("%1,5,5").arg(i));
+    }
+    QTest::newRow("full table, every other region a circle or a polygon") << fullOfShapes;
+}
+
+// A rectangle's row is stored in its eight cells, as a copy always held it; a circle's or
+// polygon's adds its Shape and Coords cells, so that both read back, and a copy from before
+// the shapes reads as it did.
+void TestRecoveryStore::shapeCellsAsStored()
+{
+    const QJsonObject empty{{"kind", "empty"}};
+    const QJsonArray rectangle{
+        QJsonObject{{"kind", "single"}, {"bits", 0x41200000}}, // 10
+        QJsonObject{{"kind", "int16"}, {"value", 20}},
+        QJsonObject{{"kind", "single"}, {"bits", 0x41f00000}}, // 30
+        QJsonObject{{"kind", "single"}, {"bits", 0x42200000}}, // 40
+        QJsonObject{{"kind", "text"}, {"value", "rooms.html"}},
+        empty,
+        empty,
+        empty,
+    };
+    const QJsonArray circle{
+        empty,
+        empty,
+        empty,
+        empty,
+        QJsonObject{{"kind", "text"}, {"value", "c.html"}},
+        empty,
+        QJsonObject{{"kind", "text"}, {"value", "Well"}},
+        empty,
+        QJsonObject{{"kind", "text"}, {"value", "circle"}},
+        QJsonObject{{"kind", "text"}, {"value", "10.50,20,5"}},
+    };
+    RecoveredMap map = sampleMap();
+    map.regions = {
+        row(single(10), int16(20), single(30), single(40), text(QStringLiteral("rooms.html"))),
+        shapeRow(QStringLiteral("circle"), QStringLiteral("10.50,20,5"),
+                 text(QStringLiteral("c.html")), text(QStringLiteral("Well")))};
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    {
+        RecoveryStore store(dir.path());
+        QVERIFY(store.save(map));
+    }
+    QCOMPARE(copiesIn(dir.path()).size(), 1);
+    QFile file(dir.filePath(copiesIn(dir.path()).first()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    QCOMPARE(root.value("regions").toArray(), (QJsonArray{rectangle, circle}));
+    file.close();
+
+    // A copy written before the shapes, its rows of eight cells, reads with Shape and Coords
+    // Empty: the rectangle it always was.
+    QVERIFY(QFile::remove(file.fileName()));
+    QFile old(dir.filePath(QStringLiteral("recovery-old.json")));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QJsonDocument(validCopy()).toJson());
+    old.close();
+    RecoveryStore store(dir.path());
+    const std::optional<RecoveredMap> taken = store.takeAbandoned();
+    QVERIFY(taken);
+    QCOMPARE(taken->regions.size(), 1);
+    QCOMPARE(taken->regions.at(0)[RegionTable::Shape], RegionCell());
+    QCOMPARE(taken->regions.at(0)[RegionTable::Coords], RegionCell());
+    QCOMPARE(difference(validCopyRead(), *taken), QString());
 }
 
 void TestRecoveryStore::roundTripIsExact()
