@@ -253,7 +253,7 @@ RegionShape rimMoved(const RegionShape &circle, QPoint pixel, QSize picture)
                                picture.height() - 1 - centre.y()});
     const int reached = std::max(1, wholeNumber(circle.radius()));
     radius = std::clamp<std::int64_t>(radius, 1, std::max({room, reached, 1}));
-    return orOriginal(circle, RegionShape::circle(centre, double(radius)));
+    return orOriginal(circle, RegionShape::circle(QPointF(centre), double(radius)));
 }
 
 RegionShape vertexMoved(const RegionShape &polygon, int vertex, QPoint pixel, QSize picture)
