@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 // No map page comes near this; a larger file is not one.
@@ -202,20 +204,26 @@ QString MapFiles::pictureOfMap(const QString &pageFile, const PageMap &map)
 void MapFiles::reportUnusualAreas(const PageMap &map)
 {
     QStringList notes;
+    const bool shapes = std::any_of(map.regions.cbegin(), map.regions.cend(), [](const auto &row) {
+        return !row[RegionTable::Shape].isEmpty();
+    });
     if (map.droppedRegions > 0)
-        notes << tr("The map has %1 rectangles; the first %2 are regions to edit. The other %3 "
-                    "are kept as they are and written back when the map is saved.")
+        notes << (shapes ? tr("The map has %1 areas; the first %2 are regions to edit. The other "
+                              "%3 are kept as they are and written back when the map is saved.")
+                         : tr("The map has %1 rectangles; the first %2 are regions to edit. The "
+                              "other %3 are kept as they are and written back when the map is "
+                              "saved."))
                      .arg(map.regions.size() + map.droppedRegions)
                      .arg(RegionTable::MaxRegions)
                      .arg(map.droppedRegions);
     const qsizetype others = map.kept.size() - map.droppedRegions;
     if (others > 0)
-        notes << (others == 1 ? tr("An area of another shape (circle, polygon, default) "
-                                   "cannot be edited here; it is kept as it is and written back "
-                                   "when the map is saved.")
-                              : tr("%1 areas of other shapes (circle, polygon, default) cannot "
-                                   "be edited here; they are kept as they are and written back "
-                                   "when the map is saved.")
+        notes << (others == 1 ? tr("A default area, or a circle or polygon that browsers draw "
+                                   "nothing of, cannot be edited here; it is kept as it is and "
+                                   "written back when the map is saved.")
+                              : tr("%1 default areas, or circles and polygons that browsers draw "
+                                   "nothing of, cannot be edited here; they are kept as they are "
+                                   "and written back when the map is saved.")
                                     .arg(others));
     if (!notes.isEmpty())
         m_services.showInformation(m_parent, QStringLiteral("Velmora"),

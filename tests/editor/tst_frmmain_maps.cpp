@@ -537,15 +537,21 @@ void TestFrmMainMaps::openTellsOfKeptAndLeftOutAreas()
     QByteArray areas;
     for (int i = 0; i < 103; ++i)
         areas += QStringLiteral("<area coords=%1,0,%1,9 href=r%1.htm>").arg(i).toUtf8();
+    // The circle is a region; the default area and the circle without a radius are kept.
     const QByteArray circle = "<AREA SHAPE=circle COORDS=\"50,50,10\" HREF='c.htm'>";
+    const QByteArray others = "<area shape=default href=d.htm><area shape=circle coords=5,5>";
     const QString page = m_dir.filePath(QStringLiteral("big.html"));
     QVERIFY(PictureFiles::writeBytes(page, "<img src=plan.png usemap=#m><map name=m>" + circle +
-                                               areas + "</map>"));
+                                               areas + others + "</map>"));
     QVERIFY(openMap(page));
     QCOMPARE(m_globals->RegionCount, 100);
     QCOMPARE(m_services->information.size(), 1);
-    QVERIFY2(m_services->information.at(0).contains(QLatin1String("103 rectangles")),
-             qPrintable(m_services->information.at(0)));
+    QCOMPARE(m_services->information.at(0),
+             QStringLiteral("The map has 104 areas; the first 100 are regions to edit. The other "
+                            "4 are kept as they are and written back when the map is saved.\n\n"
+                            "2 default areas, or circles and polygons that browsers draw nothing "
+                            "of, cannot be edited here; they are kept as they are and written "
+                            "back when the map is saved."));
 
     // Saved back, nothing of the page is lost: the circle first, then every rectangle.
     QVERIFY(m_window->files().saveMap());
