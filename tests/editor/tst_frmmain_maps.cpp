@@ -547,16 +547,18 @@ void TestFrmMainMaps::openTellsOfKeptAndLeftOutAreas()
     QCOMPARE(m_globals->RegionCount, 100);
     QCOMPARE(m_services->information.size(), 1);
     QCOMPARE(m_services->information.at(0),
-             QStringLiteral("The map has 104 areas; the first 100 are regions to edit. The other "
+             QStringLiteral("Velmora: The map has 104 areas; the first 100 are regions to edit. "
+                            "The other "
                             "4 are kept as they are and written back when the map is saved.\n\n"
                             "2 default areas, or circles and polygons that browsers draw nothing "
                             "of, cannot be edited here; they are kept as they are and written "
                             "back when the map is saved."));
 
-    // Saved back, nothing of the page is lost: the circle first, then every rectangle.
+    // Saved back, nothing of the page is lost: the circle first, as a region is written, then
+    // every rectangle.
     QVERIFY(m_window->files().saveMap());
     const QString saved = readFile(page);
-    const QString savedCircle = R"(<area shape="circle" coords="50,50,10" href="c.htm">)";
+    const QString savedCircle = R"(<area shape="circle" coords="50,50,10" href="c.htm" alt="">)";
     QVERIFY(saved.contains(savedCircle));
     QVERIFY(saved.indexOf(savedCircle) < saved.indexOf(QLatin1String("r0.htm")));
     for (int i = 0; i < 103; ++i)
