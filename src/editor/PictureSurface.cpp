@@ -203,8 +203,19 @@ void PictureSurface::setPolylineBand(const std::vector<QPoint> &vertices,
 
 void PictureSurface::updatePolylineSegment(const PolylineBand &band, int index)
 {
+    // A segment can cross a huge picture; only the part in sight is repainted now, as the rest
+    // is painted whole when scrolled into sight. Two logical pixels and two pixels more each way
+    // hold everything that may paint in sight.
+    const QRect sight = visibleRegion().boundingRect().adjusted(-2, -2, 2, 2);
+    if (sight.isEmpty())
+        return;
+    const auto pixel = [this](int logical) {
+        return int(std::floor(double(logical) * m_zoom.denominator() / m_zoom.numerator()));
+    };
+    const QRect pixels(QPoint(pixel(sight.left()) - 2, pixel(sight.top()) - 2),
+                       QPoint(pixel(sight.right()) + 2, pixel(sight.bottom()) + 2));
     const auto [from, to] = band.segment(index);
-    update(PixelLine::covers(from, to, m_zoom));
+    update(PixelLine::covers(from, to, m_zoom, pixels));
 }
 
 void PictureSurface::clearBand()

@@ -340,9 +340,9 @@ QRect PixelLine::reach(QPoint from, QPoint to)
     return pixelSpan(from, to).adjusted(-1, -1, 1, 1);
 }
 
-QRegion PixelLine::covers(QPoint from, QPoint to, Zoom zoom)
+QRegion PixelLine::covers(QPoint from, QPoint to, Zoom zoom, const QRect &within)
 {
-    std::vector<QRect> rects = runs(from, to, pixelSpan(from, to));
+    std::vector<QRect> rects = runs(from, to, pixelSpan(from, to) & within);
     if (zoom.isActualSize())
         return unite(rects);
     // Zoomed, the line through the ends' middles passes within a pixel of the pixels beside

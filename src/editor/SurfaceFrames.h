@@ -191,9 +191,9 @@ private:
 namespace PixelLine {
 // The line's pixels within `clip`, as runs along its longer axis.
 std::vector<QRect> runs(QPoint from, QPoint to, const QRect &clip);
-// The logical pixels of the surface a segment of the polyline band may paint at a zoom: at
-// actual size exactly its pixels.
-QRegion covers(QPoint from, QPoint to, Zoom zoom);
+// The logical pixels of the surface a segment of the polyline band may paint at a zoom, as far
+// as they lie on the picture pixels `within`: at actual size exactly its pixels.
+QRegion covers(QPoint from, QPoint to, Zoom zoom, const QRect &within);
 // Picture pixels that hold everything a segment may paint, at any zoom.
 QRect reach(QPoint from, QPoint to);
 // The device pixel where a segment of the band starts or ends at a zoom other than actual size:
