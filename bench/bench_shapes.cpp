@@ -104,33 +104,37 @@ int main(int argc, char *argv[])
                   pointerMoves(far, [&](QPoint p) { surface->setBand(anchor, p, Pen); }));
             surface->clearBand();
 
-            print("circle band", pointerMoves(far, [&](QPoint p) {
-                      const QPoint d = p - anchor;
-                      const double radius = std::hypot(d.x(), d.y());
-                      surface->setShapeBand(
-                          *RegionShape::fromCoords(QStringLiteral("circle"),
-                                                   QStringLiteral("%1,%2,%3")
-                                                       .arg(anchor.x())
-                                                       .arg(anchor.y())
-                                                       .arg(radius)),
-                          Pen);
-                  }));
+            print(
+                "circle band", pointerMoves(far, [&](QPoint p) {
+                    const QPoint d = p - anchor;
+                    const double radius = std::hypot(d.x(), d.y());
+                    surface->setShapeBand(
+                        *RegionShape::fromCoords(
+                            QStringLiteral("circle"),
+                            QStringLiteral("%1,%2,%3").arg(anchor.x()).arg(anchor.y()).arg(radius)),
+                        Pen);
+                }));
             surface->clearBand();
 
-            print("polygon band of 1,000 vertices, rubber segment", pointerMoves(far, [&](QPoint p) {
-                      surface->setPolylineBand(vertices, p, Pen);
-                  }));
+            print("polygon band of 1,000 vertices, rubber segment",
+                  pointerMoves(far, [&](QPoint p) { surface->setPolylineBand(vertices, p, Pen); }));
             surface->clearBand();
 
-            surface->setOutlines(QList<RegionShape>{starPolygon(pictureSize)});
+            // Its frame is worked out once, when the map changes.
+            const RegionShape star = starPolygon(pictureSize);
+            QElapsedTimer storing;
+            storing.start();
+            surface->setOutlines(QList<RegionShape>{star});
             QCoreApplication::processEvents();
+            std::printf("  picture %5d x %-5d  zoom %5s  %-44s %8.1f ms wall\n",
+                        pictureSize.width(), pictureSize.height(),
+                        qPrintable(zoom.percentText()), "storing a 1,000-vertex polygon, painted",
+                        storing.nsecsElapsed() / 1e6);
             print("rectangle band over a stored 1,000-vertex polygon",
                   pointerMoves(far, [&](QPoint p) { surface->setBand(anchor, p, Pen); }));
             surface->clearBand();
             print("polygon band over a stored 1,000-vertex polygon",
-                  pointerMoves(far, [&](QPoint p) {
-                      surface->setPolylineBand(vertices, p, Pen);
-                  }));
+                  pointerMoves(far, [&](QPoint p) { surface->setPolylineBand(vertices, p, Pen); }));
             surface->clearBand();
             surface->setOutlines(QList<RegionShape>{});
         }

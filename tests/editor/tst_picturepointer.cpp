@@ -431,11 +431,10 @@ void TestPicturePointer::shapeFramesAgreeWithThePointer()
             const QPoint pixel = surface->pixelOnDevicePixel(QPoint(x, y));
             const auto framed = [&](const RegionShape &shape) {
                 if (zoom.isActualSize()) {
-                    return shape.contains(pixel) &&
-                           !(shape.contains(pixel + QPoint(1, 0)) &&
-                             shape.contains(pixel - QPoint(1, 0)) &&
-                             shape.contains(pixel + QPoint(0, 1)) &&
-                             shape.contains(pixel - QPoint(0, 1)));
+                    return shape.contains(pixel) && !(shape.contains(pixel + QPoint(1, 0)) &&
+                                                      shape.contains(pixel - QPoint(1, 0)) &&
+                                                      shape.contains(pixel + QPoint(0, 1)) &&
+                                                      shape.contains(pixel - QPoint(0, 1)));
                 }
                 const auto inside = [&](QPoint at) {
                     return shape.contains(surface->pixelOnDevicePixel(at));
