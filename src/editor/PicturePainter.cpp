@@ -60,9 +60,30 @@ void PicturePainter::paintActualSize(const QRegion &dirty, const Frames &frames)
     // few: the outline greys are opaque, which spares the picture beneath the outlines, and all
     // outlines are filled by one call.
     QPainter &painter = m_painter;
-    const QRegion outlined = frames.outlines.isEmpty()
-                                 ? QRegion()
-                                 : (dirty & frames.outlineStrips) + (dirty & frames.selectedStrips);
+    const QRect within = dirty.boundingRect();
+    // A circle's or polygon's frame is gathered only where the dirty part lies: strip by strip
+    // when a few strips are dirty, such as a rectangle's band crossing a large polygon, else
+    // within their bounds at once.
+    QRegion shapeStrips;
+    const bool fewStrips = dirty.rectCount() <= 16;
+    for (qsizetype i = 0; i < frames.shapes.size(); ++i) {
+        const ShapeOutline &outline = frames.shapeOutlines.at(std::size_t(i));
+        if (frames.shapes.at(i).kind() == RegionShape::Kind::Rectangle ||
+            !outline.bounds().intersects(within))
+            continue;
+        if (!fewStrips) {
+            shapeStrips += outline.covers(m_mapping.zoom(), within);
+            continue;
+        }
+        for (const QRect &area : dirty) {
+            if (outline.bounds().intersects(area))
+                shapeStrips += outline.covers(m_mapping.zoom(), area);
+        }
+    }
+    const QRegion outlined =
+        frames.outlines.isEmpty()
+            ? QRegion()
+            : (dirty & frames.outlineStrips) + (dirty & frames.selectedStrips) + (dirty & shapeStrips);
     // One dirty rectangle (an expose, a scroll) is copied whole: cutting the outlines out of it
     // would only make many small copies of one large one.
     const QRegion bare = outlined.isEmpty() || dirty.rectCount() == 1 ? dirty : dirty - outlined;
@@ -84,7 +105,6 @@ void PicturePainter::paintActualSize(const QRegion &dirty, const Frames &frames)
         painter.setClipRegion(outlined);
         painter.fillRect(outlined.boundingRect(), frames.outlineColor);
     }
-    const QRect within = dirty.boundingRect();
     for (int i = 0; i < frames.overCount; ++i) {
         const SurfaceFrame &frame = frames.over[i];
         switch (frame.kind) {
@@ -113,7 +133,8 @@ void PicturePainter::paintActualSize(const QRegion &dirty, const Frames &frames)
         case FrameKind::ShapeBand:
             // Its strips are its pixels at actual size, filled as the outlines are, with one
             // call.
-            if (const QRegion lit = dirty & *frames.shapeBandStrips; !lit.isEmpty()) {
+            if (const QRegion lit = dirty & frames.shapeBand->covers(m_mapping.zoom(), within);
+                !lit.isEmpty()) {
                 painter.setClipRegion(lit);
                 painter.fillRect(lit.boundingRect(), frame.colour);
             }

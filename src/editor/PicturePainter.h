@@ -34,9 +34,8 @@ public:
         const QRegion &selectedStrips;
         const QList<RegionShape> &shapes;
         const std::vector<ShapeOutline> &shapeOutlines;
-        // The band of a circle, with the strips it covers, and of a polygon being marked.
+        // The band of a circle and of a polygon being marked.
         const ShapeOutline *shapeBand = nullptr;
-        const QRegion *shapeBandStrips = nullptr;
         const PolylineBand *polyline = nullptr;
         std::array<SurfaceFrame, 5> over{};
         int overCount = 0;

@@ -53,10 +53,12 @@ void PictureSurface::setPicture(const QImage &picture)
     m_band.reset();
     m_shapeBand.reset();
     m_shapeBandOutline = {};
-    m_shapeBandStrips = QRegion();
     m_polyline = {};
     m_crosshair.reset();
-    rebuildShapeFrames(true);
+    // The frames of shapes reaching out of the picture are cut by its edge.
+    for (qsizetype i = 0; i < m_shapes.size(); ++i)
+        m_shapeOutlines[std::size_t(i)] = outlineOf(m_shapes.at(i));
+    m_shapeStripsSight.reset();
     collectOutlineStrips();
     setFixedSize(m_picture.size());
     update();
@@ -68,7 +70,7 @@ void PictureSurface::setZoom(Zoom zoom)
     if (zoom == m_zoom)
         return;
     m_zoom = zoom;
-    rebuildShapeFrames(false);
+    m_shapeStripsSight.reset();
     collectOutlineStrips();
     setFixedSize(m_zoom.scaled(m_picture.size()));
     update();
@@ -160,17 +162,17 @@ void PictureSurface::setShapeBand(const RegionShape &shape, const QColor &pen)
 {
     if (m_shapeBand && sameShape(*m_shapeBand, shape) && pen == m_shapeBandPen)
         return;
-    const QRegion before = m_shapeBandStrips;
+    const QRegion before = coversInSight(m_shapeBandOutline);
     m_shapeBand = shape;
     m_shapeBandOutline = ShapeOutline(shape, m_picture.rect());
-    m_shapeBandStrips = m_shapeBandOutline.covers(m_zoom);
+    const QRegion after = coversInSight(m_shapeBandOutline);
     // At actual size the strips are the very pixels painted, and those in both frames keep
     // their colour. Zoomed, a strip's cover reaches past it, and an old strip can lie under the
     // cover of a new one: both are repainted whole.
     if (m_zoom.isActualSize() && pen == m_shapeBandPen)
-        update(before.xored(m_shapeBandStrips));
+        update(before.xored(after));
     else
-        update(before + m_shapeBandStrips);
+        update(before + after);
     m_shapeBandPen = pen;
     m_penColor = pen;
 }
@@ -203,19 +205,31 @@ void PictureSurface::setPolylineBand(const std::vector<QPoint> &vertices,
 
 void PictureSurface::updatePolylineSegment(const PolylineBand &band, int index)
 {
-    // A segment can cross a huge picture; only the part in sight is repainted now, as the rest
-    // is painted whole when scrolled into sight. Two logical pixels and two pixels more each way
-    // hold everything that may paint in sight.
+    const auto [from, to] = band.segment(index);
+    update(PixelLine::covers(from, to, m_zoom, pixelsInSight()));
+}
+
+QRect PictureSurface::pixelsInSight() const
+{
+    // A frame can cross a huge picture; only the part in sight is repainted when it changes,
+    // as the rest is painted whole when scrolled into sight. Two logical pixels and two pixels
+    // more each way hold everything that may paint in sight.
     const QRect sight = visibleRegion().boundingRect().adjusted(-2, -2, 2, 2);
     if (sight.isEmpty())
-        return;
+        return {};
     const auto pixel = [this](int logical) {
         return int(std::floor(double(logical) * m_zoom.denominator() / m_zoom.numerator()));
     };
-    const QRect pixels(QPoint(pixel(sight.left()) - 2, pixel(sight.top()) - 2),
-                       QPoint(pixel(sight.right()) + 2, pixel(sight.bottom()) + 2));
-    const auto [from, to] = band.segment(index);
-    update(PixelLine::covers(from, to, m_zoom, pixels));
+    return QRect(QPoint(pixel(sight.left()) - 2, pixel(sight.top()) - 2),
+                 QPoint(pixel(sight.right()) + 2, pixel(sight.bottom()) + 2));
+}
+
+QRegion PictureSurface::coversInSight(const ShapeOutline &outline) const
+{
+    const QRect sight = pixelsInSight();
+    if (outline.isEmpty() || !outline.bounds().intersects(sight))
+        return {};
+    return outline.covers(m_zoom, sight);
 }
 
 void PictureSurface::clearBand()
@@ -225,10 +239,9 @@ void PictureSurface::clearBand()
         m_band.reset();
     }
     if (m_shapeBand) {
-        update(m_shapeBandStrips);
+        update(coversInSight(m_shapeBandOutline));
         m_shapeBand.reset();
         m_shapeBandOutline = {};
-        m_shapeBandStrips = QRegion();
     }
     for (int i = 0; i < m_polyline.segmentCount(); ++i)
         updatePolylineSegment(m_polyline, i);
@@ -275,7 +288,6 @@ void PictureSurface::setOutlines(const QList<RegionShape> &shapes)
     // Marking, moving or resizing a region changes one frame, and only that one is repainted
     // and, for a circle or polygon, worked out again.
     std::vector<ShapeOutline> shapeOutlines(std::size_t(shapes.size()));
-    std::vector<QRegion> shapeStrips(std::size_t(shapes.size()));
     const qsizetype count = std::max(shapes.size(), m_shapes.size());
     for (qsizetype i = 0; i < count; ++i) {
         const auto at = std::size_t(i);
@@ -283,20 +295,18 @@ void PictureSurface::setOutlines(const QList<RegionShape> &shapes)
         const bool after = i < shapes.size();
         if (before && after && sameShape(m_shapes.at(i), shapes.at(i))) {
             shapeOutlines[at] = std::move(m_shapeOutlines[at]);
-            shapeStrips[at] = std::move(m_shapeStrips[at]);
             continue;
         }
         if (before)
-            updateOutline(m_shapes.at(i), m_shapeStrips[at]);
+            updateOutline(m_shapes.at(i), m_shapeOutlines[at]);
         if (after) {
             shapeOutlines[at] = outlineOf(shapes.at(i));
-            shapeStrips[at] = shapeOutlines[at].covers(m_zoom);
-            updateOutline(shapes.at(i), shapeStrips[at]);
+            updateOutline(shapes.at(i), shapeOutlines[at]);
         }
     }
     m_shapes = shapes;
     m_shapeOutlines = std::move(shapeOutlines);
-    m_shapeStrips = std::move(shapeStrips);
+    m_shapeStripsSight.reset();
     m_outlines.clear();
     m_outlines.reserve(m_shapes.size());
     for (const RegionShape &shape : m_shapes)
@@ -341,20 +351,18 @@ void PictureSurface::setSelectedShape(const RegionShape &shape)
         return;
     const auto at = std::size_t(m_selected);
     const QRect before = m_outlines.at(m_selected);
-    updateOutline(m_shapes.at(m_selected), m_shapeStrips[at]);
+    updateOutline(m_shapes.at(m_selected), m_shapeOutlines[at]);
     updateHandles(before);
     m_shapes[m_selected] = shape;
     m_outlines[m_selected] = shape.bounds();
     m_shapeOutlines[at] = outlineOf(shape);
-    m_shapeStrips[at] = m_shapeOutlines[at].covers(m_zoom);
+    m_shapeStripsSight.reset();
     m_selectedStrips = QRegion();
     if (isRectangle(shape)) {
         for (const QRect &strip : covers().frame(shape.bounds()))
             m_selectedStrips += strip;
-    } else {
-        m_selectedStrips = m_shapeStrips[at];
     }
-    updateOutline(shape, m_shapeStrips[at]);
+    updateOutline(shape, m_shapeOutlines[at]);
     updateHandles(m_outlines.at(m_selected));
 }
 
@@ -365,30 +373,15 @@ ShapeOutline PictureSurface::outlineOf(const RegionShape &shape) const
     return ShapeOutline(shape, m_picture.rect());
 }
 
-void PictureSurface::rebuildShapeFrames(bool pictureChanged)
-{
-    for (qsizetype i = 0; i < m_shapes.size(); ++i) {
-        const auto at = std::size_t(i);
-        if (isRectangle(m_shapes.at(i)))
-            continue;
-        if (pictureChanged)
-            m_shapeOutlines[at] = outlineOf(m_shapes.at(i));
-        m_shapeStrips[at] = m_shapeOutlines[at].covers(m_zoom);
-    }
-    if (m_shapeBand)
-        m_shapeBandStrips = m_shapeBandOutline.covers(m_zoom);
-}
-
 void PictureSurface::collectOutlineStrips()
 {
     m_outlineStrips = QRegion();
     m_selectedStrips = QRegion();
     for (qsizetype i = 0; i < m_outlines.size(); ++i) {
-        QRegion &strips = i == m_selected ? m_selectedStrips : m_outlineStrips;
-        if (!isRectangle(m_shapes.at(i))) {
-            strips += m_shapeStrips[std::size_t(i)];
+        // A circle's or polygon's frame is gathered where it is painted, from its sides.
+        if (!isRectangle(m_shapes.at(i)))
             continue;
-        }
+        QRegion &strips = i == m_selected ? m_selectedStrips : m_outlineStrips;
         for (const QRect &strip : covers().frame(m_outlines.at(i)))
             strips += strip;
     }
@@ -401,6 +394,18 @@ void PictureSurface::setOutlineColor(const QColor &color)
     m_outlineColor = color;
     update(m_outlineStrips);
     update(m_selectedStrips);
+    // The circles' and polygons' frames in sight, gathered again only once the shapes, the
+    // zoom or the part in sight have changed.
+    const QRect sight = pixelsInSight();
+    if (m_shapeStripsSight != sight) {
+        m_shapeStripsInSight = QRegion();
+        for (const ShapeOutline &outline : m_shapeOutlines) {
+            if (!outline.isEmpty() && outline.bounds().intersects(sight))
+                m_shapeStripsInSight += outline.covers(m_zoom, sight);
+        }
+        m_shapeStripsSight = sight;
+    }
+    update(m_shapeStripsInSight);
 }
 
 FrameCovers PictureSurface::covers() const
@@ -419,12 +424,12 @@ void PictureSurface::updateOutline(const QRect &outline)
     updateFrame({FrameKind::Outline, outline, m_outlineColor});
 }
 
-void PictureSurface::updateOutline(const RegionShape &shape, const QRegion &strips)
+void PictureSurface::updateOutline(const RegionShape &shape, const ShapeOutline &outline)
 {
     if (isRectangle(shape))
         updateOutline(shape.bounds());
     else
-        update(strips);
+        update(coversInSight(outline));
 }
 
 void PictureSurface::updateCrosshair(QPoint pixel)
@@ -465,7 +470,6 @@ void PictureSurface::paintEvent(QPaintEvent *event)
     PicturePainter::Frames frames{m_outlines,       m_outlineColor, m_outlineStrips,
                                   m_selectedStrips, m_shapes,       m_shapeOutlines};
     frames.shapeBand = &m_shapeBandOutline;
-    frames.shapeBandStrips = &m_shapeBandStrips;
     frames.polyline = &m_polyline;
     // The handles cover the selected outline so that they keep their colours while it blinks.
     if (const std::optional<QRect> frame = selectedFrame())

@@ -166,13 +166,14 @@ private:
     // Repaints what a frame may have painted.
     void updateFrame(const SurfaceFrame &frame);
     void updateOutline(const QRect &outline);
-    // Repaints what a stored region's frame may have painted, its strips kept beside it.
-    void updateOutline(const RegionShape &shape, const QRegion &strips);
+    // Repaints what a stored region's frame may have painted.
+    void updateOutline(const RegionShape &shape, const ShapeOutline &outline);
     void updatePolylineSegment(const PolylineBand &band, int index);
-    // A circle's or polygon's frame and its strips at the current zoom; none for a rectangle.
+    // A circle's or polygon's frame; none for a rectangle.
     ShapeOutline outlineOf(const RegionShape &shape) const;
-    // Takes the strips of the circles' and polygons' frames at a new zoom or picture.
-    void rebuildShapeFrames(bool pictureChanged);
+    // The picture pixels in sight, and a few more round them: everything that paints in sight.
+    QRect pixelsInSight() const;
+    QRegion coversInSight(const ShapeOutline &outline) const;
     void updateHandles(const std::optional<QRect> &frame);
     void updateCrosshair(QPoint pixel);
     void collectOutlineStrips();
@@ -188,13 +189,14 @@ private:
     QColor m_penColor = Qt::black;
     QList<QRect> m_outlines;
     QList<RegionShape> m_shapes;
-    // Beside each shape, its frame and the strips it covers at the current zoom; empty for a
-    // rectangle, whose frame is its four strips.
+    // Beside each shape, its frame; empty for a rectangle, whose frame is its four strips.
     std::vector<ShapeOutline> m_shapeOutlines;
-    std::vector<QRegion> m_shapeStrips;
+    // What the circles' and polygons' frames cover in sight, kept for the blink while the
+    // shapes, the zoom and the part in sight stay.
+    mutable QRegion m_shapeStripsInSight;
+    mutable std::optional<QRect> m_shapeStripsSight;
     std::optional<RegionShape> m_shapeBand;
     ShapeOutline m_shapeBandOutline;
-    QRegion m_shapeBandStrips;
     QColor m_shapeBandPen;
     PolylineBand m_polyline;
     QColor m_polylinePen;

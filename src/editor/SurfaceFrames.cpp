@@ -231,14 +231,15 @@ ShapeOutline::ShapeOutline(const RegionShape &shape, const QRect &picture)
     });
 }
 
-QRegion ShapeOutline::covers(Zoom zoom) const
+QRegion ShapeOutline::covers(Zoom zoom, const QRect &within) const
 {
     std::vector<QRect> rects;
-    rects.reserve(m_sides.size());
-    for (const Side &side : m_sides) {
+    forEachSideOnRows(within.top(), within.bottom(), [&](const Side &side) {
+        if (!side.pixels.intersects(within))
+            return;
         if (zoom.isActualSize()) {
             rects.push_back(side.pixels);
-            continue;
+            return;
         }
         // As for a rectangle's frame: three logical pixels across the edge hold the strip.
         const QRect extent = PicturePixelMapping::logicalExtent(zoom, side.pixels);
@@ -256,7 +257,7 @@ QRegion ShapeOutline::covers(Zoom zoom) const
             rects.emplace_back(extent.right() - 1, extent.top() - 1, 3, extent.height() + 2);
             break;
         }
-    }
+    });
     return unite(rects);
 }
 

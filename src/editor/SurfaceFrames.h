@@ -127,9 +127,10 @@ public:
     QRect bounds() const { return m_bounds; }
     const std::vector<Side> &sides() const { return m_sides; }
 
-    // The logical pixels of the surface the frame may paint at a zoom: at actual size exactly
-    // the frame's pixels.
-    QRegion covers(Zoom zoom) const;
+    // The logical pixels of the surface the sides that meet the picture pixels `within` may
+    // paint at a zoom: at actual size exactly those sides' pixels. A frame round a huge polygon
+    // has millions of sides; only those in sight are ever gathered into a region.
+    QRegion covers(Zoom zoom, const QRect &within) const;
     // The sides that may lie on picture rows `top` to `bottom`, for each of which `visit` is
     // called.
     template <typename Visit> void forEachSideOnRows(int top, int bottom, Visit visit) const;

@@ -90,6 +90,7 @@ private Q_SLOTS:
     void polylineBandRepaintsOnlyTheSegmentsThatChange();
     void movingTheCircleBandRepaintsOnlyItsStrips();
     void bandsAndOutlinesGoWithTheirShapes();
+    void blinkRepaintsOnlyTheShapesFrames();
 };
 
 void TestPictureShapes::shapeFramesRunAlongTheirPixels_data()
@@ -315,6 +316,35 @@ void TestPictureShapes::bandsAndOutlinesGoWithTheirShapes()
     QVERIFY(surface->polylineBand().isEmpty());
     QCOMPARE(pixelsIn(fixture.onScreen(), OutlineRed),
              QString("2:12-16 3:5,12,16 4:4,6,12,16 5:3,7,12-16 6:4,6 7:5"));
+}
+
+// A new grey repaints the frames' pixels and nothing between them, for every kind of shape.
+void TestPictureShapes::blinkRepaintsOnlyTheShapesFrames()
+{
+    ShapeSurface fixture(Zoom::actualSize());
+    QVERIFY(fixture.exposed());
+    fixture.surface->setOutlines(QList<RegionShape>{
+        shapeOf(QStringLiteral("circle"), QStringLiteral("5,5,2")),
+        shapeOf(QStringLiteral("poly"), QStringLiteral("10,1,14,1,10,5")),
+        RegionShape::rectangle(QRect(16, 10, 3, 3))});
+    fixture.repaints.takeRepainted();
+
+    fixture.surface->setOutlineColor(QColor(0, 255, 0));
+
+    // The triangle holds rows 1 to 5 of 10-14, 10-13, 10-12, 10-11 and 10; the rectangle's
+    // frame is all its pixels but (17, 11).
+    QRegion frames;
+    for (const QRect &pixels :
+         {QRect(5, 3, 1, 1), QRect(4, 4, 1, 1), QRect(6, 4, 1, 1), QRect(3, 5, 1, 1),
+          QRect(7, 5, 1, 1), QRect(4, 6, 1, 1), QRect(6, 6, 1, 1), QRect(5, 7, 1, 1),
+          QRect(10, 1, 5, 1), QRect(10, 2, 1, 1), QRect(13, 2, 1, 1), QRect(10, 3, 1, 1),
+          QRect(12, 3, 1, 1), QRect(10, 4, 2, 1), QRect(10, 5, 1, 1), QRect(16, 10, 3, 1),
+          QRect(16, 11, 1, 1), QRect(18, 11, 1, 1), QRect(16, 12, 3, 1)})
+        frames += pixels;
+    QCOMPARE(fixture.repaints.takeRepainted(), frames);
+    QCOMPARE(pixelsIn(fixture.onScreen(), QColor(0, 255, 0)),
+             QString("1:10-14 2:10,13 3:5,10,12 4:4,6,10-11 5:3,7,10 6:4,6 7:5 10:16-18 11:16,18 "
+                     "12:16-18"));
 }
 
 QTEST_MAIN(TestPictureShapes)
