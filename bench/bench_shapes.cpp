@@ -127,9 +127,8 @@ int main(int argc, char *argv[])
             surface->setOutlines(QList<RegionShape>{star});
             QCoreApplication::processEvents();
             std::printf("  picture %5d x %-5d  zoom %5s  %-44s %8.1f ms wall\n",
-                        pictureSize.width(), pictureSize.height(),
-                        qPrintable(zoom.percentText()), "storing a 1,000-vertex polygon, painted",
-                        storing.nsecsElapsed() / 1e6);
+                        pictureSize.width(), pictureSize.height(), qPrintable(zoom.percentText()),
+                        "storing a 1,000-vertex polygon, painted", storing.nsecsElapsed() / 1e6);
             print("rectangle band over a stored 1,000-vertex polygon",
                   pointerMoves(far, [&](QPoint p) { surface->setBand(anchor, p, Pen); }));
             surface->clearBand();

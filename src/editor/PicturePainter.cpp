@@ -80,10 +80,10 @@ void PicturePainter::paintActualSize(const QRegion &dirty, const Frames &frames)
                 shapeStrips += outline.covers(m_mapping.zoom(), area);
         }
     }
-    const QRegion outlined =
-        frames.outlines.isEmpty()
-            ? QRegion()
-            : (dirty & frames.outlineStrips) + (dirty & frames.selectedStrips) + (dirty & shapeStrips);
+    const QRegion outlined = frames.outlines.isEmpty()
+                                 ? QRegion()
+                                 : (dirty & frames.outlineStrips) +
+                                       (dirty & frames.selectedStrips) + (dirty & shapeStrips);
     // One dirty rectangle (an expose, a scroll) is copied whole: cutting the outlines out of it
     // would only make many small copies of one large one.
     const QRegion bare = outlined.isEmpty() || dirty.rectCount() == 1 ? dirty : dirty - outlined;

@@ -28,8 +28,9 @@ class PointerReports;
 // each outline and the band a frame along the pixels a browser counts inside the region (for a
 // rectangle, both corner pixels and those between): at actual size a frame of whole picture
 // pixels, at any other zoom one device pixel wide along the edge of the region's pixels. A
-// polygon being marked shows its open outline as lines of pixels. From GridZoom up a faint grid marks where picture pixels meet. Over them all
-// lies the crosshair of marking by keyboard, when it is shown.
+// polygon being marked shows its open outline as lines of pixels. From GridZoom up a faint grid
+// marks where picture pixels meet. Over them all lies the crosshair of marking by keyboard, when it
+// is shown.
 class PictureSurface final : public QWidget
 {
     Q_OBJECT

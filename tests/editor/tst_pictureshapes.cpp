@@ -323,10 +323,10 @@ void TestPictureShapes::blinkRepaintsOnlyTheShapesFrames()
 {
     ShapeSurface fixture(Zoom::actualSize());
     QVERIFY(fixture.exposed());
-    fixture.surface->setOutlines(QList<RegionShape>{
-        shapeOf(QStringLiteral("circle"), QStringLiteral("5,5,2")),
-        shapeOf(QStringLiteral("poly"), QStringLiteral("10,1,14,1,10,5")),
-        RegionShape::rectangle(QRect(16, 10, 3, 3))});
+    fixture.surface->setOutlines(
+        QList<RegionShape>{shapeOf(QStringLiteral("circle"), QStringLiteral("5,5,2")),
+                           shapeOf(QStringLiteral("poly"), QStringLiteral("10,1,14,1,10,5")),
+                           RegionShape::rectangle(QRect(16, 10, 3, 3))});
     fixture.repaints.takeRepainted();
 
     fixture.surface->setOutlineColor(QColor(0, 255, 0));
