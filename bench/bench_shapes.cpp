@@ -3,7 +3,7 @@
 // Prints the cost of one pointer move, repaint included, while a polygon of 1,000 vertices is
 // marked (its rubber segment moves) and while one is stored and shown under a rectangle's band,
 // next to the rectangle's band alone and a circle's band, on a small and on a very large
-// picture, at 100 % and 800 %.
+// picture, at 100 % and 800 %; and what storing the polygon costs, its first paint included.
 
 #include "BenchEditor.h"
 
