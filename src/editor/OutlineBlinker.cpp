@@ -4,6 +4,7 @@
 
 #include "PictureSurface.h"
 #include "model/DrawingFeedback.h"
+#include "model/RegionShape.h"
 #include "model/modGlobals.h"
 
 #include <QTimer>
@@ -35,10 +36,10 @@ void OutlineBlinker::advance()
 void OutlineBlinker::regionsChanged()
 {
     const int count = std::clamp(int(m_globals.RegionCount), 0, RegionTable::MaxRegions);
-    QList<QRect> outlines;
+    QList<RegionShape> outlines;
     outlines.reserve(count);
     for (int row = 1; row <= count; ++row)
-        outlines << m_globals.Regions.corners(row);
+        outlines << RegionShape::ofRow(m_globals.Regions, row);
     m_surface.setOutlines(outlines);
 
     runTimerIfNeeded();

@@ -60,9 +60,30 @@ void PicturePainter::paintActualSize(const QRegion &dirty, const Frames &frames)
     // few: the outline greys are opaque, which spares the picture beneath the outlines, and all
     // outlines are filled by one call.
     QPainter &painter = m_painter;
+    const QRect within = dirty.boundingRect();
+    // A circle's or polygon's frame is gathered only where the dirty part lies: strip by strip
+    // when a few strips are dirty, such as a rectangle's band crossing a large polygon, else
+    // within their bounds at once.
+    QRegion shapeStrips;
+    const bool fewStrips = dirty.rectCount() <= 16;
+    for (qsizetype i = 0; i < frames.shapes.size(); ++i) {
+        const ShapeOutline &outline = frames.shapeOutlines.at(std::size_t(i));
+        if (frames.shapes.at(i).kind() == RegionShape::Kind::Rectangle ||
+            !outline.bounds().intersects(within))
+            continue;
+        if (!fewStrips) {
+            shapeStrips += outline.covers(m_mapping.zoom(), within);
+            continue;
+        }
+        for (const QRect &area : dirty) {
+            if (outline.bounds().intersects(area))
+                shapeStrips += outline.covers(m_mapping.zoom(), area);
+        }
+    }
     const QRegion outlined = frames.outlines.isEmpty()
                                  ? QRegion()
-                                 : (dirty & frames.outlineStrips) + (dirty & frames.selectedStrips);
+                                 : (dirty & frames.outlineStrips) +
+                                       (dirty & frames.selectedStrips) + (dirty & shapeStrips);
     // One dirty rectangle (an expose, a scroll) is copied whole: cutting the outlines out of it
     // would only make many small copies of one large one.
     const QRegion bare = outlined.isEmpty() || dirty.rectCount() == 1 ? dirty : dirty - outlined;
@@ -84,7 +105,6 @@ void PicturePainter::paintActualSize(const QRegion &dirty, const Frames &frames)
         painter.setClipRegion(outlined);
         painter.fillRect(outlined.boundingRect(), frames.outlineColor);
     }
-    const QRect within = dirty.boundingRect();
     for (int i = 0; i < frames.overCount; ++i) {
         const SurfaceFrame &frame = frames.over[i];
         switch (frame.kind) {
@@ -110,8 +130,74 @@ void PicturePainter::paintActualSize(const QRegion &dirty, const Frames &frames)
                 paintCrosshair(frame.pixels.topLeft());
             }
             break;
+        case FrameKind::ShapeBand:
+            // Its strips are its pixels at actual size, filled as the outlines are, with one
+            // call.
+            if (const QRegion lit = dirty & frames.shapeBand->covers(m_mapping.zoom(), within);
+                !lit.isEmpty()) {
+                painter.setClipRegion(lit);
+                painter.fillRect(lit.boundingRect(), frame.colour);
+            }
+            break;
+        case FrameKind::Polyline:
+            painter.setClipping(false);
+            paintPolyline(*frames.polyline, frame.colour, within);
+            break;
         }
     }
+}
+
+void PicturePainter::paintPolyline(const PolylineBand &band, const QColor &colour,
+                                   const QRect &within)
+{
+    // Only the segments that reach the dirty part are walked, each only within it, so that
+    // moving the rubber segment of a long outline costs the rubber segment's length.
+    const bool actualSize = m_mapping.zoom().isActualSize();
+    const QRect device = actualSize ? within : m_mapping.deviceCover(within);
+    for (int i = 0; i < band.segmentCount(); ++i) {
+        const auto [from, to] = band.segment(i);
+        if (!PicturePixelMapping::logicalExtent(m_mapping.zoom(), PixelLine::reach(from, to))
+                 .adjusted(-1, -1, 1, 1)
+                 .intersects(within))
+            continue;
+        if (actualSize) {
+            for (const QRect &run : PixelLine::runs(from, to, within))
+                m_painter.fillRect(run, colour);
+            continue;
+        }
+        // Zoomed, a line one device pixel wide through the middles of the end pixels: the
+        // outline of the pixels' squares would be a band two lines wide, and at high zoom a
+        // staircase of steps far larger than the line.
+        for (const QRect &run : PixelLine::runs(PixelLine::deviceEnd(from, m_mapping),
+                                                PixelLine::deviceEnd(to, m_mapping), device)) {
+            m_painter.setClipRect(run);
+            m_painter.fillRect(run, colour);
+        }
+    }
+}
+
+void PicturePainter::paintShapeAtZoom(const ShapeOutline &outline, const QColor &colour,
+                                      const QRect &within)
+{
+    const Zoom zoom = m_mapping.zoom();
+    if (outline.isEmpty() || !PicturePixelMapping::logicalExtent(zoom, outline.bounds())
+                                  .adjusted(-1, -1, 1, 1)
+                                  .intersects(within))
+        return;
+    // The picture rows the dirty part shows, a row more each way for the strips that reach
+    // past their pixels.
+    const int top = int(std::floor(double(within.top()) * zoom.denominator() / zoom.numerator()));
+    const int bottom =
+        int(std::ceil(double(within.bottom() + 1) * zoom.denominator() / zoom.numerator()));
+    outline.forEachSideOnRows(top - 1, bottom + 1, [&](const ShapeOutline::Side &side) {
+        if (!PicturePixelMapping::logicalExtent(zoom, side.pixels)
+                 .adjusted(-1, -1, 1, 1)
+                 .intersects(within))
+            return;
+        const QRect strip = ShapeOutline::deviceStrip(side, m_mapping);
+        m_painter.setClipRect(strip);
+        m_painter.fillRect(strip, colour);
+    });
 }
 
 void PicturePainter::paintTiles(const QRegion &dirty)
@@ -176,6 +262,10 @@ void PicturePainter::paintAtZoom(const QRegion &dirty, const Frames &frames)
         }
     };
     for (qsizetype i = 0; i < frames.outlines.size(); ++i) {
+        if (frames.shapes.at(i).kind() != RegionShape::Kind::Rectangle) {
+            paintShapeAtZoom(frames.shapeOutlines.at(std::size_t(i)), frames.outlineColor, within);
+            continue;
+        }
         const QRect &outline = frames.outlines.at(i);
         if (PicturePixelMapping::logicalExtent(place.zoom(), outline)
                 .adjusted(-1, -1, 1, 1)
@@ -208,6 +298,12 @@ void PicturePainter::paintAtZoom(const QRegion &dirty, const Frames &frames)
             }
             break;
         }
+        case FrameKind::ShapeBand:
+            paintShapeAtZoom(*frames.shapeBand, frame.colour, within);
+            break;
+        case FrameKind::Polyline:
+            paintPolyline(*frames.polyline, frame.colour, within);
+            break;
         case FrameKind::Crosshair:
             if (m_covers.crosshair(frame.pixels.topLeft()).intersects(within)) {
                 painter.resetTransform();

@@ -12,6 +12,7 @@
 #include <QRegion>
 
 #include <array>
+#include <vector>
 
 class QPainter;
 
@@ -23,14 +24,20 @@ public:
     static constexpr Zoom GridZoom{8, 1};
 
     // What lies over the picture, in the order it is painted: the stored outlines, whose strips
-    // at actual size the surface keeps (the selected one's apart), then the other frames.
+    // at actual size the surface keeps (the selected one's apart), then the other frames. A
+    // circle's or polygon's outline is drawn from its frame, which the surface keeps beside it.
     struct Frames
     {
         const QList<QRect> &outlines;
         QColor outlineColor;
         const QRegion &outlineStrips;
         const QRegion &selectedStrips;
-        std::array<SurfaceFrame, 3> over{};
+        const QList<RegionShape> &shapes;
+        const std::vector<ShapeOutline> &shapeOutlines;
+        // The band of a circle and of a polygon being marked.
+        const ShapeOutline *shapeBand = nullptr;
+        const PolylineBand *polyline = nullptr;
+        std::array<SurfaceFrame, 5> over{};
         int overCount = 0;
         void add(const SurfaceFrame &frame) { over[overCount++] = frame; }
     };
@@ -51,6 +58,8 @@ private:
     void paintAtZoom(const QRegion &dirty, const Frames &frames);
     void paintTiles(const QRegion &dirty);
     void paintCrosshair(QPoint pixel);
+    void paintShapeAtZoom(const ShapeOutline &outline, const QColor &colour, const QRect &within);
+    void paintPolyline(const PolylineBand &band, const QColor &colour, const QRect &within);
 
     QPainter &m_painter;
     const QImage &m_picture;

@@ -13,6 +13,21 @@
 #include <cmath>
 #include <utility>
 
+namespace {
+
+bool isRectangle(const RegionShape &shape)
+{
+    return shape.kind() == RegionShape::Kind::Rectangle;
+}
+
+// A shape's numbers say all of it: equal numbers, the same pixels.
+bool sameShape(const RegionShape &a, const RegionShape &b)
+{
+    return a.kind() == b.kind() && a.coordsText() == b.coordsText();
+}
+
+} // namespace
+
 PictureSurface::PictureSurface(QWidget *parent)
     : QWidget(parent)
 {
@@ -36,7 +51,14 @@ void PictureSurface::setPicture(const QImage &picture)
     // A band belongs to the picture it was drawn over; the next mouse movement draws it anew.
     // So does the crosshair, which the next arrow key brings back.
     m_band.reset();
+    m_shapeBand.reset();
+    m_shapeBandOutline = {};
+    m_polyline = {};
     m_crosshair.reset();
+    // The frames of shapes reaching out of the picture are cut by its edge.
+    for (qsizetype i = 0; i < m_shapes.size(); ++i)
+        m_shapeOutlines[std::size_t(i)] = outlineOf(m_shapes.at(i));
+    m_shapeStripsSight.reset();
     collectOutlineStrips();
     setFixedSize(m_picture.size());
     update();
@@ -48,6 +70,7 @@ void PictureSurface::setZoom(Zoom zoom)
     if (zoom == m_zoom)
         return;
     m_zoom = zoom;
+    m_shapeStripsSight.reset();
     collectOutlineStrips();
     setFixedSize(m_zoom.scaled(m_picture.size()));
     update();
@@ -135,13 +158,94 @@ void PictureSurface::setBand(QPoint corner, QPoint opposite, const QColor &pen)
     updateFrame({FrameKind::Band, *m_band, m_penColor});
 }
 
+void PictureSurface::setShapeBand(const RegionShape &shape, const QColor &pen)
+{
+    if (m_shapeBand && sameShape(*m_shapeBand, shape) && pen == m_shapeBandPen)
+        return;
+    const QRegion before = coversInSight(m_shapeBandOutline);
+    m_shapeBand = shape;
+    m_shapeBandOutline = ShapeOutline(shape, m_picture.rect());
+    const QRegion after = coversInSight(m_shapeBandOutline);
+    // At actual size the strips are the very pixels painted, and those in both frames keep
+    // their colour. Zoomed, a strip's cover reaches past it, and an old strip can lie under the
+    // cover of a new one: both are repainted whole.
+    if (m_zoom.isActualSize() && pen == m_shapeBandPen)
+        update(before.xored(after));
+    else
+        update(before + after);
+    m_shapeBandPen = pen;
+    m_penColor = pen;
+}
+
+void PictureSurface::setPolylineBand(const std::vector<QPoint> &vertices,
+                                     std::optional<QPoint> pointer, const QColor &pen)
+{
+    PolylineBand band(vertices, pointer);
+    if (band == m_polyline && pen == m_polylinePen)
+        return;
+    // A segment in the same place in both, in the same pen, stays as it is on the screen: a
+    // pointer move changes the rubber segment alone, a vertex placed or taken back one segment
+    // more.
+    const bool samePen = pen == m_polylinePen;
+    const int count = std::max(band.segmentCount(), m_polyline.segmentCount());
+    for (int i = 0; i < count; ++i) {
+        const bool before = i < m_polyline.segmentCount();
+        const bool after = i < band.segmentCount();
+        if (samePen && before && after && m_polyline.segment(i) == band.segment(i))
+            continue;
+        if (before)
+            updatePolylineSegment(m_polyline, i);
+        if (after)
+            updatePolylineSegment(band, i);
+    }
+    m_polyline = std::move(band);
+    m_polylinePen = pen;
+    m_penColor = pen;
+}
+
+void PictureSurface::updatePolylineSegment(const PolylineBand &band, int index)
+{
+    const auto [from, to] = band.segment(index);
+    update(PixelLine::covers(from, to, m_zoom, pixelsInSight()));
+}
+
+QRect PictureSurface::pixelsInSight() const
+{
+    // A frame can cross a huge picture; only the part in sight is repainted when it changes,
+    // as the rest is painted whole when scrolled into sight. Two logical pixels and two pixels
+    // more each way hold everything that may paint in sight.
+    const QRect sight = visibleRegion().boundingRect().adjusted(-2, -2, 2, 2);
+    if (sight.isEmpty())
+        return {};
+    const auto pixel = [this](int logical) {
+        return int(std::floor(double(logical) * m_zoom.denominator() / m_zoom.numerator()));
+    };
+    return QRect(QPoint(pixel(sight.left()) - 2, pixel(sight.top()) - 2),
+                 QPoint(pixel(sight.right()) + 2, pixel(sight.bottom()) + 2));
+}
+
+QRegion PictureSurface::coversInSight(const ShapeOutline &outline) const
+{
+    const QRect sight = pixelsInSight();
+    if (outline.isEmpty() || !outline.bounds().intersects(sight))
+        return {};
+    return outline.covers(m_zoom, sight);
+}
+
 void PictureSurface::clearBand()
 {
-    clearShapeBands();
-    if (!m_band)
-        return;
-    updateFrame({FrameKind::Band, *m_band, m_penColor});
-    m_band.reset();
+    if (m_band) {
+        updateFrame({FrameKind::Band, *m_band, m_penColor});
+        m_band.reset();
+    }
+    if (m_shapeBand) {
+        update(coversInSight(m_shapeBandOutline));
+        m_shapeBand.reset();
+        m_shapeBandOutline = {};
+    }
+    for (int i = 0; i < m_polyline.segmentCount(); ++i)
+        updatePolylineSegment(m_polyline, i);
+    m_polyline = {};
 }
 
 QRect PictureSurface::crosshairSquare(QPoint pixel)
@@ -169,22 +273,44 @@ void PictureSurface::clearCrosshair()
 
 void PictureSurface::setOutlines(const QList<QRect> &outlines)
 {
-    if (outlines == m_outlines)
+    QList<RegionShape> shapes;
+    shapes.reserve(outlines.size());
+    for (const QRect &outline : outlines)
+        shapes.append(RegionShape::rectangle(outline));
+    setOutlines(shapes);
+}
+
+void PictureSurface::setOutlines(const QList<RegionShape> &shapes)
+{
+    if (std::equal(shapes.begin(), shapes.end(), m_shapes.begin(), m_shapes.end(), sameShape))
         return;
     const std::optional<QRect> selectedBefore = selectedFrame();
-    // Marking, moving or resizing a region changes one frame, and only that one is repainted.
-    const qsizetype count = std::max(outlines.size(), m_outlines.size());
+    // Marking, moving or resizing a region changes one frame, and only that one is repainted
+    // and, for a circle or polygon, worked out again.
+    std::vector<ShapeOutline> shapeOutlines(std::size_t(shapes.size()));
+    const qsizetype count = std::max(shapes.size(), m_shapes.size());
     for (qsizetype i = 0; i < count; ++i) {
-        const bool before = i < m_outlines.size();
-        const bool after = i < outlines.size();
-        if (before && after && m_outlines.at(i) == outlines.at(i))
+        const auto at = std::size_t(i);
+        const bool before = i < m_shapes.size();
+        const bool after = i < shapes.size();
+        if (before && after && sameShape(m_shapes.at(i), shapes.at(i))) {
+            shapeOutlines[at] = std::move(m_shapeOutlines[at]);
             continue;
+        }
         if (before)
-            updateOutline(m_outlines.at(i));
-        if (after)
-            updateOutline(outlines.at(i));
+            updateOutline(m_shapes.at(i), m_shapeOutlines[at]);
+        if (after) {
+            shapeOutlines[at] = outlineOf(shapes.at(i));
+            updateOutline(shapes.at(i), shapeOutlines[at]);
+        }
     }
-    m_outlines = outlines;
+    m_shapes = shapes;
+    m_shapeOutlines = std::move(shapeOutlines);
+    m_shapeStripsSight.reset();
+    m_outlines.clear();
+    m_outlines.reserve(m_shapes.size());
+    for (const RegionShape &shape : m_shapes)
+        m_outlines.append(shape.bounds());
     if (m_selected >= m_outlines.size())
         m_selected = -1;
     collectOutlineStrips();
@@ -216,17 +342,35 @@ std::optional<QRect> PictureSurface::selectedFrame() const
 
 void PictureSurface::setSelectedFrame(const QRect &frame)
 {
-    if (m_selected < 0 || m_outlines.at(m_selected) == frame)
+    setSelectedShape(RegionShape::rectangle(frame));
+}
+
+void PictureSurface::setSelectedShape(const RegionShape &shape)
+{
+    if (m_selected < 0 || sameShape(m_shapes.at(m_selected), shape))
         return;
+    const auto at = std::size_t(m_selected);
     const QRect before = m_outlines.at(m_selected);
-    updateOutline(before);
+    updateOutline(m_shapes.at(m_selected), m_shapeOutlines[at]);
     updateHandles(before);
-    m_outlines[m_selected] = frame;
+    m_shapes[m_selected] = shape;
+    m_outlines[m_selected] = shape.bounds();
+    m_shapeOutlines[at] = outlineOf(shape);
+    m_shapeStripsSight.reset();
     m_selectedStrips = QRegion();
-    for (const QRect &strip : covers().frame(frame))
-        m_selectedStrips += strip;
-    updateOutline(frame);
-    updateHandles(frame);
+    if (isRectangle(shape)) {
+        for (const QRect &strip : covers().frame(shape.bounds()))
+            m_selectedStrips += strip;
+    }
+    updateOutline(shape, m_shapeOutlines[at]);
+    updateHandles(m_outlines.at(m_selected));
+}
+
+ShapeOutline PictureSurface::outlineOf(const RegionShape &shape) const
+{
+    if (isRectangle(shape))
+        return {};
+    return ShapeOutline(shape, m_picture.rect());
 }
 
 void PictureSurface::collectOutlineStrips()
@@ -234,6 +378,9 @@ void PictureSurface::collectOutlineStrips()
     m_outlineStrips = QRegion();
     m_selectedStrips = QRegion();
     for (qsizetype i = 0; i < m_outlines.size(); ++i) {
+        // A circle's or polygon's frame is gathered where it is painted, from its sides.
+        if (!isRectangle(m_shapes.at(i)))
+            continue;
         QRegion &strips = i == m_selected ? m_selectedStrips : m_outlineStrips;
         for (const QRect &strip : covers().frame(m_outlines.at(i)))
             strips += strip;
@@ -247,6 +394,18 @@ void PictureSurface::setOutlineColor(const QColor &color)
     m_outlineColor = color;
     update(m_outlineStrips);
     update(m_selectedStrips);
+    // The circles' and polygons' frames in sight, gathered again only once the shapes, the
+    // zoom or the part in sight have changed.
+    const QRect sight = pixelsInSight();
+    if (m_shapeStripsSight != sight) {
+        m_shapeStripsInSight = QRegion();
+        for (const ShapeOutline &outline : m_shapeOutlines) {
+            if (!outline.isEmpty() && outline.bounds().intersects(sight))
+                m_shapeStripsInSight += outline.covers(m_zoom, sight);
+        }
+        m_shapeStripsSight = sight;
+    }
+    update(m_shapeStripsInSight);
 }
 
 FrameCovers PictureSurface::covers() const
@@ -263,6 +422,14 @@ void PictureSurface::updateFrame(const SurfaceFrame &frame)
 void PictureSurface::updateOutline(const QRect &outline)
 {
     updateFrame({FrameKind::Outline, outline, m_outlineColor});
+}
+
+void PictureSurface::updateOutline(const RegionShape &shape, const ShapeOutline &outline)
+{
+    if (isRectangle(shape))
+        updateOutline(shape.bounds());
+    else
+        update(coversInSight(outline));
 }
 
 void PictureSurface::updateCrosshair(QPoint pixel)
@@ -300,13 +467,20 @@ void PictureSurface::updateHandles(const std::optional<QRect> &frame)
 void PictureSurface::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    PicturePainter::Frames frames{m_outlines, m_outlineColor, m_outlineStrips, m_selectedStrips};
+    PicturePainter::Frames frames{m_outlines,       m_outlineColor, m_outlineStrips,
+                                  m_selectedStrips, m_shapes,       m_shapeOutlines};
+    frames.shapeBand = &m_shapeBandOutline;
+    frames.polyline = &m_polyline;
     // The handles cover the selected outline so that they keep their colours while it blinks.
     if (const std::optional<QRect> frame = selectedFrame())
         frames.add({FrameKind::Handles, *frame, {}});
     // The band goes over them so that it stays visible where it crosses a stored region.
     if (m_band)
         frames.add({FrameKind::Band, *m_band, m_penColor});
+    if (m_shapeBand)
+        frames.add({FrameKind::ShapeBand, {}, m_shapeBandPen});
+    if (!m_polyline.isEmpty())
+        frames.add({FrameKind::Polyline, {}, m_polylinePen});
     // Over the band, whose corner it usually stands on.
     if (m_crosshair)
         frames.add({FrameKind::Crosshair, QRect(*m_crosshair, QSize(1, 1)), {}});
@@ -342,32 +516,4 @@ void PictureSurface::mouseReleaseEvent(QMouseEvent *event)
     Q_EMIT released(pixel);
     if (std::exchange(m_doubleClicked, false))
         Q_EMIT doubleClicked(pixel);
-}
-
-// Bands of circles and polygons
-
-void PictureSurface::setShapeBand(const RegionShape &shape, const QColor &pen)
-{
-    m_shapeBand = shape;
-    m_penColor = pen;
-    update();
-}
-
-void PictureSurface::setPolylineBand(const std::vector<QPoint> &vertices,
-                                     std::optional<QPoint> pointer, const QColor &pen)
-{
-    m_polylineVertices = vertices;
-    m_polylinePointer = pointer;
-    m_penColor = pen;
-    update();
-}
-
-void PictureSurface::clearShapeBands()
-{
-    if (!m_shapeBand && m_polylineVertices.empty() && !m_polylinePointer)
-        return;
-    m_shapeBand.reset();
-    m_polylineVertices.clear();
-    m_polylinePointer.reset();
-    update();
 }

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class PointerReports;
 
@@ -24,10 +25,12 @@ class PointerReports;
 // movements and releases in whole picture pixels, naming the picture pixel drawn under the
 // pointer; the picture itself is never drawn on. Over it lie the outlines of the stored
 // regions, the grab handles of the selected one and the rubber band of the region being marked,
-// each outline and the band a frame that takes in both of its corner pixels: at actual size a
-// frame of whole picture pixels, at any other zoom one device pixel wide along the edge of the
-// region's pixels. From GridZoom up a faint grid marks where picture pixels meet. Over them all
-// lies the crosshair of marking by keyboard, when it is shown.
+// each outline and the band a frame along the pixels a browser counts inside the region (for a
+// rectangle, both corner pixels and those between): at actual size a frame of whole picture
+// pixels, at any other zoom one device pixel wide along the edge of the region's pixels. A
+// polygon being marked shows its open outline as lines of pixels. From GridZoom up a faint grid
+// marks where picture pixels meet. Over them all lies the crosshair of marking by keyboard, when it
+// is shown.
 class PictureSurface final : public QWidget
 {
     Q_OBJECT
@@ -64,9 +67,22 @@ public:
 
     // The rubber band between two corner pixels, in the given pen colour.
     void setBand(QPoint corner, QPoint opposite, const QColor &pen);
+    // The band of a circle being marked, drawn as a stored circle's frame is. Moving it
+    // repaints the strips of the old and the new frame, not the square they lie in.
+    void setShapeBand(const RegionShape &shape, const QColor &pen);
+    // The open outline of a polygon being marked, its vertices in picture pixels in order, and
+    // the rubber segment from the last vertex to the pointer. Only the segments that change are
+    // repainted: as the pointer moves, the old and the new rubber segment, however many
+    // vertices there are.
+    void setPolylineBand(const std::vector<QPoint> &vertices, std::optional<QPoint> pointer,
+                         const QColor &pen);
+    // Takes away every band.
     void clearBand();
     std::optional<QRect> band() const { return m_band; }
-    // The last pen colour the band was drawn in; it stays set when the band goes.
+    const std::optional<RegionShape> &shapeBand() const { return m_shapeBand; }
+    // Empty while no polygon is marked.
+    const PolylineBand &polylineBand() const { return m_polyline; }
+    // The last pen colour a band was drawn in; it stays set when the band goes.
     QColor penColor() const { return m_penColor; }
 
     // The crosshair that marking by keyboard moves over the picture: a frame one device pixel
@@ -84,11 +100,15 @@ public:
     static QColor crosshairFrameColor() { return FrameColours::crosshairFrame(); }
     static QColor crosshairArmColor() { return FrameColours::crosshairArm(); }
 
-    // The frames of the stored regions, each given by its corner pixels. Only the frames that
-    // differ from the ones shown are repainted.
+    // The frames of the stored regions, each given by its corner pixels, or by its shape: a
+    // circle's or polygon's frame runs along the pixels a browser counts inside it. Only the
+    // frames that differ from the ones shown are repainted.
     void setOutlines(const QList<QRect> &outlines);
+    void setOutlines(const QList<RegionShape> &shapes);
     void setOutlineColor(const QColor &color);
+    // Each region's corner pixels; for a circle or polygon, the pixels it can hold.
     const QList<QRect> &outlines() const { return m_outlines; }
+    const QList<RegionShape> &shapes() const { return m_shapes; }
     QColor outlineColor() const { return m_outlineColor; }
 
     // The outline at an index of the list (region 1 at 0) is the selected region's and carries
@@ -102,6 +122,8 @@ public:
     // being dragged, until the next setOutlines() or selection. Only the old and the new frame
     // and handles are repainted, however many regions there are.
     void setSelectedFrame(const QRect &frame);
+    // The same for a shape of any kind.
+    void setSelectedShape(const RegionShape &shape);
 
     // The four one-pixel strips a frame is made of: top, bottom, left, right.
     static std::array<QRect, 4> frameStrips(const QRect &frame);
@@ -145,6 +167,14 @@ private:
     // Repaints what a frame may have painted.
     void updateFrame(const SurfaceFrame &frame);
     void updateOutline(const QRect &outline);
+    // Repaints what a stored region's frame may have painted.
+    void updateOutline(const RegionShape &shape, const ShapeOutline &outline);
+    void updatePolylineSegment(const PolylineBand &band, int index);
+    // A circle's or polygon's frame; none for a rectangle.
+    ShapeOutline outlineOf(const RegionShape &shape) const;
+    // The picture pixels in sight, and a few more round them: everything that paints in sight.
+    QRect pixelsInSight() const;
+    QRegion coversInSight(const ShapeOutline &outline) const;
     void updateHandles(const std::optional<QRect> &frame);
     void updateCrosshair(QPoint pixel);
     void collectOutlineStrips();
@@ -159,6 +189,18 @@ private:
     std::optional<QPoint> m_crosshair;
     QColor m_penColor = Qt::black;
     QList<QRect> m_outlines;
+    QList<RegionShape> m_shapes;
+    // Beside each shape, its frame; empty for a rectangle, whose frame is its four strips.
+    std::vector<ShapeOutline> m_shapeOutlines;
+    // What the circles' and polygons' frames cover in sight, kept for the blink while the
+    // shapes, the zoom and the part in sight stay.
+    mutable QRegion m_shapeStripsInSight;
+    mutable std::optional<QRect> m_shapeStripsSight;
+    std::optional<RegionShape> m_shapeBand;
+    ShapeOutline m_shapeBandOutline;
+    QColor m_shapeBandPen;
+    PolylineBand m_polyline;
+    QColor m_polylinePen;
     // The strips of every outline but the selected one, kept so that a blink repaints them with
     // one update. The selected one's are apart so that dragging it never gathers the others'
     // strips again.
@@ -168,23 +210,4 @@ private:
     QColor m_outlineColor = Qt::black;
     bool m_buttonHeld = false;
     bool m_doubleClicked = false;
-
-    // Bands of circles and polygons
-public:
-    // The circle being marked, in the band's pen colour.
-    void setShapeBand(const RegionShape &shape, const QColor &pen);
-    // The polygon being marked: its open outline through the vertices placed and the segment
-    // from the last of them to the pointer, when the pointer is over the picture.
-    void setPolylineBand(const std::vector<QPoint> &vertices, std::optional<QPoint> pointer,
-                         const QColor &pen);
-    std::optional<RegionShape> shapeBand() const { return m_shapeBand; }
-    std::vector<QPoint> polylineVertices() const { return m_polylineVertices; }
-    std::optional<QPoint> polylinePointer() const { return m_polylinePointer; }
-
-private:
-    void clearShapeBands();
-
-    std::optional<RegionShape> m_shapeBand;
-    std::vector<QPoint> m_polylineVertices;
-    std::optional<QPoint> m_polylinePointer;
 };

@@ -3,6 +3,11 @@
 #include "SurfaceFrames.h"
 
 #include "PicturePixelMapping.h"
+#include "model/PixelSpan.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
 
 FrameCovers::Rects FrameCovers::of(const SurfaceFrame &frame) const
 {
@@ -19,6 +24,10 @@ FrameCovers::Rects FrameCovers::of(const SurfaceFrame &frame) const
         break;
     case FrameKind::Crosshair:
         covers.rects[covers.count++] = crosshair(frame.pixels.topLeft());
+        break;
+    case FrameKind::ShapeBand:
+    case FrameKind::Polyline:
+        // Made of many strips, which the surface keeps itself.
         break;
     }
     return covers;
@@ -78,4 +87,276 @@ QRect FrameCovers::crosshairSquare(QPoint pixel)
     // rounded: one pixel more covers both.
     constexpr int reach = CrosshairArm + 2;
     return QRect(pixel - QPoint(reach, reach), pixel + QPoint(reach, reach));
+}
+
+namespace {
+
+// A region of many small rectangles, joined half by half: joining them one by one would go over
+// the growing region again for each.
+QRegion unite(const std::vector<QRect> &rects, std::size_t from, std::size_t to)
+{
+    if (to - from <= 8) {
+        QRegion region;
+        for (std::size_t i = from; i < to; ++i)
+            region += rects[i];
+        return region;
+    }
+    const std::size_t middle = from + (to - from) / 2;
+    return unite(rects, from, middle).united(unite(rects, middle, to));
+}
+
+QRegion unite(const std::vector<QRect> &rects)
+{
+    return unite(rects, 0, rects.size());
+}
+
+// The pixels of one row's runs that the other row's runs leave out.
+void appendDifference(const PixelRun *row, const PixelRun *rowEnd, const PixelRun *other,
+                      const PixelRun *otherEnd, std::vector<QRect> &out)
+{
+    for (; row != rowEnd; ++row) {
+        int left = row->left;
+        while (other != otherEnd && other->right < left)
+            ++other;
+        for (const PixelRun *cut = other; cut != otherEnd && cut->left <= row->right; ++cut) {
+            if (cut->left > left)
+                out.emplace_back(QPoint(left, row->y), QPoint(cut->left - 1, row->y));
+            left = std::max(left, cut->right + 1);
+        }
+        if (left <= row->right)
+            out.emplace_back(QPoint(left, row->y), QPoint(row->right, row->y));
+    }
+}
+
+long long floorDivision(long long numerator, long long denominator)
+{
+    const long long quotient = numerator / denominator;
+    return quotient * denominator > numerator ? quotient - 1 : quotient;
+}
+
+// The first of the integers from `low` to `high` at which `reached` holds, where it holds from
+// some integer on; past `high` when it never does.
+template <typename Reached> int firstReached(int low, int high, Reached reached)
+{
+    ++high;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (reached(middle))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+} // namespace
+
+ShapeOutline::ShapeOutline(const RegionShape &shape, const QRect &picture)
+{
+    std::vector<PixelRun> runs = shape.runs(picture.adjusted(-1, -1, 1, 1));
+    // Runs that touch are one run: no side lies between them.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (kept > 0 && runs[kept - 1].y == runs[i].y && runs[kept - 1].right + 1 >= runs[i].left)
+            runs[kept - 1].right = std::max(runs[kept - 1].right, runs[i].right);
+        else
+            runs[kept++] = runs[i];
+    }
+    runs.resize(kept);
+
+    std::vector<QRect> tops;
+    std::vector<QRect> bottoms;
+    std::vector<Side> columns;
+    const PixelRun *const begin = runs.data();
+    const PixelRun *const end = begin + runs.size();
+    const PixelRun *above = nullptr;
+    const PixelRun *aboveEnd = nullptr;
+    for (const PixelRun *row = begin; row != end;) {
+        const int y = row->y;
+        const PixelRun *rowEnd = row;
+        while (rowEnd != end && rowEnd->y == y)
+            ++rowEnd;
+        const bool aboveTouches = above && above->y == y - 1;
+        const bool belowTouches = rowEnd != end && rowEnd->y == y + 1;
+        const PixelRun *belowEnd = rowEnd;
+        while (belowTouches && belowEnd != end && belowEnd->y == y + 1)
+            ++belowEnd;
+        appendDifference(row, rowEnd, aboveTouches ? above : nullptr,
+                         aboveTouches ? aboveEnd : nullptr, tops);
+        appendDifference(row, rowEnd, belowTouches ? rowEnd : nullptr,
+                         belowTouches ? belowEnd : nullptr, bottoms);
+        for (const PixelRun *run = row; run != rowEnd; ++run) {
+            columns.push_back({QRect(run->left, y, 1, 1), Edge::Left});
+            columns.push_back({QRect(run->right, y, 1, 1), Edge::Right});
+        }
+        above = row;
+        aboveEnd = rowEnd;
+        row = rowEnd;
+    }
+
+    // A steep edge has a side on every row at the same column: joined, they are one strip.
+    std::sort(columns.begin(), columns.end(), [](const Side &a, const Side &b) {
+        return std::tuple(a.edge, a.pixels.left(), a.pixels.top()) <
+               std::tuple(b.edge, b.pixels.left(), b.pixels.top());
+    });
+    std::vector<Side> sides;
+    for (const Side &column : columns) {
+        if (!sides.empty()) {
+            Side &last = sides.back();
+            if (last.edge == column.edge && last.pixels.left() == column.pixels.left() &&
+                last.pixels.bottom() + 1 == column.pixels.top() &&
+                last.pixels.height() < TallestSide) {
+                last.pixels.setBottom(column.pixels.top());
+                continue;
+            }
+        }
+        sides.push_back(column);
+    }
+    for (const QRect &top : tops)
+        sides.push_back({top, Edge::Top});
+    for (const QRect &bottom : bottoms)
+        sides.push_back({bottom, Edge::Bottom});
+
+    // Sides of the pixels just past the picture are never shown.
+    for (Side &side : sides) {
+        side.pixels &= picture;
+        if (!side.pixels.isEmpty()) {
+            m_sides.push_back(side);
+            m_bounds |= side.pixels;
+        }
+    }
+    std::sort(m_sides.begin(), m_sides.end(), [](const Side &a, const Side &b) {
+        return std::tuple(a.pixels.top(), a.pixels.left(), a.edge) <
+               std::tuple(b.pixels.top(), b.pixels.left(), b.edge);
+    });
+}
+
+QRegion ShapeOutline::covers(Zoom zoom, const QRect &within) const
+{
+    std::vector<QRect> rects;
+    forEachSideOnRows(within.top(), within.bottom(), [&](const Side &side) {
+        if (!side.pixels.intersects(within))
+            return;
+        if (zoom.isActualSize()) {
+            rects.push_back(side.pixels);
+            return;
+        }
+        // As for a rectangle's frame: three logical pixels across the edge hold the strip.
+        const QRect extent = PicturePixelMapping::logicalExtent(zoom, side.pixels);
+        switch (side.edge) {
+        case Edge::Top:
+            rects.emplace_back(extent.left() - 1, extent.top() - 1, extent.width() + 2, 3);
+            break;
+        case Edge::Bottom:
+            rects.emplace_back(extent.left() - 1, extent.bottom() - 1, extent.width() + 2, 3);
+            break;
+        case Edge::Left:
+            rects.emplace_back(extent.left() - 1, extent.top() - 1, 3, extent.height() + 2);
+            break;
+        case Edge::Right:
+            rects.emplace_back(extent.right() - 1, extent.top() - 1, 3, extent.height() + 2);
+            break;
+        }
+    });
+    return unite(rects);
+}
+
+QRect ShapeOutline::deviceStrip(const Side &side, const PicturePixelMapping &mapping)
+{
+    const QRect block = mapping.deviceBlock(side.pixels);
+    switch (side.edge) {
+    case Edge::Top:
+        return QRect(block.left(), block.top(), block.width(), 1);
+    case Edge::Bottom:
+        return QRect(block.left(), block.bottom(), block.width(), 1);
+    case Edge::Left:
+        return QRect(block.left(), block.top(), 1, block.height());
+    case Edge::Right:
+        break;
+    }
+    return QRect(block.right(), block.top(), 1, block.height());
+}
+
+int PolylineBand::segmentCount() const
+{
+    const int count = int(m_vertices.size());
+    if (count == 0)
+        return 0;
+    return count - 1 + (m_pointer || count == 1 ? 1 : 0);
+}
+
+std::pair<QPoint, QPoint> PolylineBand::segment(int index) const
+{
+    if (index + 1 < int(m_vertices.size()))
+        return {m_vertices[std::size_t(index)], m_vertices[std::size_t(index) + 1]};
+    return {m_vertices.back(), m_pointer.value_or(m_vertices.back())};
+}
+
+std::vector<QRect> PixelLine::runs(QPoint from, QPoint to, const QRect &clip)
+{
+    // Worked along the longer axis, from the end with the lower coordinate, so that the line is
+    // the same both ways; the shorter axis is swapped in and out.
+    const bool steep = std::abs(to.y() - from.y()) > std::abs(to.x() - from.x());
+    const auto along = [steep](QPoint p) { return steep ? QPoint(p.y(), p.x()) : p; };
+    QPoint a = along(from);
+    QPoint b = along(to);
+    if (a.x() > b.x())
+        std::swap(a, b);
+    const QRect window = steep ? QRect(clip.top(), clip.left(), clip.height(), clip.width()) : clip;
+    const long long dx = b.x() - a.x();
+    const long long dy = b.y() - a.y();
+    const auto across = [&](int x) {
+        if (dx == 0)
+            return a.y();
+        return int(a.y() + floorDivision(2 * (x - a.x()) * dy + dx, 2 * dx));
+    };
+    // Only the part of the line within the window's rows is walked, so that a long line costs
+    // no more than the part of it painted.
+    int first = std::max(a.x(), window.left());
+    int last = std::min(b.x(), window.right());
+    if (first > last)
+        return {};
+    if (dy >= 0) {
+        first = firstReached(first, last, [&](int x) { return across(x) >= window.top(); });
+        last = firstReached(first, last, [&](int x) { return across(x) > window.bottom(); }) - 1;
+    } else {
+        first = firstReached(first, last, [&](int x) { return across(x) <= window.bottom(); });
+        last = firstReached(first, last, [&](int x) { return across(x) < window.top(); }) - 1;
+    }
+    std::vector<QRect> runs;
+    for (int x = first; x <= last;) {
+        const int y = across(x);
+        int runEnd = x;
+        while (runEnd < last && across(runEnd + 1) == y)
+            ++runEnd;
+        const QRect run(x, y, runEnd - x + 1, 1);
+        runs.push_back(steep ? QRect(run.top(), run.left(), 1, run.width()) : run);
+        x = runEnd + 1;
+    }
+    return runs;
+}
+
+QRect PixelLine::reach(QPoint from, QPoint to)
+{
+    return pixelSpan(from, to).adjusted(-1, -1, 1, 1);
+}
+
+QRegion PixelLine::covers(QPoint from, QPoint to, Zoom zoom, const QRect &within)
+{
+    std::vector<QRect> rects = runs(from, to, pixelSpan(from, to) & within);
+    if (zoom.isActualSize())
+        return unite(rects);
+    // Zoomed, the line through the ends' middles passes within a pixel of the pixels beside
+    // it, and a logical pixel more takes in the device pixels it is rounded to.
+    for (QRect &rect : rects) {
+        rect = PicturePixelMapping::logicalExtent(zoom, rect.adjusted(-1, -1, 1, 1))
+                   .adjusted(-1, -1, 1, 1);
+    }
+    return unite(rects);
+}
+
+QPoint PixelLine::deviceEnd(QPoint pixel, const PicturePixelMapping &mapping)
+{
+    const QRect block = mapping.deviceBlock(QRect(pixel, QSize(1, 1)));
+    return QPoint(block.left() + (block.width() - 1) / 2, block.top() + (block.height() - 1) / 2);
 }

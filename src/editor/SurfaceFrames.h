@@ -4,11 +4,20 @@
 
 #include "Zoom.h"
 #include "model/RegionReshape.h"
+#include "model/RegionShape.h"
 
 #include <QColor>
+#include <QPoint>
 #include <QRect>
+#include <QRegion>
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class PicturePixelMapping;
 
 // The frames the picture surface lays over the picture, each with its kind, and the logical
 // pixels each kind of frame may paint at a zoom: a new shape over the picture is a new kind here.
@@ -17,6 +26,8 @@ enum class FrameKind {
     Handles,   // the grab handles of the selected region's frame
     Band,      // the rubber band of the region being marked
     Crosshair, // the keyboard's crosshair round one picture pixel
+    ShapeBand, // the band of a circle being marked, drawn as a stored shape's frame
+    Polyline,  // the open outline of a polygon being marked and its rubber segment
 };
 
 struct SurfaceFrame
@@ -87,3 +98,106 @@ public:
 private:
     Zoom m_zoom;
 };
+
+// The frame of a shape's pixels, drawn as a rectangle's frame is: at actual size the pixels with
+// a pixel beside them (left, right, above or below) outside the shape, at any other zoom one
+// device pixel wide along each side of the shape's pixels that faces a pixel outside it. Built
+// once from the shape's runs and kept, sorted by row, so that painting a part of the surface
+// walks only the rows in it.
+class ShapeOutline
+{
+public:
+    enum class Edge { Top, Bottom, Left, Right };
+    // A side of a row or a column of pixels that faces outside the shape.
+    struct Side
+    {
+        QRect pixels; // one row high for Top and Bottom, one column wide for Left and Right
+        Edge edge = Edge::Top;
+        bool operator==(const Side &) const = default;
+    };
+
+    ShapeOutline() = default;
+    // The frame of the shape's pixels that lie in `picture`. The pixels just past the picture
+    // are taken in too, so that a shape reaching out of the picture is cut by its edge as a
+    // rectangle is, with no frame drawn along the edge.
+    ShapeOutline(const RegionShape &shape, const QRect &picture);
+
+    bool isEmpty() const { return m_sides.empty(); }
+    // The pixels the frame runs along.
+    QRect bounds() const { return m_bounds; }
+    const std::vector<Side> &sides() const { return m_sides; }
+
+    // The logical pixels of the surface the sides that meet the picture pixels `within` may
+    // paint at a zoom: at actual size exactly those sides' pixels. A frame round a huge polygon
+    // has millions of sides; only those in sight are ever gathered into a region.
+    QRegion covers(Zoom zoom, const QRect &within) const;
+    // The sides that may lie on picture rows `top` to `bottom`, for each of which `visit` is
+    // called.
+    template <typename Visit> void forEachSideOnRows(int top, int bottom, Visit visit) const;
+    // The device pixels one side is painted on at a zoom other than actual size.
+    static QRect deviceStrip(const Side &side, const PicturePixelMapping &mapping);
+
+    // Sides of columns are joined over at most this many rows, so that the sides that reach a
+    // row are found among those starting a few rows above it.
+    static constexpr int TallestSide = 32;
+
+private:
+    std::vector<Side> m_sides; // sorted by their top row
+    QRect m_bounds;
+};
+
+template <typename Visit>
+void ShapeOutline::forEachSideOnRows(int top, int bottom, Visit visit) const
+{
+    const auto first =
+        std::lower_bound(m_sides.begin(), m_sides.end(), top - TallestSide + 1,
+                         [](const Side &side, int row) { return side.pixels.top() < row; });
+    for (auto side = first; side != m_sides.end() && side->pixels.top() <= bottom; ++side) {
+        if (side->pixels.bottom() >= top)
+            visit(*side);
+    }
+}
+
+// The open outline of a polygon being marked: its vertices in order, joined by segments, and
+// the rubber segment from the last vertex to the pointer. Each segment is the chain of picture
+// pixels a line from the centre of one end pixel to the other's passes nearest.
+class PolylineBand
+{
+public:
+    PolylineBand() = default;
+    PolylineBand(std::vector<QPoint> vertices, std::optional<QPoint> pointer)
+        : m_vertices(std::move(vertices))
+        , m_pointer(pointer)
+    {}
+
+    const std::vector<QPoint> &vertices() const { return m_vertices; }
+    std::optional<QPoint> pointer() const { return m_pointer; }
+    bool isEmpty() const { return m_vertices.empty(); }
+
+    // The fixed segments first, then the rubber one; a lone vertex with no pointer is a segment
+    // from the vertex to itself, so that it shows.
+    int segmentCount() const;
+    std::pair<QPoint, QPoint> segment(int index) const;
+
+    bool operator==(const PolylineBand &) const = default;
+
+private:
+    std::vector<QPoint> m_vertices;
+    std::optional<QPoint> m_pointer;
+};
+
+// A line of pixels from one pixel to another, both included: for each column (or, for a line
+// steeper than a diagonal, each row) the pixel nearest the line through the two pixels' centres,
+// the lower one where two are as near. The same pixels whichever end comes first.
+namespace PixelLine {
+// The line's pixels within `clip`, as runs along its longer axis.
+std::vector<QRect> runs(QPoint from, QPoint to, const QRect &clip);
+// The logical pixels of the surface a segment of the polyline band may paint at a zoom, as far
+// as they lie on the picture pixels `within`: at actual size exactly its pixels.
+QRegion covers(QPoint from, QPoint to, Zoom zoom, const QRect &within);
+// Picture pixels that hold everything a segment may paint, at any zoom.
+QRect reach(QPoint from, QPoint to);
+// The device pixel where a segment of the band starts or ends at a zoom other than actual size:
+// the middle of the device pixels that show the picture pixel.
+QPoint deviceEnd(QPoint pixel, const PicturePixelMapping &mapping);
+} // namespace PixelLine

@@ -200,7 +200,7 @@ void TestFrmMainDrawing::shapeReadoutFollowsEveryMove()
     }
     // The shape's band, not a rectangle's, follows the mouse.
     QCOMPARE(window.surface()->band(), std::nullopt);
-    QVERIFY(window.surface()->shapeBand() || !window.surface()->polylineVertices().empty());
+    QVERIFY(window.surface()->shapeBand() || !window.surface()->polylineBand().vertices().empty());
 }
 
 // A picture loaded while a first corner is pending: no band of the old picture stays on the

@@ -915,7 +915,7 @@ void TestFrmMainEdit::mouseMarksCirclesAndPolygons()
     QCOMPARE(m_services->beeps, beeps);
     QCOMPARE(m_window->capture().state(), RegionCapture::State::Idle);
     QVERIFY(!m_window->surface()->shapeBand());
-    QVERIFY(m_window->surface()->polylineVertices().empty());
+    QVERIFY(m_window->surface()->polylineBand().vertices().empty());
     const RegionTable::Row marked = m_globals->Regions.row(1);
 
     QCOMPARE(AccessKeys::shown(action("mnuUndo")->text()), QString("Undo Mark Region 1"));

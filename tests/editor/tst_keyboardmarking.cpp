@@ -591,7 +591,7 @@ void TestKeyboardMarking::crosshairNamesTheShapesPoints()
     type({"Esc", "Ctrl+Shift+P", "Up", "Space", "Left", "Space", "Down"});
     QCOMPARE(description(), QString("Crosshair at (99,75), vertex 2 at (99,74)"));
     QCOMPARE(readout()->text(), QString("(99,74) - (99,75), 2 vertices"));
-    QCOMPARE(surface->polylineVertices(), (std::vector<QPoint>{{100, 74}, {99, 74}}));
+    QCOMPARE(surface->polylineBand().vertices(), (std::vector<QPoint>{{100, 74}, {99, 74}}));
     type({"Backspace"});
     QCOMPARE(description(), QString("Crosshair at (99,75), vertex 1 at (100,74)"));
     QCOMPARE(readout()->text(), QString("(100,74) - (99,75), 1 vertex"));
@@ -599,7 +599,7 @@ void TestKeyboardMarking::crosshairNamesTheShapesPoints()
     QCOMPARE(m_window->capture().state(), RegionCapture::State::Armed);
     QCOMPARE(description(), QString("Crosshair at (99,75)"));
     QCOMPARE(readout()->text(), QString("(99,75)"));
-    QVERIFY(surface->polylineVertices().empty());
+    QVERIFY(surface->polylineBand().vertices().empty());
 }
 
 QTEST_MAIN(TestKeyboardMarking)

@@ -3,6 +3,7 @@
 #include "DrawingFixture.h"
 
 #include "model/DrawingFeedback.h"
+#include "model/RegionShape.h"
 
 #include <QTimer>
 
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void timerRunsOnlyWhileRegionsExist();
     void newRegionBlinksWhileItsSettingsAreOpen();
     void pauseHoldsTheBlinkStep();
+    void shapeRowsBlinkInTheirOwnFrames();
 };
 
 void TestOutlineBlinker::outlinesTakeTheGreyOfEachTick()
@@ -164,6 +166,35 @@ void TestOutlineBlinker::pauseHoldsTheBlinkStep()
     editor.blinker.regionsChanged();
     editor.blinker.setPaused(false);
     QVERIFY(!timer->isActive());
+}
+
+// A circle's or polygon's row keeps its numbers in Shape and Coords, its corners Empty: its
+// frame runs along its own pixels, not round the corner pixel (0, 0).
+void TestOutlineBlinker::shapeRowsBlinkInTheirOwnFrames()
+{
+    DrawingFixture editor;
+    QVERIFY(editor.exposed());
+    const QImage picture = editor.surface->picture();
+    RegionTable::Row cells = editor.globals.Regions.row(1);
+    RegionShape::fromCoords(QStringLiteral("circle"), QStringLiteral("50,40,2"))->writeTo(cells);
+    editor.globals.Regions.setRow(1, cells);
+    editor.globals.RegionCount = 1;
+    editor.blinker.regionsChanged();
+    editor.blinker.advance();
+
+    // The circle holds rows 38 to 42: 50, 49-51, 48-52, 49-51 and 50; its frame is those of
+    // them beside a pixel outside it.
+    const QList<QPoint> frame{{50, 38}, {49, 39}, {51, 39}, {48, 40},
+                              {52, 40}, {49, 41}, {51, 41}, {50, 42}};
+    const QImage shown = editor.onScreen();
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor expected =
+                frame.contains(QPoint(x, y)) ? colorAt(1) : picture.pixelColor(x, y);
+            QVERIFY2(shown.pixelColor(x, y) == expected,
+                     qPrintable(QStringLiteral("pixel (%1, %2)").arg(x).arg(y)));
+        }
+    }
 }
 
 QTEST_MAIN(TestOutlineBlinker)

@@ -95,6 +95,8 @@ private Q_SLOTS:
     void onlyTheReportOfTheEventItselfCounts();
     void paintingAgreesWithThePointer_data();
     void paintingAgreesWithThePointer();
+    void shapeFramesAgreeWithThePointer_data();
+    void shapeFramesAgreeWithThePointer();
 };
 
 void TestPicturePointer::pointerNamesThePixelDrawnUnderIt_data()
@@ -364,6 +366,90 @@ void TestPicturePointer::paintingAgreesWithThePointer()
                                         .arg(shown.name(), expected.name())));
                 continue;
             }
+            QVERIFY2(shown == expected,
+                     qPrintable(QStringLiteral("device pixel (%1, %2), picture pixel (%3, %4): "
+                                               "shows %5, expected %6")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(pixel.x())
+                                    .arg(pixel.y())
+                                    .arg(shown.name(), expected.name())));
+        }
+    }
+}
+
+void TestPicturePointer::shapeFramesAgreeWithThePointer_data()
+{
+    QTest::addColumn<QPoint>("scroll");
+    QTest::addColumn<Zoom>("zoom");
+    QTest::newRow("actual size") << QPoint(0, 0) << Zoom::actualSize();
+    QTest::newRow("zoom 200 %") << QPoint(0, 0) << Zoom(2, 1);
+    QTest::newRow("zoom 150 %, scrolled") << QPoint(41, 23) << Zoom(3, 2);
+    QTest::newRow("zoom 300 %, scrolled") << QPoint(100, 50) << Zoom(3, 1);
+}
+
+// A circle's and a polygon's frames, and a circle's band, lie where the pointer names the
+// pixels a browser counts inside them: at actual size on those of their pixels beside one
+// outside, zoomed on the device pixels beside a device pixel that shows a pixel outside.
+void TestPicturePointer::shapeFramesAgreeWithThePointer()
+{
+    QFETCH(QPoint, scroll);
+    QFETCH(Zoom, zoom);
+    SurfaceInWindow fixture(scroll, zoom);
+    PictureSurface *surface = fixture.surface;
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+
+    const QList<RegionShape> outlines{
+        *RegionShape::fromCoords(QStringLiteral("circle"), QStringLiteral("30,25,9.5")),
+        *RegionShape::fromCoords(QStringLiteral("poly"),
+                                 QStringLiteral("45,10,90,20,70,50,55,30,40,45"))};
+    const RegionShape band =
+        *RegionShape::fromCoords(QStringLiteral("circle"), QStringLiteral("80,60,7"));
+    // Drawn over the frames of other shapes first, which the partial repaints must wipe.
+    surface->setOutlines(QList<RegionShape>{
+        *RegionShape::fromCoords(QStringLiteral("circle"), QStringLiteral("33,28,8")),
+        *RegionShape::fromCoords(QStringLiteral("poly"), QStringLiteral("50,12,88,25,60,48"))});
+    surface->setShapeBand(
+        *RegionShape::fromCoords(QStringLiteral("circle"), QStringLiteral("60,60,5")), BandPen);
+    QCoreApplication::processEvents();
+    surface->setOutlines(outlines);
+    surface->setShapeBand(band, BandPen);
+    surface->setOutlineColor(OutlineGrey);
+    QCoreApplication::processEvents();
+    const QImage screen = fixture.window.screen()->grabWindow(fixture.window.winId()).toImage();
+
+    const qreal scale = surface->devicePixelRatioF();
+    const QRectF pictureInWindow(surface->mapTo(&fixture.window, QPoint(0, 0)),
+                                 QSizeF(PictureSize) * zoom.factor());
+    const QImage picture = patternPicture(PictureSize);
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) {
+            const QPointF centre = (QPointF(x, y) + QPointF(0.5, 0.5)) / scale;
+            if (centre.x() <= pictureInWindow.left() || centre.x() > pictureInWindow.right() ||
+                centre.y() <= pictureInWindow.top() || centre.y() > pictureInWindow.bottom())
+                continue;
+            const QPoint pixel = surface->pixelOnDevicePixel(QPoint(x, y));
+            const auto framed = [&](const RegionShape &shape) {
+                if (zoom.isActualSize()) {
+                    return shape.contains(pixel) && !(shape.contains(pixel + QPoint(1, 0)) &&
+                                                      shape.contains(pixel - QPoint(1, 0)) &&
+                                                      shape.contains(pixel + QPoint(0, 1)) &&
+                                                      shape.contains(pixel - QPoint(0, 1)));
+                }
+                const auto inside = [&](QPoint at) {
+                    return shape.contains(surface->pixelOnDevicePixel(at));
+                };
+                return inside({x, y}) && !(inside({x - 1, y}) && inside({x + 1, y}) &&
+                                           inside({x, y - 1}) && inside({x, y + 1}));
+            };
+            QColor expected = picture.pixelColor(pixel);
+            for (const RegionShape &outline : outlines) {
+                if (framed(outline))
+                    expected = OutlineGrey;
+            }
+            if (framed(band))
+                expected = BandPen;
+            const QColor shown = screen.pixelColor(x, y);
             QVERIFY2(shown == expected,
                      qPrintable(QStringLiteral("device pixel (%1, %2), picture pixel (%3, %4): "
                                                "shows %5, expected %6")

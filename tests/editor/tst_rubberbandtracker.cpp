@@ -314,10 +314,10 @@ void TestRubberBandTracker::shapeBandsFollowThePointer()
     QCOMPARE(band ? band->keyword() + QLatin1Char(' ') + band->coordsText() : QString(),
              circle.isEmpty() ? QString() : QLatin1String("circle ") + circle);
     QStringList shown;
-    for (const QPoint vertex : editor.surface->polylineVertices())
+    for (const QPoint vertex : editor.surface->polylineBand().vertices())
         shown << QStringLiteral("%1,%2").arg(vertex.x()).arg(vertex.y());
     QCOMPARE(shown, vertices);
-    QCOMPARE(editor.surface->polylinePointer().value_or(NoPointer), pointer);
+    QCOMPARE(editor.surface->polylineBand().pointer().value_or(NoPointer), pointer);
     QCOMPARE(editor.readout->text(), readout);
     // No rectangle's band comes with them.
     QVERIFY(!editor.surface->band());
