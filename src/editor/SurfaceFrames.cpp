@@ -166,7 +166,10 @@ ShapeOutline::ShapeOutline(const RegionShape &shape, const QRect &picture)
     // The sides are made row by row, so that they come sorted by their top row. A steep edge
     // has a side on every row at the same column: joined, they are one strip, grown from the
     // row above as long as it keeps its column.
+    // Most rows hold a left and a right side, a top or bottom one at each end: three for each
+    // run is room enough in most shapes.
     std::vector<Side> sides;
+    sides.reserve(runs.size() * 3);
     std::vector<QRect> rowSides;
     using OpenSides = std::vector<std::pair<int, std::size_t>>; // column, index in sides
     OpenSides openLeft;
@@ -229,14 +232,27 @@ ShapeOutline::ShapeOutline(const RegionShape &shape, const QRect &picture)
 
     // Sides of the pixels just past the picture are never shown. Cut at the picture's top, a
     // side from the row above starts on the first row, where the others start: still sorted.
-    m_sides.reserve(sides.size());
-    for (Side &side : sides) {
+    const auto inPicture = std::remove_if(sides.begin(), sides.end(), [&picture](Side &side) {
         side.pixels &= picture;
-        if (!side.pixels.isEmpty()) {
-            m_sides.push_back(side);
-            m_bounds |= side.pixels;
-        }
+        return side.pixels.isEmpty();
+    });
+    sides.erase(inPicture, sides.end());
+    m_sides = std::move(sides);
+    if (m_sides.empty())
+        return;
+    int left = picture.right();
+    int right = picture.left();
+    for (const Side &side : m_sides) {
+        left = std::min(left, side.pixels.left());
+        right = std::max(right, side.pixels.right());
     }
+    m_bounds = QRect(QPoint(left, m_sides.front().pixels.top()),
+                     QPoint(right, std::max_element(m_sides.begin(), m_sides.end(),
+                                                    [](const Side &a, const Side &b) {
+                                                        return a.pixels.bottom() <
+                                                               b.pixels.bottom();
+                                                    })
+                                       ->pixels.bottom()));
 }
 
 QRegion ShapeOutline::covers(Zoom zoom, const QRect &within) const
