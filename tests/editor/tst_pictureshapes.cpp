@@ -91,6 +91,7 @@ private Q_SLOTS:
     void movingTheCircleBandRepaintsOnlyItsStrips();
     void bandsAndOutlinesGoWithTheirShapes();
     void blinkRepaintsOnlyTheShapesFrames();
+    void changingOneRegionRepaintsOnlyItsFrame();
     void longSidesShowWhereOnlyTheirMiddleIsRepainted_data();
     void longSidesShowWhereOnlyTheirMiddleIsRepainted();
 };
@@ -347,6 +348,34 @@ void TestPictureShapes::blinkRepaintsOnlyTheShapesFrames()
     QCOMPARE(pixelsIn(fixture.onScreen(), QColor(0, 255, 0)),
              QString("1:10-14 2:10,13 3:5,10,12 4:4,6,10-11 5:3,7,10 6:4,6 7:5 10:16-18 11:16,18 "
                      "12:16-18"));
+}
+
+// The circle stays as it was while the rectangle beside it grows by a column, and then the
+// circle moves while the rectangle stays.
+void TestPictureShapes::changingOneRegionRepaintsOnlyItsFrame()
+{
+    ShapeSurface fixture(Zoom::actualSize());
+    QVERIFY(fixture.exposed());
+    const RegionShape circle = shapeOf(QStringLiteral("circle"), QStringLiteral("5,5,2"));
+    fixture.surface->setOutlines(
+        QList<RegionShape>{circle, RegionShape::rectangle(QRect(12, 2, 5, 4))});
+    fixture.repaints.takeRepainted();
+
+    fixture.surface->setOutlines(
+        QList<RegionShape>{circle, RegionShape::rectangle(QRect(12, 2, 6, 4))});
+    QCOMPARE(fixture.repaints.takeRepainted(), QRegion(12, 2, 6, 1) + QRegion(12, 5, 6, 1) +
+                                                   QRegion(12, 3, 1, 2) + QRegion(16, 3, 2, 2));
+
+    fixture.surface->setOutlines(
+        QList<RegionShape>{shapeOf(QStringLiteral("circle"), QStringLiteral("5,6,2")),
+                           RegionShape::rectangle(QRect(12, 2, 6, 4))});
+    // The old ring, rows 3 to 7, and the new one, rows 4 to 8; not (5, 5) and (5, 6) inside
+    // both.
+    QCOMPARE(fixture.repaints.takeRepainted(),
+             QRegion(5, 3, 1, 1) + QRegion(4, 4, 3, 1) + QRegion(3, 5, 2, 2) +
+                 QRegion(6, 5, 2, 2) + QRegion(4, 7, 3, 1) + QRegion(5, 8, 1, 1));
+    QCOMPARE(pixelsIn(fixture.onScreen(), OutlineRed),
+             QString("2:12-17 3:12,17 4:5,12,17 5:4,6,12-17 6:3,7 7:4,6 8:5"));
 }
 
 void TestPictureShapes::longSidesShowWhereOnlyTheirMiddleIsRepainted_data()
