@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <tuple>
 
 FrameCovers::Rects FrameCovers::of(const SurfaceFrame &frame) const
 {
@@ -164,9 +163,34 @@ ShapeOutline::ShapeOutline(const RegionShape &shape, const QRect &picture)
     }
     runs.resize(kept);
 
-    std::vector<QRect> tops;
-    std::vector<QRect> bottoms;
-    std::vector<Side> columns;
+    // The sides are made row by row, so that they come sorted by their top row. A steep edge
+    // has a side on every row at the same column: joined, they are one strip, grown from the
+    // row above as long as it keeps its column.
+    // Most rows hold a left and a right side, a top or bottom one at each end: three for each
+    // run is room enough in most shapes.
+    std::vector<Side> sides;
+    sides.reserve(runs.size() * 3);
+    std::vector<QRect> rowSides;
+    using OpenSides = std::vector<std::pair<int, std::size_t>>; // column, index in sides
+    OpenSides openLeft;
+    OpenSides openRight;
+    OpenSides nextLeft;
+    OpenSides nextRight;
+    const auto addColumnSide = [&](int x, int y, Edge edge, const OpenSides &open,
+                                   std::size_t &cursor, OpenSides &next) {
+        while (cursor < open.size() && open[cursor].first < x)
+            ++cursor;
+        if (cursor < open.size() && open[cursor].first == x) {
+            Side &side = sides[open[cursor].second];
+            if (side.pixels.bottom() == y - 1 && side.pixels.height() < TallestSide) {
+                side.pixels.setBottom(y);
+                next.emplace_back(x, open[cursor].second);
+                return;
+            }
+        }
+        next.emplace_back(x, sides.size());
+        sides.push_back({QRect(x, y, 1, 1), edge});
+    };
     const PixelRun *const begin = runs.data();
     const PixelRun *const end = begin + runs.size();
     const PixelRun *above = nullptr;
@@ -181,54 +205,54 @@ ShapeOutline::ShapeOutline(const RegionShape &shape, const QRect &picture)
         const PixelRun *belowEnd = rowEnd;
         while (belowTouches && belowEnd != end && belowEnd->y == y + 1)
             ++belowEnd;
+        rowSides.clear();
         appendDifference(row, rowEnd, aboveTouches ? above : nullptr,
-                         aboveTouches ? aboveEnd : nullptr, tops);
+                         aboveTouches ? aboveEnd : nullptr, rowSides);
+        for (const QRect &top : rowSides)
+            sides.push_back({top, Edge::Top});
+        rowSides.clear();
         appendDifference(row, rowEnd, belowTouches ? rowEnd : nullptr,
-                         belowTouches ? belowEnd : nullptr, bottoms);
+                         belowTouches ? belowEnd : nullptr, rowSides);
+        for (const QRect &bottom : rowSides)
+            sides.push_back({bottom, Edge::Bottom});
+        std::size_t leftCursor = 0;
+        std::size_t rightCursor = 0;
+        nextLeft.clear();
+        nextRight.clear();
         for (const PixelRun *run = row; run != rowEnd; ++run) {
-            columns.push_back({QRect(run->left, y, 1, 1), Edge::Left});
-            columns.push_back({QRect(run->right, y, 1, 1), Edge::Right});
+            addColumnSide(run->left, y, Edge::Left, openLeft, leftCursor, nextLeft);
+            addColumnSide(run->right, y, Edge::Right, openRight, rightCursor, nextRight);
         }
+        std::swap(openLeft, nextLeft);
+        std::swap(openRight, nextRight);
         above = row;
         aboveEnd = rowEnd;
         row = rowEnd;
     }
 
-    // A steep edge has a side on every row at the same column: joined, they are one strip.
-    std::sort(columns.begin(), columns.end(), [](const Side &a, const Side &b) {
-        return std::tuple(a.edge, a.pixels.left(), a.pixels.top()) <
-               std::tuple(b.edge, b.pixels.left(), b.pixels.top());
-    });
-    std::vector<Side> sides;
-    for (const Side &column : columns) {
-        if (!sides.empty()) {
-            Side &last = sides.back();
-            if (last.edge == column.edge && last.pixels.left() == column.pixels.left() &&
-                last.pixels.bottom() + 1 == column.pixels.top() &&
-                last.pixels.height() < TallestSide) {
-                last.pixels.setBottom(column.pixels.top());
-                continue;
-            }
-        }
-        sides.push_back(column);
-    }
-    for (const QRect &top : tops)
-        sides.push_back({top, Edge::Top});
-    for (const QRect &bottom : bottoms)
-        sides.push_back({bottom, Edge::Bottom});
-
-    // Sides of the pixels just past the picture are never shown.
-    for (Side &side : sides) {
+    // Sides of the pixels just past the picture are never shown. Cut at the picture's top, a
+    // side from the row above starts on the first row, where the others start: still sorted.
+    const auto inPicture = std::remove_if(sides.begin(), sides.end(), [&picture](Side &side) {
         side.pixels &= picture;
-        if (!side.pixels.isEmpty()) {
-            m_sides.push_back(side);
-            m_bounds |= side.pixels;
-        }
-    }
-    std::sort(m_sides.begin(), m_sides.end(), [](const Side &a, const Side &b) {
-        return std::tuple(a.pixels.top(), a.pixels.left(), a.edge) <
-               std::tuple(b.pixels.top(), b.pixels.left(), b.edge);
+        return side.pixels.isEmpty();
     });
+    sides.erase(inPicture, sides.end());
+    m_sides = std::move(sides);
+    if (m_sides.empty())
+        return;
+    int left = picture.right();
+    int right = picture.left();
+    for (const Side &side : m_sides) {
+        left = std::min(left, side.pixels.left());
+        right = std::max(right, side.pixels.right());
+    }
+    m_bounds = QRect(QPoint(left, m_sides.front().pixels.top()),
+                     QPoint(right, std::max_element(m_sides.begin(), m_sides.end(),
+                                                    [](const Side &a, const Side &b) {
+                                                        return a.pixels.bottom() <
+                                                               b.pixels.bottom();
+                                                    })
+                                       ->pixels.bottom()));
 }
 
 QRegion ShapeOutline::covers(Zoom zoom, const QRect &within) const

@@ -91,6 +91,9 @@ private Q_SLOTS:
     void movingTheCircleBandRepaintsOnlyItsStrips();
     void bandsAndOutlinesGoWithTheirShapes();
     void blinkRepaintsOnlyTheShapesFrames();
+    void changingOneRegionRepaintsOnlyItsFrame();
+    void longSidesShowWhereOnlyTheirMiddleIsRepainted_data();
+    void longSidesShowWhereOnlyTheirMiddleIsRepainted();
 };
 
 void TestPictureShapes::shapeFramesRunAlongTheirPixels_data()
@@ -345,6 +348,74 @@ void TestPictureShapes::blinkRepaintsOnlyTheShapesFrames()
     QCOMPARE(pixelsIn(fixture.onScreen(), QColor(0, 255, 0)),
              QString("1:10-14 2:10,13 3:5,10,12 4:4,6,10-11 5:3,7,10 6:4,6 7:5 10:16-18 11:16,18 "
                      "12:16-18"));
+}
+
+// The circle stays as it was while the rectangle beside it grows by a column, and then the
+// circle moves while the rectangle stays.
+void TestPictureShapes::changingOneRegionRepaintsOnlyItsFrame()
+{
+    ShapeSurface fixture(Zoom::actualSize());
+    QVERIFY(fixture.exposed());
+    const RegionShape circle = shapeOf(QStringLiteral("circle"), QStringLiteral("5,5,2"));
+    fixture.surface->setOutlines(
+        QList<RegionShape>{circle, RegionShape::rectangle(QRect(12, 2, 5, 4))});
+    fixture.repaints.takeRepainted();
+
+    fixture.surface->setOutlines(
+        QList<RegionShape>{circle, RegionShape::rectangle(QRect(12, 2, 6, 4))});
+    QCOMPARE(fixture.repaints.takeRepainted(), QRegion(12, 2, 6, 1) + QRegion(12, 5, 6, 1) +
+                                                   QRegion(12, 3, 1, 2) + QRegion(16, 3, 2, 2));
+
+    fixture.surface->setOutlines(
+        QList<RegionShape>{shapeOf(QStringLiteral("circle"), QStringLiteral("5,6,2")),
+                           RegionShape::rectangle(QRect(12, 2, 6, 4))});
+    // The old ring, rows 3 to 7, and the new one, rows 4 to 8; not (5, 5) and (5, 6) inside
+    // both.
+    QCOMPARE(fixture.repaints.takeRepainted(),
+             QRegion(5, 3, 1, 1) + QRegion(4, 4, 3, 1) + QRegion(3, 5, 2, 2) +
+                 QRegion(6, 5, 2, 2) + QRegion(4, 7, 3, 1) + QRegion(5, 8, 1, 1));
+    QCOMPARE(pixelsIn(fixture.onScreen(), OutlineRed),
+             QString("2:12-17 3:12,17 4:5,12,17 5:4,6,12-17 6:3,7 7:4,6 8:5"));
+}
+
+void TestPictureShapes::longSidesShowWhereOnlyTheirMiddleIsRepainted_data()
+{
+    QTest::addColumn<Zoom>("zoom");
+    QTest::addColumn<QRect>("seen");
+    QTest::addColumn<QString>("frame");
+
+    // Ten rows round the band's rows 58 to 61: at actual size the polygon's sides are columns 2
+    // and 5; at 200 % device columns 4 and 11, rows 110 to 129.
+    QTest::newRow("actual size") << Zoom::actualSize() << QRect(0, 55, 24, 10)
+                                 << "0:2,5 1:2,5 2:2,5 3:2,5 4:2,5 5:2,5 6:2,5 7:2,5 8:2,5 9:2,5";
+    QTest::newRow("200 %") << Zoom(2, 1) << QRect(0, 110, 48, 20)
+                           << "0:4,11 1:4,11 2:4,11 3:4,11 4:4,11 5:4,11 6:4,11 7:4,11 8:4,11 "
+                              "9:4,11 10:4,11 11:4,11 12:4,11 13:4,11 14:4,11 15:4,11 16:4,11 "
+                              "17:4,11 18:4,11 19:4,11";
+}
+
+// A polygon's upright sides run from row 1 to row 90; a band across their middle, taken away,
+// repaints a few rows there, and the sides show on them again.
+void TestPictureShapes::longSidesShowWhereOnlyTheirMiddleIsRepainted()
+{
+    QFETCH(Zoom, zoom);
+    QFETCH(QRect, seen);
+    QFETCH(QString, frame);
+    ShapeSurface fixture(zoom, QSize(24, 100));
+    QVERIFY(fixture.exposed());
+    fixture.surface->setOutlines(
+        QList<RegionShape>{shapeOf(QStringLiteral("poly"), QStringLiteral("2,1,5,1,5,90,2,90"))});
+    fixture.onScreen();
+    fixture.surface->setBand(QPoint(0, 58), QPoint(20, 61), BandBlue);
+    fixture.onScreen();
+    fixture.repaints.takeRepainted();
+
+    fixture.surface->clearBand();
+    // The repaint starts far below the sides' top row, in the middle of what they paint.
+    const QRegion repainted = fixture.repaints.takeRepainted();
+    QVERIFY(!repainted.isEmpty());
+    QVERIFY(repainted.boundingRect().top() > seen.top());
+    QCOMPARE(pixelsIn(fixture.onScreen().copy(seen), OutlineRed), frame);
 }
 
 QTEST_MAIN(TestPictureShapes)
