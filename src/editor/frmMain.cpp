@@ -219,8 +219,9 @@ void frmMain::createViewMenu()
     addDockWidget(Qt::RightDockWidgetArea, m_regionList);
     // Hidden until asked for, so that the window first looks and lays out as it always has.
     m_regionList->hide();
-    connect(m_regionList, &RegionListPanel::regionPicked, this,
-            [this](int region) { m_viewport->ensureVisible(m_globals.Regions.corners(region)); });
+    connect(m_regionList, &RegionListPanel::regionPicked, this, [this](int region) {
+        m_viewport->ensureVisible(RegionShape::ofRow(m_globals.Regions, region).bounds());
+    });
     connect(m_regionList, &RegionListPanel::propertiesRequested, m_edit,
             &EditCommands::editRegionProperties);
     // The region just marked is counted while its settings are asked for.
@@ -402,7 +403,7 @@ void frmMain::clearReadout()
 
 void frmMain::announceRegion(int region, const QString &announcement)
 {
-    m_viewport->ensureVisible(m_globals.Regions.corners(region));
+    m_viewport->ensureVisible(RegionShape::ofRow(m_globals.Regions, region).bounds());
     // The readout is the line below the picture that a screen reader follows. It hears a new
     // text only: the same region once more (the only one, stepped to again) is said again
     // after an empty readout.

@@ -160,11 +160,14 @@ QRect RegionShape::bounds() const
     case Kind::Rectangle:
         return m_rect;
     case Kind::Circle: {
-        const QPointF centre = m_points.front();
-        left = centre.x() - m_radius;
-        right = centre.x() + m_radius;
-        top = centre.y() - m_radius;
-        bottom = centre.y() + m_radius;
+        // In floats, as contains() tests them.
+        const double x = float(m_points.front().x());
+        const double y = float(m_points.front().y());
+        const double radius = float(m_radius);
+        left = x - radius;
+        right = x + radius;
+        top = y - radius;
+        bottom = y + radius;
         break;
     }
     case Kind::Polygon: {
@@ -172,10 +175,10 @@ QRect RegionShape::bounds() const
             m_points.begin(), m_points.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
         const auto [minY, maxY] = std::minmax_element(
             m_points.begin(), m_points.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
-        left = minX->x();
-        right = maxX->x();
-        top = minY->y();
-        bottom = maxY->y();
+        left = float(minX->x());
+        right = float(maxX->x());
+        top = float(minY->y());
+        bottom = float(maxY->y());
         break;
     }
     }

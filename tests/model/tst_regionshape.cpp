@@ -62,6 +62,8 @@ class tst_RegionShape : public QObject
 private Q_SLOTS:
     void runsOfSmallShapes_data();
     void runsOfSmallShapes();
+    void boundsHoldEveryPixelHit_data();
+    void boundsHoldEveryPixelHit();
     void runsHoldWhatContainsHolds_data();
     void runsHoldWhatContainsHolds();
 };
@@ -102,6 +104,34 @@ void tst_RegionShape::runsOfSmallShapes()
     const std::optional<RegionShape> shape = RegionShape::fromCoords(keyword, coords);
     QVERIFY(shape);
     QCOMPARE(describe(shape->runs(QRect(0, 0, 20, 20))), expected);
+}
+
+void tst_RegionShape::boundsHoldEveryPixelHit_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("coords");
+    QTest::addColumn<QRect>("bounds");
+    QTest::addColumn<QPoint>("farthest"); // a pixel hit on the bounds' edge
+
+    // A browser reads the numbers as floats: 10.9999999999 is 11, and so reaches pixel 61.
+    QTest::newRow("radius just under a whole number")
+        << "circle"
+        << "50,40,10.9999999999" << QRect(QPoint(39, 29), QPoint(61, 51)) << QPoint(61, 40);
+    QTest::newRow("vertex just short of a pixel")
+        << "poly"
+        << "0,0,10.99999999,0,0,5" << QRect(QPoint(0, 0), QPoint(11, 5)) << QPoint(11, 0);
+}
+
+void tst_RegionShape::boundsHoldEveryPixelHit()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, coords);
+    QFETCH(QRect, bounds);
+    QFETCH(QPoint, farthest);
+
+    const RegionShape shape = *RegionShape::fromCoords(keyword, coords);
+    QCOMPARE(shape.bounds(), bounds);
+    QVERIFY(shape.contains(farthest));
 }
 
 void tst_RegionShape::runsHoldWhatContainsHolds_data()
