@@ -284,7 +284,7 @@ void PictureSurface::setOutlines(const QList<RegionShape> &shapes)
 {
     if (std::equal(shapes.begin(), shapes.end(), m_shapes.begin(), m_shapes.end(), sameShape))
         return;
-    const std::optional<QRect> selectedBefore = selectedFrame();
+    const std::optional<QRect> selectedBefore = handledFrame();
     // Marking, moving or resizing a region changes one frame, and only that one is repainted
     // and, for a circle or polygon, worked out again.
     std::vector<ShapeOutline> shapeOutlines(std::size_t(shapes.size()));
@@ -314,7 +314,7 @@ void PictureSurface::setOutlines(const QList<RegionShape> &shapes)
     if (m_selected >= m_outlines.size())
         m_selected = -1;
     collectOutlineStrips();
-    const std::optional<QRect> selectedAfter = selectedFrame();
+    const std::optional<QRect> selectedAfter = handledFrame();
     if (selectedAfter != selectedBefore) {
         updateHandles(selectedBefore);
         updateHandles(selectedAfter);
@@ -327,15 +327,22 @@ void PictureSurface::setSelectedOutline(int index)
         index = -1;
     if (index == m_selected)
         return;
-    updateHandles(selectedFrame());
+    updateHandles(handledFrame());
     m_selected = index;
     collectOutlineStrips();
-    updateHandles(selectedFrame());
+    updateHandles(handledFrame());
 }
 
 std::optional<QRect> PictureSurface::selectedFrame() const
 {
     if (m_selected < 0)
+        return std::nullopt;
+    return m_outlines.at(m_selected);
+}
+
+std::optional<QRect> PictureSurface::handledFrame() const
+{
+    if (m_selected < 0 || !isRectangle(m_shapes.at(m_selected)))
         return std::nullopt;
     return m_outlines.at(m_selected);
 }
@@ -472,7 +479,7 @@ void PictureSurface::paintEvent(QPaintEvent *event)
     frames.shapeBand = &m_shapeBandOutline;
     frames.polyline = &m_polyline;
     // The handles cover the selected outline so that they keep their colours while it blinks.
-    if (const std::optional<QRect> frame = selectedFrame())
+    if (const std::optional<QRect> frame = handledFrame())
         frames.add({FrameKind::Handles, *frame, {}});
     // The band goes over them so that it stays visible where it crosses a stored region.
     if (m_band)

@@ -118,6 +118,9 @@ public:
     int selectedOutline() const { return m_selected; }
     // The frame of the selected outline, when there is one.
     std::optional<QRect> selectedFrame() const;
+    // The frame whose corners and edges carry grab handles: the selected region's, when it is a
+    // rectangle.
+    std::optional<QRect> handledFrame() const;
     // Draws the selected outline and its handles at another frame, as the preview of a region
     // being dragged, until the next setOutlines() or selection. Only the old and the new frame
     // and handles are repainted, however many regions there are.

@@ -86,7 +86,7 @@ void RegionSelectionEditor::press(QPoint pixel)
     m_hover = pixel;
     const int selected = m_document.selectedRegion();
     const std::optional<Handle> handle = handleAt(pixel);
-    if (handle || (selected > 0 && m_document.regionAt(pixel) == selected)) {
+    if (handle || (reshapable(selected) && m_document.regionAt(pixel) == selected)) {
         const ClickedCorners corners = m_document.corners(selected);
         m_drag = Drag{selected, corners, pixel,
                       handle,   corners, handle ? handleCursor(*handle) : Qt::SizeAllCursor};
@@ -171,7 +171,7 @@ bool RegionSelectionEditor::keyPress(int key, Qt::KeyboardModifiers modifiers)
     const std::optional<QPoint> direction = arrowDirection(key);
     const int row = m_document.selectedRegion();
     // While a region is being marked the arrows are left alone.
-    if (!direction || row == 0 || m_capture.NewRegionMode() || m_drag)
+    if (!direction || !reshapable(row) || m_capture.NewRegionMode() || m_drag)
         return false;
     const QSize picture = m_surface.picture().size();
     const ClickedCorners corners = m_document.corners(row);
@@ -210,10 +210,16 @@ bool RegionSelectionEditor::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+bool RegionSelectionEditor::reshapable(int row) const
+{
+    // A circle's or polygon's outline is changed in Region Properties.
+    return row > 0 && std::holds_alternative<ClickedCorners>(m_document.outline(row));
+}
+
 std::optional<Handle> RegionSelectionEditor::handleAt(QPoint pixel) const
 {
     const int row = m_document.selectedRegion();
-    if (row == 0)
+    if (!reshapable(row))
         return std::nullopt;
     const QRect frame = m_document.corners(row).span();
     for (const Handle handle : HitOrder) {
@@ -230,7 +236,7 @@ Qt::CursorShape RegionSelectionEditor::cursorAt(QPoint pixel) const
     if (const std::optional<Handle> handle = handleAt(pixel))
         return handleCursor(*handle);
     const int row = m_document.selectedRegion();
-    if (row > 0 && m_document.regionAt(pixel) == row)
+    if (reshapable(row) && m_document.regionAt(pixel) == row)
         return Qt::SizeAllCursor;
     return Qt::CrossCursor;
 }

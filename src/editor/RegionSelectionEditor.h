@@ -64,6 +64,8 @@ private:
         Qt::CursorShape cursor = Qt::SizeAllCursor;
     };
 
+    // Whether the region is one that drags and the arrow keys reshape: a rectangle.
+    bool reshapable(int row) const;
     std::optional<RegionReshape::Handle> handleAt(QPoint pixel) const;
     Qt::CursorShape cursorAt(QPoint pixel) const;
     void showCursor(Qt::CursorShape shape);

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void clicksWhileArmedMarkCorners_data();
     void clicksWhileArmedMarkCorners();
     void handlesShowOnTheSelectionAlone();
+    void shapesAreNoRectanglesToDrag_data();
+    void shapesAreNoRectanglesToDrag();
     void cursorTellsWhatADragDoes_data();
     void cursorTellsWhatADragDoes();
     void aChangeRepaintsOnlyItsFramesAndHandles_data();
@@ -362,6 +364,55 @@ void TestRegionSelection::keysLeftAlone()
     QCOMPARE(editor.drawing.readout->text(), QString("before"));
     QCOMPARE(editor.drawing.capture.state(),
              armed ? RegionCapture::State::Armed : RegionCapture::State::Idle);
+}
+
+void TestRegionSelection::shapesAreNoRectanglesToDrag_data()
+{
+    QTest::addColumn<QPoint>("from"); // a drag; none for a key
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+
+    const QPoint noDrag(-1, -1);
+    QTest::newRow("drag inside") << QPoint(100, 75) << 0 << Qt::KeyboardModifiers();
+    // Where a rectangle of the same bounds has its upper-left handle.
+    QTest::newRow("drag from the bounds' corner") << QPoint(80, 55) << 0 << Qt::KeyboardModifiers();
+    QTest::newRow("arrow") << noDrag << int(Qt::Key_Right) << Qt::KeyboardModifiers();
+    QTest::newRow("Shift+arrow") << noDrag << int(Qt::Key_Down)
+                                 << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    QTest::newRow("Ctrl+arrow") << noDrag << int(Qt::Key_Left)
+                                << Qt::KeyboardModifiers(Qt::ControlModifier);
+}
+
+// Until a circle shows handles of its own, dragging it or pressing arrows changes nothing, and
+// never writes a rectangle's corners into it.
+void TestRegionSelection::shapesAreNoRectanglesToDrag()
+{
+    QFETCH(QPoint, from);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    SelectionFixture editor;
+    RegionTable::Row cells;
+    RegionShape::circle(QPoint(100, 75), 20).writeTo(cells);
+    editor.drawing.globals.Regions.setRow(++editor.drawing.globals.RegionCount, cells);
+    editor.document.recordMarkedRegion(1);
+    QTest::mouseClick(editor.surface, Qt::LeftButton, {}, QPoint(100, 75));
+    QCOMPARE(editor.document.selectedRegion(), 1);
+    QVERIFY(!editor.surface->handledFrame());
+    const int steps = editor.document.undoStack()->count();
+
+    if (key == 0) {
+        editor.drag(from, from + QPoint(15, 10));
+    } else {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(editor.surface, &press);
+        QVERIFY(!press.isAccepted());
+    }
+
+    const RegionTable &table = editor.drawing.globals.Regions;
+    QCOMPARE(table(1, RegionTable::Coords).toText(), QString("100,75,20"));
+    QVERIFY(table(1, RegionTable::X1).isEmpty());
+    QVERIFY(table(1, RegionTable::X2).isEmpty());
+    QCOMPARE(editor.document.undoStack()->count(), steps);
 }
 
 void TestRegionSelection::clicksWhileArmedMarkCorners_data()
