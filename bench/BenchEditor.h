@@ -14,6 +14,9 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
+#include <vector>
+
 #include <sys/resource.h>
 
 // The editor window as the user sees it, on the platform the benchmark runs on: offscreen
@@ -67,4 +70,33 @@ inline double cpuMilliseconds()
     getrusage(RUSAGE_SELF, &usage);
     const auto ms = [](const timeval &t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// What one pointer move costs, repaint included.
+struct MoveCost
+{
+    double medianWallMicroseconds = 0; // of the rounds' averages: other load on the machine
+                                       // shows up in single rounds only
+    double cpuMicroseconds = 0;        // over all rounds
+};
+
+// Runs `move(i)` for i = 0 .. movesPerRound - 1, letting the window repaint after each as the
+// event loop does, in `rounds` rounds.
+template<typename Move>
+MoveCost timedMoves(int rounds, int movesPerRound, Move move)
+{
+    std::vector<double> perMove;
+    const double cpuBefore = cpuMilliseconds();
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer wall;
+        wall.start();
+        for (int i = 0; i < movesPerRound; ++i) {
+            move(i);
+            QCoreApplication::processEvents();
+        }
+        perMove.push_back(wall.nsecsElapsed() / 1000.0 / movesPerRound);
+    }
+    std::sort(perMove.begin(), perMove.end());
+    const double cpuUs = (cpuMilliseconds() - cpuBefore) * 1000.0;
+    return {perMove[perMove.size() / 2], cpuUs / (rounds * movesPerRound)};
 }

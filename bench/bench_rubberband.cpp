@@ -27,35 +27,17 @@ void sendMouse(QWidget *widget, QEvent::Type type, QPoint at)
     QCoreApplication::sendEvent(widget, &event);
 }
 
-struct Cost
-{
-    double medianWallMicroseconds = 0; // of the rounds' averages: other load on the machine
-                                       // shows up in single rounds only
-    double cpuMicroseconds = 0;        // over all rounds
-};
-
 // Moves the mouse to the band's far corner and a few pixels around it, letting the window
 // repaint after each move as the event loop does. Each move lands on another picture pixel, so
 // that each changes the band, also where a picture pixel is several logical pixels wide.
-Cost bandMoves(PictureSurface *surface, QSize band)
+MoveCost bandMoves(PictureSurface *surface, QSize band)
 {
     const int step = std::max(1, int(std::ceil(surface->zoom().factor())));
-    std::vector<double> perMove;
-    const double cpuBefore = cpuMilliseconds();
-    for (int round = 0; round < Rounds; ++round) {
-        QElapsedTimer wall;
-        wall.start();
-        for (int move = 0; move < MovesPerRound; ++move) {
-            const QPoint mouse =
-                Anchor + QPoint(band.width() + move % 7 * step, band.height() + move % 5 * step);
-            sendMouse(surface, QEvent::MouseMove, mouse);
-            QCoreApplication::processEvents();
-        }
-        perMove.push_back(wall.nsecsElapsed() / 1000.0 / MovesPerRound);
-    }
-    std::sort(perMove.begin(), perMove.end());
-    const double cpuUs = (cpuMilliseconds() - cpuBefore) * 1000.0;
-    return {perMove[perMove.size() / 2], cpuUs / (Rounds * MovesPerRound)};
+    return timedMoves(Rounds, MovesPerRound, [&](int move) {
+        const QPoint mouse =
+            Anchor + QPoint(band.width() + move % 7 * step, band.height() + move % 5 * step);
+        sendMouse(surface, QEvent::MouseMove, mouse);
+    });
 }
 
 } // namespace
@@ -87,7 +69,7 @@ int main(int argc, char *argv[])
             // holds only a smaller one.
             const QSize room = surface->size() - QSize(2 * Anchor.x() + 8, 2 * Anchor.y() + 6);
             for (const QSize band : {QSize(100, 80), QSize(700, 520).boundedTo(room)}) {
-                const Cost cost = bandMoves(surface, band);
+                const MoveCost cost = bandMoves(surface, band);
                 std::printf("  picture %5d x %-5d  zoom %5s  band %3d x %-3d  %6.1f us wall  "
                             "%6.1f us CPU\n",
                             pictureSize.width(), pictureSize.height(),

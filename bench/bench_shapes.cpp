@@ -22,12 +22,6 @@ constexpr int MovesPerRound = 200;
 constexpr int Vertices = 1000;
 const QColor Pen(255, 0, 0);
 
-struct Cost
-{
-    double medianWallMicroseconds = 0; // of the rounds' averages
-    double cpuMicroseconds = 0;        // over all rounds
-};
-
 // A star of 1,000 vertices over the middle of the picture, its points alternately near and far.
 std::vector<QPoint> starVertices(QSize picture)
 {
@@ -53,22 +47,9 @@ RegionShape starPolygon(QSize picture)
 
 // Moves the pointer about a picture pixel in sight, one picture pixel at a time, letting the
 // window repaint after each move as the event loop does.
-Cost pointerMoves(QPoint around, const std::function<void(QPoint)> &move)
+MoveCost pointerMoves(QPoint around, const std::function<void(QPoint)> &move)
 {
-    std::vector<double> perMove;
-    const double cpuBefore = cpuMilliseconds();
-    for (int round = 0; round < Rounds; ++round) {
-        QElapsedTimer wall;
-        wall.start();
-        for (int i = 0; i < MovesPerRound; ++i) {
-            move(around + QPoint(i % 7, i % 5));
-            QCoreApplication::processEvents();
-        }
-        perMove.push_back(wall.nsecsElapsed() / 1000.0 / MovesPerRound);
-    }
-    std::sort(perMove.begin(), perMove.end());
-    const double cpuUs = (cpuMilliseconds() - cpuBefore) * 1000.0;
-    return {perMove[perMove.size() / 2], cpuUs / (Rounds * MovesPerRound)};
+    return timedMoves(Rounds, MovesPerRound, [&](int i) { move(around + QPoint(i % 7, i % 5)); });
 }
 
 } // namespace
@@ -93,7 +74,7 @@ int main(int argc, char *argv[])
             const QPoint anchor(inSight, inSight);
             const QPoint far = anchor + QPoint(inSight, inSight) * 3;
             const std::vector<QPoint> vertices = starVertices(pictureSize);
-            const auto print = [&](const char *what, const Cost &cost) {
+            const auto print = [&](const char *what, const MoveCost &cost) {
                 std::printf("  picture %5d x %-5d  zoom %5s  %-44s %8.1f us wall %8.1f us CPU\n",
                             pictureSize.width(), pictureSize.height(),
                             qPrintable(zoom.percentText()), what, cost.medianWallMicroseconds,
