@@ -115,6 +115,29 @@ QString decoded(QString text)
     return text.replace("&amp;", "&");
 }
 
+// A region of the shape, linked to "#n" for the n-th region, that the probe reads back.
+void addShapeRegion(modGlobals &globals, const RegionShape &shape)
+{
+    RegionTable::Row row;
+    shape.writeTo(row);
+    row[RegionTable::Url] = RegionCell::fromText("#" + QString::number(globals.RegionCount));
+    globals.Regions.setRow(++globals.RegionCount, row);
+}
+
+// The page with the probe of the grid's pixels, its picture at the window's corner so that the
+// page's pixels are the picture's, as Chromium hit-tests it.
+QString probeGrid(const QString &chromium, const QTemporaryDir &dir, QByteArray html,
+                  const QString &grid)
+{
+    html.replace("</body>", "<pre id=\"velmora-grid\">" + grid.toUtf8() + "</pre>\n" + PixelProbe +
+                                QByteArray("</body>"));
+    html.replace("</head>", "<style>body { margin: 0; } img { display: block; }</style>\n</head>");
+    const QString pageFile = dir.filePath("page.html");
+    if (!PictureFiles::writeBytes(pageFile, html))
+        return {};
+    return runChromium(chromium, dir, pageFile);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Page)
@@ -297,10 +320,7 @@ void TestExportsBrowser::shapesHitWhereChromiumHits()
     for (const auto &[keyword, coords] : shapes) {
         const std::optional<RegionShape> shape = RegionShape::fromCoords(keyword, coords);
         QVERIFY2(shape, qPrintable(coords));
-        RegionTable::Row row;
-        shape->writeTo(row);
-        row[RegionTable::Url] = RegionCell::fromText("#" + QString::number(globals.RegionCount));
-        globals.Regions.setRow(++globals.RegionCount, row);
+        addShapeRegion(globals, *shape);
         const QRect around = shape->bounds().adjusted(-2, -2, 2, 2);
         grid += QStringLiteral("%1,%2,%3,%4\n")
                     .arg(around.left())
@@ -328,15 +348,7 @@ void TestExportsBrowser::shapesHitWhereChromiumHits()
         picture, PictureFiles::gradient(PictureSize.width(), PictureSize.height())));
     MapExportContents contents{"plan", "plan.png", PictureSize, &globals.Regions,
                                globals.RegionCount};
-    QByteArray html = composeHtml5Page(contents);
-    html.replace("</body>", "<pre id=\"velmora-grid\">" + grid.toUtf8() + "</pre>\n" + PixelProbe +
-                                QByteArray("</body>"));
-    // The picture at its corner of the window, so that the page's pixels are the picture's.
-    html.replace("</head>", "<style>body { margin: 0; } img { display: block; }</style>\n</head>");
-    const QString pageFile = dir.filePath("page.html");
-    QVERIFY(PictureFiles::writeBytes(pageFile, html));
-
-    const QString found = runChromium(chromium, dir, pageFile);
+    const QString found = probeGrid(chromium, dir, composeHtml5Page(contents), grid);
     QCOMPARE(found.size(), expected.size());
     int disagreements = 0;
     QStringList first;
@@ -385,10 +397,7 @@ void TestExportsBrowser::rescaledShapesHitWhereTheyDid()
     for (const auto &[keyword, coords] : shapes) {
         const std::optional<RegionShape> shape = RegionShape::fromCoords(keyword, coords);
         QVERIFY2(shape, qPrintable(coords));
-        RegionTable::Row row;
-        shape->writeTo(row);
-        row[RegionTable::Url] = RegionCell::fromText("#" + QString::number(globals.RegionCount));
-        globals.Regions.setRow(++globals.RegionCount, row);
+        addShapeRegion(globals, *shape);
         QSet<std::pair<int, int>> pixels;
         for (int y = 0; y < PictureSize.height(); ++y) {
             for (int x = 0; x < PictureSize.width(); ++x) {
@@ -419,17 +428,11 @@ void TestExportsBrowser::rescaledShapesHitWhereTheyDid()
         picture, PictureFiles::gradient(PictureSize.width(), PictureSize.height())));
     const MapExportContents contents{"plan", "plan.png", PictureSize, &globals.Regions,
                                      globals.RegionCount};
-    QByteArray html = ("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
-                       "<title>plan</title>\n</head>\n<body>\n" +
-                       composeHtml5Snippet(contents, shown) + "</body>\n</html>\n")
-                          .toUtf8();
-    html.replace("</body>", "<pre id=\"velmora-grid\">" + grid.toUtf8() + "</pre>\n" + PixelProbe +
-                                QByteArray("</body>"));
-    html.replace("</head>", "<style>body { margin: 0; } img { display: block; }</style>\n</head>");
-    const QString pageFile = dir.filePath("page.html");
-    QVERIFY(PictureFiles::writeBytes(pageFile, html));
-
-    const QString found = runChromium(chromium, dir, pageFile);
+    const QByteArray html = ("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+                             "<title>plan</title>\n</head>\n<body>\n" +
+                             composeHtml5Snippet(contents, shown) + "</body>\n</html>\n")
+                                .toUtf8();
+    const QString found = probeGrid(chromium, dir, html, grid);
     QVERIFY(!found.isEmpty());
     int missed = 0;
     int checked = 0;
