@@ -242,6 +242,9 @@ void RegionCapture::completeRegion(QPointF position)
     regions(row, RegionTable::Y1) = RegionCell::fromInt16(m_anchorY);
     regions(row, RegionTable::X2) = RegionCell::fromSingle(float(position.x()));
     regions(row, RegionTable::Y2) = RegionCell::fromSingle(float(position.y()));
+    // A rectangle: no circle or polygon left in the row may stand for it.
+    regions(row, RegionTable::Shape) = RegionCell();
+    regions(row, RegionTable::Coords) = RegionCell();
     Q_EMIT regionAdded(row);
 
     m_host.openRegionSettings();

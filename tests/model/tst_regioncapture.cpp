@@ -190,6 +190,9 @@ void TestRegionCapture::storesCornersAsClicked()
 {
     modGlobals globals;
     globals.Regions(1, RegionTable::Url) = RegionCell::fromText("kept");
+    // A circle that stood in the row is no part of the rectangle.
+    globals.Regions(1, RegionTable::Shape) = RegionCell::fromText("circle");
+    globals.Regions(1, RegionTable::Coords) = RegionCell::fromText("5,5,5");
     RecordingHost host;
     RegionCapture capture(globals, host);
     QSignalSpy added(&capture, &RegionCapture::regionAdded);
@@ -204,6 +207,8 @@ void TestRegionCapture::storesCornersAsClicked()
     QCOMPARE(regions(1, RegionTable::X2), RegionCell::fromSingle(10));
     QCOMPARE(regions(1, RegionTable::Y2), RegionCell::fromSingle(20));
     QCOMPARE(regions(1, RegionTable::Url).toText(), QString("kept"));
+    QVERIFY(regions(1, RegionTable::Shape).isEmpty());
+    QVERIFY(regions(1, RegionTable::Coords).isEmpty());
     QCOMPARE(added.count(), 1);
     QCOMPARE(added.at(0).at(0).toInt(), 1);
 }
