@@ -128,7 +128,9 @@ void PolygonRaster::rasterRow(int y)
         const float fromY = float(edge->from.y());
         const float toY = float(edge->to.y());
         if (fromY == toY) {
-            const auto [left, right] = std::minmax(edge->from.x(), edge->to.x());
+            // std::minmax would hand back references to the temporaries x() returns.
+            const double left = std::min(edge->from.x(), edge->to.x());
+            const double right = std::max(edge->from.x(), edge->to.x());
             m_touching.push_back(RowItem{left, right, edge});
         } else if (rowY < edge->bottom) {
             const double x = edge->from.x() + (edge->to.x() - edge->from.x()) *
