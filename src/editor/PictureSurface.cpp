@@ -444,12 +444,17 @@ QRect PictureSurface::handleSquare(const QRect &frame, RegionReshape::Handle han
 
 QRect PictureSurface::handleReach(const QRect &frame, RegionReshape::Handle handle) const
 {
+    return handleReach(RegionReshape::handlePixel(frame, handle), HandleReach);
+}
+
+QRect PictureSurface::handleReach(QPoint pixel, int handleReach) const
+{
     if (m_zoom.isActualSize())
-        return handleSquare(frame, handle);
-    // The handle is a square of 2 * HandleReach + 1 logical pixels centred on its pixel's
-    // middle; it takes in every picture pixel it overlaps.
-    const QPoint pixel = RegionReshape::handlePixel(frame, handle);
-    const double reach = (HandleReach + 0.5) / m_zoom.factor();
+        return QRect(pixel - QPoint(handleReach, handleReach),
+                     pixel + QPoint(handleReach, handleReach));
+    // The handle is a square of 2 * reach + 1 logical pixels centred on its pixel's middle; it
+    // takes in every picture pixel it overlaps.
+    const double reach = (handleReach + 0.5) / m_zoom.factor();
     const auto span = [reach](int at) {
         return std::pair(int(std::floor(at + 0.5 - reach)), int(std::ceil(at + 0.5 + reach)) - 1);
     };

@@ -135,6 +135,11 @@ public:
     // The picture pixels a grab handle covers on the screen at the current zoom, where the
     // pointer takes hold of it. Handles keep their size on the screen at every zoom.
     QRect handleReach(const QRect &frame, RegionReshape::Handle handle) const;
+    // The same for a handle of a circle or polygon on a pixel, `reach` logical pixels from its
+    // centre to its border.
+    QRect handleReach(QPoint pixel, int reach) const;
+    // The reach of the smaller handles in the middles of a polygon's edges.
+    static constexpr int EdgeHandleReach = FrameCovers::EdgeHandleReach;
     static QColor handleBorderColor() { return FrameColours::handleBorder(); }
     static QColor handleFillColor() { return FrameColours::handleFill(); }
 

@@ -65,6 +65,9 @@ public:
     // Logical pixels from a handle's centre to its border, and from the crosshair's frame to an
     // arm's end.
     static constexpr int HandleReach = 3;
+    // The same for the smaller handles in the middles of a polygon's edges, which stay apart
+    // from the vertices' on short edges.
+    static constexpr int EdgeHandleReach = 2;
     static constexpr int CrosshairArm = 4;
 
     explicit FrameCovers(Zoom zoom)
