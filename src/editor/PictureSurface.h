@@ -124,6 +124,13 @@ public:
     void setSelectedFrame(const QRect &frame);
     // The same for a shape of any kind.
     void setSelectedShape(const RegionShape &shape);
+    // The vertex of the selected polygon whose handle is drawn all black, as the one Del
+    // removes; -1 for none. A new selection or outline lets it go.
+    void setChosenVertex(int vertex);
+    int chosenVertex() const { return m_chosenVertex; }
+    // The handles of the selected circle or polygon as drawn, in the order of
+    // RegionReshape::shapeHandles(); none for a rectangle, whose handles are its frame's.
+    const std::vector<HandleMark> &handleMarks() const { return m_handleMarks; }
 
     // The four one-pixel strips a frame is made of: top, bottom, left, right.
     static std::array<QRect, 4> frameStrips(const QRect &frame);
@@ -181,6 +188,11 @@ private:
     QRect pixelsInSight() const;
     QRegion coversInSight(const ShapeOutline &outline) const;
     void updateHandles(const std::optional<QRect> &frame);
+    // The frame whose eight handles are drawn: the selected region's, where it is a rectangle.
+    std::optional<QRect> rectangleHandles() const;
+    // Works out the selected circle's or polygon's handles again, repainting the ones that
+    // moved, came or went.
+    void refreshHandleMarks();
     void updateCrosshair(QPoint pixel);
     void collectOutlineStrips();
     QPoint pixelUnder(const QMouseEvent &event) const;
@@ -212,6 +224,8 @@ private:
     QRegion m_outlineStrips;
     QRegion m_selectedStrips;
     int m_selected = -1;
+    int m_chosenVertex = -1;
+    std::vector<HandleMark> m_handleMarks;
     QColor m_outlineColor = Qt::black;
     bool m_buttonHeld = false;
     bool m_doubleClicked = false;

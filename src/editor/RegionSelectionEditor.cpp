@@ -368,6 +368,7 @@ void RegionSelectionEditor::chooseVertex(int vertex)
     if (vertex == m_chosenVertex)
         return;
     m_chosenVertex = vertex;
+    m_surface.setChosenVertex(vertex);
     Q_EMIT chosenVertexChanged(vertex);
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,7 @@ class PicturePixelMapping;
 enum class FrameKind {
     Outline,   // a stored region's frame
     Handles,   // the grab handles of the selected region's frame
+    ShapeHandles, // the grab handles of the selected circle or polygon
     Band,      // the rubber band of the region being marked
     Crosshair, // the keyboard's crosshair round one picture pixel
     ShapeBand, // the band of a circle being marked, drawn as a stored shape's frame
@@ -92,6 +94,9 @@ public:
     QRect handle(const QRect &frame, RegionReshape::Handle handle) const;
     // The square the crosshair on a pixel may paint.
     QRect crosshair(QPoint pixel) const;
+    // The square a grab handle on a pixel may paint, `reach` logical pixels from its centre to
+    // its border as drawn.
+    QRect handleOn(QPoint pixel, int reach) const;
 
     // At actual size, the four one-pixel strips a frame is made of: top, bottom, left, right.
     static std::array<QRect, 4> frameStrips(const QRect &frame);
@@ -100,6 +105,24 @@ public:
 
 private:
     Zoom m_zoom;
+};
+
+// A grab handle of a circle or polygon as drawn: a square centred on the pixel it stands on,
+// white with a black border like a rectangle's handles, or all black for the vertex chosen for
+// removal.
+struct HandleMark
+{
+    QPoint pixel;
+    int reach = FrameCovers::HandleReach;
+    bool chosen = false;
+
+    bool operator==(const HandleMark &) const = default;
+    // By row, then column, so that two lists of marks can be compared quickly.
+    bool operator<(const HandleMark &other) const
+    {
+        return std::tuple(pixel.y(), pixel.x(), reach, chosen) <
+               std::tuple(other.pixel.y(), other.pixel.x(), other.reach, other.chosen);
+    }
 };
 
 // The frame of a shape's pixels, drawn as a rectangle's frame is: at actual size the pixels with
