@@ -137,9 +137,14 @@ void RegionSelectionEditor::press(QPoint pixel)
         const std::optional<ShapeHandle> handle = shapeHandleAt(pixel);
         if (handle || m_document.regionAt(pixel) == selected) {
             chooseVertex(handle && handle->kind == ShapeHandle::Kind::Vertex ? handle->index : -1);
-            m_drag = Drag{selected, {}, pixel, std::nullopt, {},
-                          handle ? shapeHandleCursor(*handle) : Qt::SizeAllCursor,
-                          shape, *shape, handle};
+            Drag drag;
+            drag.row = selected;
+            drag.from = pixel;
+            drag.cursor = handle ? shapeHandleCursor(*handle) : Qt::SizeAllCursor;
+            drag.shapeStart = shape;
+            drag.shapeNow = *shape;
+            drag.shapeHandle = handle;
+            m_drag = std::move(drag);
             showCursor(m_drag->cursor);
             return;
         }
@@ -458,9 +463,9 @@ void RegionSelectionEditor::showShape(int row, const RegionShape &shape, int ver
         return;
     }
     const QRect bounds = shape.bounds();
-    m_readout.setText(DrawingFeedback::cornerReadout(RegionCell::fromSingle(float(bounds.left())),
-                                                     std::int16_t(bounds.top()),
-                                                     float(bounds.right()), float(bounds.bottom())));
+    m_readout.setText(DrawingFeedback::cornerReadout(
+        RegionCell::fromSingle(float(bounds.left())), std::int16_t(bounds.top()),
+        float(bounds.right()), float(bounds.bottom())));
 }
 
 void RegionSelectionEditor::showCorners(int row, const ClickedCorners &corners)

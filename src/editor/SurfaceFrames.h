@@ -25,11 +25,12 @@ class PicturePixelMapping;
 enum class FrameKind {
     Outline,   // a stored region's frame
     Handles,   // the grab handles of the selected region's frame
-    ShapeHandles, // the grab handles of the selected circle or polygon
     Band,      // the rubber band of the region being marked
     Crosshair, // the keyboard's crosshair round one picture pixel
     ShapeBand, // the band of a circle being marked, drawn as a stored shape's frame
     Polyline,  // the open outline of a polygon being marked and its rubber segment
+    // The grab handles of the selected circle or polygon.
+    ShapeHandles,
 };
 
 struct SurfaceFrame
