@@ -288,7 +288,9 @@ void RegionSelectionEditor::finishShapeDrag(const Drag &drag)
 
 bool RegionSelectionEditor::keyPress(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (key == Qt::Key_Escape && m_chosenVertex >= 0 && !m_capture.NewRegionMode() && !m_drag) {
+    if (vertexKey(key, modifiers)) {
+        if (key == Qt::Key_Delete)
+            return removeChosenVertex();
         releaseVertex();
         return true;
     }
@@ -363,6 +365,13 @@ bool RegionSelectionEditor::removeChosenVertex()
     return true;
 }
 
+bool RegionSelectionEditor::vertexKey(int key, Qt::KeyboardModifiers modifiers) const
+{
+    return (key == Qt::Key_Delete || key == Qt::Key_Escape) &&
+           (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier && m_chosenVertex >= 0 &&
+           !m_capture.NewRegionMode() && !m_drag;
+}
+
 void RegionSelectionEditor::releaseVertex()
 {
     chooseVertex(-1);
@@ -379,6 +388,15 @@ void RegionSelectionEditor::chooseVertex(int vertex)
 
 bool RegionSelectionEditor::eventFilter(QObject *watched, QEvent *event)
 {
+    // Del and Esc are shortcuts of the Edit menu: while a vertex is chosen they are the
+    // picture's, so that Del takes the vertex rather than the region.
+    if (watched == &m_surface && event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (vertexKey(key->key(), key->modifiers())) {
+            event->accept();
+            return true;
+        }
+    }
     if (watched == &m_surface && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (keyPress(key->key(), key->modifiers()))

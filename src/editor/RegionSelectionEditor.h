@@ -65,7 +65,7 @@ public Q_SLOTS:
     // A double click ended over a picture pixel.
     void doubleClick(QPoint pixel);
     // A key pressed while the picture has the focus: true when it is one of the keys that move
-    // or resize the selected region, or Esc letting go of a chosen vertex.
+    // or resize the selected region, or Del or Esc for a chosen vertex.
     bool keyPress(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
@@ -97,6 +97,8 @@ private:
                        Qt::KeyboardModifiers modifiers);
     void showShape(int row, const RegionShape &shape, int vertex);
     void chooseVertex(int vertex);
+    // Del and Esc while a vertex is chosen.
+    bool vertexKey(int key, Qt::KeyboardModifiers modifiers) const;
     Qt::CursorShape cursorAt(QPoint pixel) const;
     void showCursor(Qt::CursorShape shape);
     void followPointer(QPoint pixel);
