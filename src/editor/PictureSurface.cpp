@@ -371,18 +371,31 @@ void PictureSurface::refreshHandleMarks()
     }
     if (marks == m_handleMarks)
         return;
-    // Dragging one vertex of a long outline moves three handles: only they are repainted,
-    // found by comparing the two lists in order of place.
-    std::vector<HandleMark> before = m_handleMarks;
-    std::vector<HandleMark> after = marks;
-    std::sort(before.begin(), before.end());
-    std::sort(after.begin(), after.end());
-    std::vector<HandleMark> changed;
-    std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(),
-                                  std::back_inserter(changed));
+    // Dragging one vertex of a long outline moves three handles: only they are repainted. With
+    // as many handles as before each keeps its place in the list; else they are compared in
+    // order of place.
     const FrameCovers frameCovers = covers();
-    for (const HandleMark &mark : changed)
+    const auto repaint = [&](const HandleMark &mark) {
         update(frameCovers.handleOn(mark.pixel, mark.reach));
+    };
+    if (marks.size() == m_handleMarks.size()) {
+        for (std::size_t i = 0; i < marks.size(); ++i) {
+            if (marks[i] == m_handleMarks[i])
+                continue;
+            repaint(m_handleMarks[i]);
+            repaint(marks[i]);
+        }
+    } else {
+        std::vector<HandleMark> before = m_handleMarks;
+        std::vector<HandleMark> after = marks;
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        std::vector<HandleMark> changed;
+        std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(),
+                                      std::back_inserter(changed));
+        for (const HandleMark &mark : changed)
+            repaint(mark);
+    }
     m_handleMarks = std::move(marks);
 }
 
