@@ -125,7 +125,7 @@ public:
     // The same for a shape of any kind.
     void setSelectedShape(const RegionShape &shape);
     // The vertex of the selected polygon whose handle is drawn all black, as the one Del
-    // removes; -1 for none. A new selection or outline lets it go.
+    // removes; -1 for none. A new selection lets it go.
     void setChosenVertex(int vertex);
     int chosenVertex() const { return m_chosenVertex; }
     // The handles of the selected circle or polygon as drawn, in the order of

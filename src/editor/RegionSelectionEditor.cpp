@@ -383,7 +383,6 @@ void RegionSelectionEditor::chooseVertex(int vertex)
         return;
     m_chosenVertex = vertex;
     m_surface.setChosenVertex(vertex);
-    Q_EMIT chosenVertexChanged(vertex);
 }
 
 bool RegionSelectionEditor::eventFilter(QObject *watched, QEvent *event)

@@ -42,7 +42,8 @@ public:
     // The polygon vertex Del removes, chosen by a press on its handle; -1 for none.
     int chosenVertex() const { return m_chosenVertex; }
     // Removes the chosen vertex of the selected polygon in one step. False when none is chosen;
-    // a polygon of three vertices keeps them, with a beep, and true, as the key was for it.
+    // a polygon of three vertices keeps them and reports refused(), and true, as the key was
+    // for it.
     bool removeChosenVertex();
     // Lets go of the chosen vertex.
     void releaseVertex();
@@ -50,8 +51,6 @@ public:
 Q_SIGNALS:
     // The selected region was double-clicked while no region was being marked.
     void propertiesRequested();
-    // A vertex was chosen or let go.
-    void chosenVertexChanged(int vertex);
     // A key asked for what cannot be done: the last three vertices of a polygon.
     void refused();
 
