@@ -24,6 +24,10 @@ constexpr QPoint Grab = Corner + QPoint(20, 20);
 constexpr int Rounds = 11;
 constexpr int MovesPerRound = 400;
 constexpr int Vertices = 1000;
+// A vertex's move works out the polygon's frame again, which costs far more than a rectangle's:
+// fewer moves give as steady a figure.
+constexpr int VertexRounds = 5;
+constexpr int VertexMovesPerRound = 40;
 
 void sendMouse(QWidget *widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
                Qt::MouseButtons held)
@@ -96,18 +100,18 @@ std::unique_ptr<BenchEditor> grabbedVertex(QSize pictureSize, QPoint &grab)
 
 // Moves the mouse a few pixels this way and that with the button held, letting the window
 // repaint after each move as the event loop does. Microseconds a move, wall and CPU.
-std::pair<double, double> dragRound(PictureSurface *surface, QPoint grab = Grab)
+std::pair<double, double> dragRound(PictureSurface *surface, QPoint grab = Grab,
+                                    int moves = MovesPerRound)
 {
     const double cpuBefore = cpuMilliseconds();
     QElapsedTimer wall;
     wall.start();
-    for (int move = 0; move < MovesPerRound; ++move) {
+    for (int move = 0; move < moves; ++move) {
         const QPoint mouse = grab + QPoint(1 + move % 7, 1 + move % 5);
         sendMouse(surface, QEvent::MouseMove, mouse, Qt::NoButton, Qt::LeftButton);
         QCoreApplication::processEvents();
     }
-    return {wall.nsecsElapsed() / 1000.0 / MovesPerRound,
-            (cpuMilliseconds() - cpuBefore) * 1000.0 / MovesPerRound};
+    return {wall.nsecsElapsed() / 1000.0 / moves, (cpuMilliseconds() - cpuBefore) * 1000.0 / moves};
 }
 
 double median(std::vector<double> values)
@@ -161,18 +165,19 @@ int main(int argc, char *argv[])
             editors[i] = grabbedVertex(pictures[i], grabs[i]);
         std::array<std::vector<double>, 2> wall;
         std::array<std::vector<double>, 2> cpu;
-        for (int round = 0; round < Rounds; ++round) {
+        for (int round = 0; round < VertexRounds; ++round) {
             for (std::size_t i = 0; i < pictures.size(); ++i) {
-                const auto [wallUs, cpuUs] = dragRound(editors[i]->surface(), grabs[i]);
+                const auto [wallUs, cpuUs] =
+                    dragRound(editors[i]->surface(), grabs[i], VertexMovesPerRound);
                 wall[i].push_back(wallUs);
                 cpu[i].push_back(cpuUs);
             }
         }
         for (std::size_t i = 0; i < pictures.size(); ++i) {
-            std::printf("  picture %5d x %-5d  one vertex of a %d-vertex polygon  %6.1f us wall  "
-                        "%6.1f us CPU\n",
+            std::printf("  picture %5d x %-5d  one vertex of a %d-vertex polygon  %8.1f us wall  "
+                        "%8.1f us CPU  (median of %d rounds of %d moves)\n",
                         pictures[i].width(), pictures[i].height(), Vertices, median(wall[i]),
-                        median(cpu[i]));
+                        median(cpu[i]), VertexRounds, VertexMovesPerRound);
             sendMouse(editors[i]->surface(), QEvent::MouseButtonRelease, grabs[i], Qt::LeftButton,
                       Qt::NoButton);
         }
