@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the cost of one mouse move while a region is dragged, repaint included, on a small and
-// on a very large picture, for a small and a large region.
+// on a very large picture, for a small and a large region, and while one vertex of a polygon of
+// 1,000 vertices is dragged.
 
 #include "BenchEditor.h"
 
@@ -9,7 +10,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include <cstdio>
@@ -20,6 +23,11 @@ constexpr QPoint Corner{30, 30};
 constexpr QPoint Grab = Corner + QPoint(20, 20);
 constexpr int Rounds = 11;
 constexpr int MovesPerRound = 400;
+constexpr int Vertices = 1000;
+// A vertex's move works out the polygon's frame again, which costs far more than a rectangle's:
+// fewer moves give as steady a figure.
+constexpr int VertexRounds = 5;
+constexpr int VertexMovesPerRound = 40;
 
 void sendMouse(QWidget *widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
                Qt::MouseButtons held)
@@ -51,20 +59,59 @@ std::unique_ptr<BenchEditor> grabbedRegion(QSize pictureSize, QSize region)
     return editor;
 }
 
+// A star of 1,000 vertices, its points alternately near and far, over the middle of the first
+// 800 x 600 pixels of the picture, and the pixel its vertex 0 stands on.
+std::pair<QString, QPoint> starCoords()
+{
+    const QPointF centre(400, 300);
+    constexpr double far = 270;
+    QStringList numbers;
+    QPoint first;
+    for (int i = 0; i < Vertices; ++i) {
+        const double angle = 2 * std::numbers::pi * i / Vertices;
+        const double radius = i % 2 ? far : 0.8 * far;
+        const QPoint vertex(int(centre.x() + radius * std::cos(angle)),
+                            int(centre.y() + radius * std::sin(angle)));
+        if (i == 0)
+            first = vertex;
+        numbers << QString::number(vertex.x()) << QString::number(vertex.y());
+    }
+    return {numbers.join(QLatin1Char(',')), first};
+}
+
+// The editor with a picture and the star, selected, its vertex 0 grabbed with the left button.
+std::unique_ptr<BenchEditor> grabbedVertex(QSize pictureSize, QPoint &grab)
+{
+    auto editor = std::make_unique<BenchEditor>();
+    editor->window.viewport()->showPicture(benchPicture(pictureSize));
+    BenchEditor::settle(200);
+    modGlobals &globals = editor->globals;
+    const int row = ++globals.RegionCount;
+    const auto [coords, first] = starCoords();
+    globals.Regions(row, RegionTable::Shape) = RegionCell::fromText(QStringLiteral("poly"));
+    globals.Regions(row, RegionTable::Coords) = RegionCell::fromText(coords);
+    editor->window.document().recordMarkedRegion(row);
+    editor->window.document().selectRegion(row);
+    BenchEditor::settle(50);
+    grab = first;
+    sendMouse(editor->surface(), QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+    return editor;
+}
+
 // Moves the mouse a few pixels this way and that with the button held, letting the window
 // repaint after each move as the event loop does. Microseconds a move, wall and CPU.
-std::pair<double, double> dragRound(PictureSurface *surface)
+std::pair<double, double> dragRound(PictureSurface *surface, QPoint grab = Grab,
+                                    int moves = MovesPerRound)
 {
     const double cpuBefore = cpuMilliseconds();
     QElapsedTimer wall;
     wall.start();
-    for (int move = 0; move < MovesPerRound; ++move) {
-        const QPoint mouse = Grab + QPoint(1 + move % 7, 1 + move % 5);
+    for (int move = 0; move < moves; ++move) {
+        const QPoint mouse = grab + QPoint(1 + move % 7, 1 + move % 5);
         sendMouse(surface, QEvent::MouseMove, mouse, Qt::NoButton, Qt::LeftButton);
         QCoreApplication::processEvents();
     }
-    return {wall.nsecsElapsed() / 1000.0 / MovesPerRound,
-            (cpuMilliseconds() - cpuBefore) * 1000.0 / MovesPerRound};
+    return {wall.nsecsElapsed() / 1000.0 / moves, (cpuMilliseconds() - cpuBefore) * 1000.0 / moves};
 }
 
 double median(std::vector<double> values)
@@ -107,6 +154,31 @@ int main(int argc, char *argv[])
                         median(wall[i]), median(cpu[i]));
             // Released where it was grabbed: the map is left as it was.
             sendMouse(editors[i]->surface(), QEvent::MouseButtonRelease, Grab, Qt::LeftButton,
+                      Qt::NoButton);
+        }
+    }
+    // One vertex of the star dragged: the same star on both pictures.
+    {
+        std::array<std::unique_ptr<BenchEditor>, 2> editors;
+        std::array<QPoint, 2> grabs;
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            editors[i] = grabbedVertex(pictures[i], grabs[i]);
+        std::array<std::vector<double>, 2> wall;
+        std::array<std::vector<double>, 2> cpu;
+        for (int round = 0; round < VertexRounds; ++round) {
+            for (std::size_t i = 0; i < pictures.size(); ++i) {
+                const auto [wallUs, cpuUs] =
+                    dragRound(editors[i]->surface(), grabs[i], VertexMovesPerRound);
+                wall[i].push_back(wallUs);
+                cpu[i].push_back(cpuUs);
+            }
+        }
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            std::printf("  picture %5d x %-5d  one vertex of a %d-vertex polygon  %8.1f us wall  "
+                        "%8.1f us CPU  (median of %d rounds of %d moves)\n",
+                        pictures[i].width(), pictures[i].height(), Vertices, median(wall[i]),
+                        median(cpu[i]), VertexRounds, VertexMovesPerRound);
+            sendMouse(editors[i]->surface(), QEvent::MouseButtonRelease, grabs[i], Qt::LeftButton,
                       Qt::NoButton);
         }
     }

@@ -124,6 +124,11 @@ void PicturePainter::paintActualSize(const QRegion &dirty, const Frames &frames)
                 painter.fillRect(square.adjusted(1, 1, -1, -1), FrameColours::handleFill());
             }
             break;
+        case FrameKind::ShapeHandles:
+            painter.setClipping(false);
+            for (const HandleMark &mark : *frames.handleMarks)
+                paintHandle(mark.pixel, mark.reach, mark.chosen, within);
+            break;
         case FrameKind::Crosshair:
             if (m_covers.crosshair(frame.pixels.topLeft()).intersects(within)) {
                 painter.setClipping(false);
@@ -298,6 +303,10 @@ void PicturePainter::paintAtZoom(const QRegion &dirty, const Frames &frames)
             }
             break;
         }
+        case FrameKind::ShapeHandles:
+            for (const HandleMark &mark : *frames.handleMarks)
+                paintHandle(mark.pixel, mark.reach, mark.chosen, within);
+            break;
         case FrameKind::ShapeBand:
             paintShapeAtZoom(*frames.shapeBand, frame.colour, within);
             break;
@@ -313,6 +322,29 @@ void PicturePainter::paintAtZoom(const QRegion &dirty, const Frames &frames)
             break;
         }
     }
+}
+
+void PicturePainter::paintHandle(QPoint pixel, int reach, bool chosen, const QRect &within)
+{
+    if (!m_covers.handleOn(pixel, reach).intersects(within))
+        return;
+    const QColor fill = chosen ? FrameColours::handleBorder() : FrameColours::handleFill();
+    if (m_mapping.zoom().isActualSize()) {
+        const QRect square(pixel - QPoint(reach, reach), pixel + QPoint(reach, reach));
+        m_painter.fillRect(square, FrameColours::handleBorder());
+        m_painter.fillRect(square.adjusted(1, 1, -1, -1), fill);
+        return;
+    }
+    // As the rectangle's handles are: as wide on the screen as at actual size, centred on the
+    // middle of the handle's pixel.
+    const int side = std::max(3, int(std::lround((2 * reach + 1) * m_mapping.scale())));
+    const QRect block = m_mapping.deviceBlock(QRect(pixel, QSize(1, 1)));
+    const QPoint corner((block.left() + block.right() + 1 - side) / 2,
+                        (block.top() + block.bottom() + 1 - side) / 2);
+    const QRect square(corner, QSize(side, side));
+    m_painter.setClipRect(square);
+    m_painter.fillRect(square, FrameColours::handleBorder());
+    m_painter.fillRect(square.adjusted(1, 1, -1, -1), fill);
 }
 
 void PicturePainter::paintCrosshair(QPoint pixel)

@@ -37,7 +37,9 @@ public:
         // The band of a circle and of a polygon being marked.
         const ShapeOutline *shapeBand = nullptr;
         const PolylineBand *polyline = nullptr;
-        std::array<SurfaceFrame, 5> over{};
+        // The handles of the selected circle or polygon.
+        const std::vector<HandleMark> *handleMarks = nullptr;
+        std::array<SurfaceFrame, 6> over{};
         int overCount = 0;
         void add(const SurfaceFrame &frame) { over[overCount++] = frame; }
     };
@@ -58,6 +60,7 @@ private:
     void paintAtZoom(const QRegion &dirty, const Frames &frames);
     void paintTiles(const QRegion &dirty);
     void paintCrosshair(QPoint pixel);
+    void paintHandle(QPoint pixel, int reach, bool chosen, const QRect &within);
     void paintShapeAtZoom(const ShapeOutline &outline, const QColor &colour, const QRect &within);
     void paintPolyline(const PolylineBand &band, const QColor &colour, const QRect &within);
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -284,7 +285,8 @@ void PictureSurface::setOutlines(const QList<RegionShape> &shapes)
 {
     if (std::equal(shapes.begin(), shapes.end(), m_shapes.begin(), m_shapes.end(), sameShape))
         return;
-    const std::optional<QRect> selectedBefore = handledFrame();
+    const std::optional<QRect> selectedBefore = rectangleHandles();
+    const int selectedIndex = m_selected;
     // Marking, moving or resizing a region changes one frame, and only that one is repainted
     // and, for a circle or polygon, worked out again.
     std::vector<ShapeOutline> shapeOutlines(std::size_t(shapes.size()));
@@ -314,11 +316,14 @@ void PictureSurface::setOutlines(const QList<RegionShape> &shapes)
     if (m_selected >= m_outlines.size())
         m_selected = -1;
     collectOutlineStrips();
-    const std::optional<QRect> selectedAfter = handledFrame();
+    const std::optional<QRect> selectedAfter = rectangleHandles();
     if (selectedAfter != selectedBefore) {
         updateHandles(selectedBefore);
         updateHandles(selectedAfter);
     }
+    if (m_selected != selectedIndex)
+        m_chosenVertex = -1;
+    refreshHandleMarks();
 }
 
 void PictureSurface::setSelectedOutline(int index)
@@ -327,22 +332,76 @@ void PictureSurface::setSelectedOutline(int index)
         index = -1;
     if (index == m_selected)
         return;
-    updateHandles(handledFrame());
+    updateHandles(rectangleHandles());
     m_selected = index;
+    m_chosenVertex = -1;
     collectOutlineStrips();
-    updateHandles(handledFrame());
+    updateHandles(rectangleHandles());
+    refreshHandleMarks();
+}
+
+void PictureSurface::setChosenVertex(int vertex)
+{
+    if (vertex == m_chosenVertex)
+        return;
+    m_chosenVertex = vertex;
+    refreshHandleMarks();
+}
+
+std::optional<QRect> PictureSurface::rectangleHandles() const
+{
+    if (m_selected < 0 || !isRectangle(m_shapes.at(m_selected)))
+        return std::nullopt;
+    return m_outlines.at(m_selected);
+}
+
+void PictureSurface::refreshHandleMarks()
+{
+    std::vector<HandleMark> marks;
+    if (m_selected >= 0) {
+        const std::vector<RegionReshape::ShapeHandle> handles =
+            RegionReshape::shapeHandles(m_shapes.at(m_selected));
+        marks.reserve(handles.size());
+        for (const RegionReshape::ShapeHandle &handle : handles) {
+            const bool edge = handle.kind == RegionReshape::ShapeHandle::Kind::Edge;
+            marks.push_back({handle.pixel, edge ? EdgeHandleReach : HandleReach,
+                             !edge && handle.kind == RegionReshape::ShapeHandle::Kind::Vertex &&
+                                 handle.index == m_chosenVertex});
+        }
+    }
+    if (marks == m_handleMarks)
+        return;
+    // Dragging one vertex of a long outline moves three handles: only they are repainted. With
+    // as many handles as before each keeps its place in the list; else they are compared in
+    // order of place.
+    const FrameCovers frameCovers = covers();
+    const auto repaint = [&](const HandleMark &mark) {
+        update(frameCovers.handleOn(mark.pixel, mark.reach));
+    };
+    if (marks.size() == m_handleMarks.size()) {
+        for (std::size_t i = 0; i < marks.size(); ++i) {
+            if (marks[i] == m_handleMarks[i])
+                continue;
+            repaint(m_handleMarks[i]);
+            repaint(marks[i]);
+        }
+    } else {
+        std::vector<HandleMark> before = m_handleMarks;
+        std::vector<HandleMark> after = marks;
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        std::vector<HandleMark> changed;
+        std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(),
+                                      std::back_inserter(changed));
+        for (const HandleMark &mark : changed)
+            repaint(mark);
+    }
+    m_handleMarks = std::move(marks);
 }
 
 std::optional<QRect> PictureSurface::selectedFrame() const
 {
     if (m_selected < 0)
-        return std::nullopt;
-    return m_outlines.at(m_selected);
-}
-
-std::optional<QRect> PictureSurface::handledFrame() const
-{
-    if (m_selected < 0 || !isRectangle(m_shapes.at(m_selected)))
         return std::nullopt;
     return m_outlines.at(m_selected);
 }
@@ -357,9 +416,8 @@ void PictureSurface::setSelectedShape(const RegionShape &shape)
     if (m_selected < 0 || sameShape(m_shapes.at(m_selected), shape))
         return;
     const auto at = std::size_t(m_selected);
-    const QRect before = m_outlines.at(m_selected);
     updateOutline(m_shapes.at(m_selected), m_shapeOutlines[at]);
-    updateHandles(before);
+    updateHandles(rectangleHandles());
     m_shapes[m_selected] = shape;
     m_outlines[m_selected] = shape.bounds();
     m_shapeOutlines[at] = outlineOf(shape);
@@ -370,7 +428,8 @@ void PictureSurface::setSelectedShape(const RegionShape &shape)
             m_selectedStrips += strip;
     }
     updateOutline(shape, m_shapeOutlines[at]);
-    updateHandles(m_outlines.at(m_selected));
+    updateHandles(rectangleHandles());
+    refreshHandleMarks();
 }
 
 ShapeOutline PictureSurface::outlineOf(const RegionShape &shape) const
@@ -451,12 +510,17 @@ QRect PictureSurface::handleSquare(const QRect &frame, RegionReshape::Handle han
 
 QRect PictureSurface::handleReach(const QRect &frame, RegionReshape::Handle handle) const
 {
+    return handleReach(RegionReshape::handlePixel(frame, handle), HandleReach);
+}
+
+QRect PictureSurface::handleReach(QPoint pixel, int handleReach) const
+{
     if (m_zoom.isActualSize())
-        return handleSquare(frame, handle);
-    // The handle is a square of 2 * HandleReach + 1 logical pixels centred on its pixel's
-    // middle; it takes in every picture pixel it overlaps.
-    const QPoint pixel = RegionReshape::handlePixel(frame, handle);
-    const double reach = (HandleReach + 0.5) / m_zoom.factor();
+        return QRect(pixel - QPoint(handleReach, handleReach),
+                     pixel + QPoint(handleReach, handleReach));
+    // The handle is a square of 2 * reach + 1 logical pixels centred on its pixel's middle; it
+    // takes in every picture pixel it overlaps.
+    const double reach = (handleReach + 0.5) / m_zoom.factor();
     const auto span = [reach](int at) {
         return std::pair(int(std::floor(at + 0.5 - reach)), int(std::ceil(at + 0.5 + reach)) - 1);
     };
@@ -479,8 +543,11 @@ void PictureSurface::paintEvent(QPaintEvent *event)
     frames.shapeBand = &m_shapeBandOutline;
     frames.polyline = &m_polyline;
     // The handles cover the selected outline so that they keep their colours while it blinks.
-    if (const std::optional<QRect> frame = handledFrame())
+    if (const std::optional<QRect> frame = rectangleHandles())
         frames.add({FrameKind::Handles, *frame, {}});
+    frames.handleMarks = &m_handleMarks;
+    if (!m_handleMarks.empty())
+        frames.add({FrameKind::ShapeHandles, {}, {}});
     // The band goes over them so that it stays visible where it crosses a stored region.
     if (m_band)
         frames.add({FrameKind::Band, *m_band, m_penColor});

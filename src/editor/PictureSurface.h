@@ -118,15 +118,19 @@ public:
     int selectedOutline() const { return m_selected; }
     // The frame of the selected outline, when there is one.
     std::optional<QRect> selectedFrame() const;
-    // The frame whose corners and edges carry grab handles: the selected region's, when it is a
-    // rectangle.
-    std::optional<QRect> handledFrame() const;
     // Draws the selected outline and its handles at another frame, as the preview of a region
     // being dragged, until the next setOutlines() or selection. Only the old and the new frame
     // and handles are repainted, however many regions there are.
     void setSelectedFrame(const QRect &frame);
     // The same for a shape of any kind.
     void setSelectedShape(const RegionShape &shape);
+    // The vertex of the selected polygon whose handle is drawn all black, as the one Del
+    // removes; -1 for none. A new selection lets it go.
+    void setChosenVertex(int vertex);
+    int chosenVertex() const { return m_chosenVertex; }
+    // The handles of the selected circle or polygon as drawn, in the order of
+    // RegionReshape::shapeHandles(); none for a rectangle, whose handles are its frame's.
+    const std::vector<HandleMark> &handleMarks() const { return m_handleMarks; }
 
     // The four one-pixel strips a frame is made of: top, bottom, left, right.
     static std::array<QRect, 4> frameStrips(const QRect &frame);
@@ -138,6 +142,11 @@ public:
     // The picture pixels a grab handle covers on the screen at the current zoom, where the
     // pointer takes hold of it. Handles keep their size on the screen at every zoom.
     QRect handleReach(const QRect &frame, RegionReshape::Handle handle) const;
+    // The same for a handle of a circle or polygon on a pixel, `reach` logical pixels from its
+    // centre to its border.
+    QRect handleReach(QPoint pixel, int reach) const;
+    // The reach of the smaller handles in the middles of a polygon's edges.
+    static constexpr int EdgeHandleReach = FrameCovers::EdgeHandleReach;
     static QColor handleBorderColor() { return FrameColours::handleBorder(); }
     static QColor handleFillColor() { return FrameColours::handleFill(); }
 
@@ -179,6 +188,11 @@ private:
     QRect pixelsInSight() const;
     QRegion coversInSight(const ShapeOutline &outline) const;
     void updateHandles(const std::optional<QRect> &frame);
+    // The frame whose eight handles are drawn: the selected region's, where it is a rectangle.
+    std::optional<QRect> rectangleHandles() const;
+    // Works out the selected circle's or polygon's handles again, repainting the ones that
+    // moved, came or went.
+    void refreshHandleMarks();
     void updateCrosshair(QPoint pixel);
     void collectOutlineStrips();
     QPoint pixelUnder(const QMouseEvent &event) const;
@@ -210,6 +224,8 @@ private:
     QRegion m_outlineStrips;
     QRegion m_selectedStrips;
     int m_selected = -1;
+    int m_chosenVertex = -1;
+    std::vector<HandleMark> m_handleMarks;
     QColor m_outlineColor = Qt::black;
     bool m_buttonHeld = false;
     bool m_doubleClicked = false;

@@ -12,8 +12,12 @@
 #include <QLabel>
 
 #include <array>
+#include <cmath>
+#include <type_traits>
+#include <variant>
 
 using RegionReshape::Handle;
+using RegionReshape::ShapeHandle;
 
 namespace {
 
@@ -40,6 +44,50 @@ Qt::CursorShape handleCursor(Handle handle)
         return Qt::SizeHorCursor;
     }
     return Qt::CrossCursor;
+}
+
+// The centre moves a circle as a drag inside does; the rim handle stands on the radius across;
+// a vertex is taken anywhere; an edge's middle gives one more vertex.
+Qt::CursorShape shapeHandleCursor(const ShapeHandle &handle)
+{
+    switch (handle.kind) {
+    case ShapeHandle::Kind::Centre:
+        return Qt::SizeAllCursor;
+    case ShapeHandle::Kind::Rim:
+        return Qt::SizeHorCursor;
+    case ShapeHandle::Kind::Vertex:
+        return Qt::PointingHandCursor;
+    case ShapeHandle::Kind::Edge:
+        return Qt::DragCopyCursor;
+    }
+    return Qt::CrossCursor;
+}
+
+ShapeChange shapeChange(const std::optional<ShapeHandle> &handle)
+{
+    if (!handle)
+        return ShapeChange::Move;
+    switch (handle->kind) {
+    case ShapeHandle::Kind::Centre:
+        return ShapeChange::Move;
+    case ShapeHandle::Kind::Rim:
+        return ShapeChange::Resize;
+    case ShapeHandle::Kind::Vertex:
+        return ShapeChange::MoveVertex;
+    case ShapeHandle::Kind::Edge:
+        return ShapeChange::AddVertex;
+    }
+    return ShapeChange::Move;
+}
+
+bool sameShape(const RegionShape &a, const RegionShape &b)
+{
+    return a.kind() == b.kind() && a.coordsText() == b.coordsText();
+}
+
+QPoint nearestPixel(QPointF point)
+{
+    return QPoint(int(std::lround(point.x())), int(std::lround(point.y())));
 }
 
 } // namespace
@@ -85,11 +133,31 @@ void RegionSelectionEditor::press(QPoint pixel)
         return;
     m_hover = pixel;
     const int selected = m_document.selectedRegion();
+    if (const std::optional<RegionShape> shape = selectedShape()) {
+        const std::optional<ShapeHandle> handle = shapeHandleAt(pixel);
+        if (handle || m_document.regionAt(pixel) == selected) {
+            chooseVertex(handle && handle->kind == ShapeHandle::Kind::Vertex ? handle->index : -1);
+            Drag drag;
+            drag.row = selected;
+            drag.from = pixel;
+            drag.cursor = handle ? shapeHandleCursor(*handle) : Qt::SizeAllCursor;
+            drag.shapeStart = shape;
+            drag.shapeNow = *shape;
+            drag.shapeHandle = handle;
+            m_drag = std::move(drag);
+            showCursor(m_drag->cursor);
+            return;
+        }
+        m_document.selectRegion(m_document.regionAt(pixel));
+        showCursor(cursorAt(pixel));
+        return;
+    }
     const std::optional<Handle> handle = handleAt(pixel);
-    if (handle || (reshapable(selected) && m_document.regionAt(pixel) == selected)) {
+    if (handle || (selected > 0 && m_document.regionAt(pixel) == selected)) {
         const ClickedCorners corners = m_document.corners(selected);
         m_drag = Drag{selected, corners, pixel,
-                      handle,   corners, handle ? handleCursor(*handle) : Qt::SizeAllCursor};
+                      handle,   corners, handle ? handleCursor(*handle) : Qt::SizeAllCursor,
+                      {},       {},      {}};
         showCursor(m_drag->cursor);
         return;
     }
@@ -137,6 +205,20 @@ void RegionSelectionEditor::doubleClick(QPoint pixel)
 void RegionSelectionEditor::followPointer(QPoint pixel)
 {
     Drag &drag = *m_drag;
+    if (drag.shapeStart) {
+        RegionShape shape = draggedShape(drag, pixel);
+        if (sameShape(shape, drag.shapeNow))
+            return;
+        drag.shapeNow = std::move(shape);
+        m_surface.setSelectedShape(drag.shapeNow);
+        int vertex = -1;
+        if (drag.shapeHandle && drag.shapeHandle->kind == ShapeHandle::Kind::Vertex)
+            vertex = drag.shapeHandle->index;
+        else if (drag.shapeHandle && drag.shapeHandle->kind == ShapeHandle::Kind::Edge)
+            vertex = drag.shapeHandle->index + 1;
+        showShape(drag.row, drag.shapeNow, vertex);
+        return;
+    }
     const QSize picture = m_surface.picture().size();
     const QPoint offset = pixel - drag.from;
     // The grabbed handle keeps its distance from the pointer, so a press off its centre does
@@ -158,6 +240,10 @@ void RegionSelectionEditor::finishDrag()
 {
     // Taken first: the step makes the document report the change, which must find no drag.
     const Drag drag = *std::exchange(m_drag, std::nullopt);
+    if (drag.shapeStart) {
+        finishShapeDrag(drag);
+        return;
+    }
     if (drag.now == drag.start)
         return;
     if (drag.handle)
@@ -166,13 +252,55 @@ void RegionSelectionEditor::finishDrag()
         m_document.moveRegion(drag.row, drag.now.first, drag.now.second);
 }
 
+RegionShape RegionSelectionEditor::draggedShape(const Drag &drag, QPoint pixel) const
+{
+    const QSize picture = m_surface.picture().size();
+    const RegionShape &start = *drag.shapeStart;
+    const QPoint offset = pixel - drag.from;
+    if (!drag.shapeHandle)
+        return RegionReshape::moved(start, offset, picture);
+    // As with a rectangle's handles, the handle keeps its distance from the pointer.
+    const ShapeHandle &handle = *drag.shapeHandle;
+    const QPoint to = handle.pixel + offset;
+    switch (handle.kind) {
+    case ShapeHandle::Kind::Centre:
+        return RegionReshape::centreMoved(start, to, picture);
+    case ShapeHandle::Kind::Rim:
+        return RegionReshape::rimMoved(start, to, picture);
+    case ShapeHandle::Kind::Vertex:
+        return RegionReshape::vertexMoved(start, handle.index, to, picture);
+    case ShapeHandle::Kind::Edge:
+        // A click on an edge's middle adds nothing: a vertex where the edge already runs would
+        // change no pixel.
+        if (offset.isNull())
+            return start;
+        return RegionReshape::vertexInserted(start, handle.index, to, picture);
+    }
+    return start;
+}
+
+void RegionSelectionEditor::finishShapeDrag(const Drag &drag)
+{
+    if (sameShape(drag.shapeNow, *drag.shapeStart))
+        return;
+    m_document.reshapeRegion(drag.row, drag.shapeNow, shapeChange(drag.shapeHandle));
+}
+
 bool RegionSelectionEditor::keyPress(int key, Qt::KeyboardModifiers modifiers)
 {
+    if (vertexKey(key, modifiers)) {
+        if (key == Qt::Key_Delete)
+            return removeChosenVertex();
+        releaseVertex();
+        return true;
+    }
     const std::optional<QPoint> direction = arrowDirection(key);
     const int row = m_document.selectedRegion();
     // While a region is being marked the arrows are left alone.
-    if (!direction || !reshapable(row) || m_capture.NewRegionMode() || m_drag)
+    if (!direction || row == 0 || m_capture.NewRegionMode() || m_drag)
         return false;
+    if (const std::optional<RegionShape> shape = selectedShape())
+        return shapeKeyPress(row, *shape, *direction, modifiers);
     const QSize picture = m_surface.picture().size();
     const ClickedCorners corners = m_document.corners(row);
     // The arrows of the keypad arrive with the keypad's modifier.
@@ -200,8 +328,74 @@ bool RegionSelectionEditor::keyPress(int key, Qt::KeyboardModifiers modifiers)
     }
 }
 
+bool RegionSelectionEditor::shapeKeyPress(int row, const RegionShape &shape, QPoint direction,
+                                          Qt::KeyboardModifiers modifiers)
+{
+    const QSize picture = m_surface.picture().size();
+    switch (modifiers & ~Qt::KeypadModifier) {
+    case Qt::NoModifier:
+    case Qt::ShiftModifier: {
+        const int step = (modifiers & Qt::ShiftModifier) ? LargeStep : SmallStep;
+        const RegionShape to = RegionReshape::moved(shape, direction * step, picture);
+        showShape(row, to, -1);
+        m_document.reshapeRegion(row, to, ShapeChange::Move);
+        return true;
+    }
+    case Qt::ControlModifier:
+        // Taken, so that it does not scroll the picture instead, and left without effect.
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RegionSelectionEditor::removeChosenVertex()
+{
+    const std::optional<RegionShape> shape = selectedShape();
+    if (m_chosenVertex < 0 || !shape || m_drag)
+        return false;
+    const RegionShape fewer = RegionReshape::vertexRemoved(*shape, m_chosenVertex);
+    if (sameShape(fewer, *shape)) {
+        Q_EMIT refused();
+        return true;
+    }
+    const int row = m_document.selectedRegion();
+    showShape(row, fewer, -1);
+    m_document.reshapeRegion(row, fewer, ShapeChange::DeleteVertex);
+    return true;
+}
+
+bool RegionSelectionEditor::vertexKey(int key, Qt::KeyboardModifiers modifiers) const
+{
+    return (key == Qt::Key_Delete || key == Qt::Key_Escape) &&
+           (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier && m_chosenVertex >= 0 &&
+           !m_capture.NewRegionMode() && !m_drag;
+}
+
+void RegionSelectionEditor::releaseVertex()
+{
+    chooseVertex(-1);
+}
+
+void RegionSelectionEditor::chooseVertex(int vertex)
+{
+    if (vertex == m_chosenVertex)
+        return;
+    m_chosenVertex = vertex;
+    m_surface.setChosenVertex(vertex);
+}
+
 bool RegionSelectionEditor::eventFilter(QObject *watched, QEvent *event)
 {
+    // Del and Esc are shortcuts of the Edit menu: while a vertex is chosen they are the
+    // picture's, so that Del takes the vertex rather than the region.
+    if (watched == &m_surface && event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (vertexKey(key->key(), key->modifiers())) {
+            event->accept();
+            return true;
+        }
+    }
     if (watched == &m_surface && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (keyPress(key->key(), key->modifiers()))
@@ -210,16 +404,35 @@ bool RegionSelectionEditor::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-bool RegionSelectionEditor::reshapable(int row) const
+std::optional<RegionShape> RegionSelectionEditor::selectedShape() const
 {
-    // A circle's or polygon's outline is changed in Region Properties.
-    return row > 0 && std::holds_alternative<ClickedCorners>(m_document.outline(row));
+    const int row = m_document.selectedRegion();
+    if (row == 0)
+        return std::nullopt;
+    RegionOutline outline = m_document.outline(row);
+    if (auto *shape = std::get_if<RegionShape>(&outline))
+        return std::move(*shape);
+    return std::nullopt;
+}
+
+std::optional<ShapeHandle> RegionSelectionEditor::shapeHandleAt(QPoint pixel) const
+{
+    const std::optional<RegionShape> shape = selectedShape();
+    if (!shape)
+        return std::nullopt;
+    for (const ShapeHandle &handle : RegionReshape::shapeHandles(*shape)) {
+        const int reach = handle.kind == ShapeHandle::Kind::Edge ? PictureSurface::EdgeHandleReach
+                                                                 : PictureSurface::HandleReach;
+        if (m_surface.handleReach(handle.pixel, reach).contains(pixel))
+            return handle;
+    }
+    return std::nullopt;
 }
 
 std::optional<Handle> RegionSelectionEditor::handleAt(QPoint pixel) const
 {
     const int row = m_document.selectedRegion();
-    if (!reshapable(row))
+    if (row == 0 || selectedShape())
         return std::nullopt;
     const QRect frame = m_document.corners(row).span();
     for (const Handle handle : HitOrder) {
@@ -235,8 +448,10 @@ Qt::CursorShape RegionSelectionEditor::cursorAt(QPoint pixel) const
         return Qt::CrossCursor;
     if (const std::optional<Handle> handle = handleAt(pixel))
         return handleCursor(*handle);
+    if (const std::optional<ShapeHandle> handle = shapeHandleAt(pixel))
+        return shapeHandleCursor(*handle);
     const int row = m_document.selectedRegion();
-    if (reshapable(row) && m_document.regionAt(pixel) == row)
+    if (row > 0 && m_document.regionAt(pixel) == row)
         return Qt::SizeAllCursor;
     return Qt::CrossCursor;
 }
@@ -250,9 +465,30 @@ void RegionSelectionEditor::showCursor(Qt::CursorShape shape)
     m_surface.setCursor(shape);
 }
 
+void RegionSelectionEditor::showShape(int row, const RegionShape &shape, int vertex)
+{
+    m_readoutRegion = row;
+    m_readoutVertex = vertex;
+    if (shape.kind() == RegionShape::Kind::Circle) {
+        m_readout.setText(DrawingFeedback::circleReadout(nearestPixel(shape.points().front()),
+                                                         int(std::lround(shape.radius()))));
+        return;
+    }
+    if (vertex >= 0 && vertex < int(shape.points().size())) {
+        m_readout.setText(
+            DrawingFeedback::pointReadout(nearestPixel(shape.points()[std::size_t(vertex)])));
+        return;
+    }
+    const QRect bounds = shape.bounds();
+    m_readout.setText(DrawingFeedback::cornerReadout(
+        RegionCell::fromSingle(float(bounds.left())), std::int16_t(bounds.top()),
+        float(bounds.right()), float(bounds.bottom())));
+}
+
 void RegionSelectionEditor::showCorners(int row, const ClickedCorners &corners)
 {
     m_readoutRegion = row;
+    m_readoutVertex = -1;
     m_readout.setText(DrawingFeedback::cornerReadout(
         RegionCell::fromSingle(float(corners.first.x())), std::int16_t(corners.first.y()),
         float(corners.second.x()), float(corners.second.y())));
@@ -264,8 +500,17 @@ void RegionSelectionEditor::documentChanged()
     // frame shows the region where the map has it.
     if (const std::optional<Drag> drag = std::exchange(m_drag, std::nullopt);
         drag && drag->row <= m_document.regionCount())
-        m_surface.setSelectedFrame(m_document.corners(drag->row).span());
+        m_surface.setSelectedShape(std::visit(
+            [](const auto &outline) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(outline)>, RegionShape>)
+                    return outline;
+                else
+                    return RegionShape::rectangle(outline.span());
+            },
+            m_document.outline(drag->row)));
     m_surface.setSelectedOutline(m_document.selectedRegion() - 1);
+    // The vertex was chosen on the outline as it was.
+    chooseVertex(-1);
     followReadout();
     if (m_hover)
         showCursor(cursorAt(*m_hover));
@@ -277,7 +522,10 @@ void RegionSelectionEditor::followReadout()
     if (row == 0 || m_capture.NewRegionMode())
         return;
     if (row == m_document.selectedRegion()) {
-        showCorners(row, m_document.corners(row));
+        if (const std::optional<RegionShape> shape = selectedShape())
+            showShape(row, *shape, m_readoutVertex);
+        else
+            showCorners(row, m_document.corners(row));
         return;
     }
     // Unlike clear(), setText() tells a screen reader that the readout changed.

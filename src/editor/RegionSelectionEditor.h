@@ -21,6 +21,13 @@ class RegionCapture;
 // one undoable step at the release. The arrow keys move the selected region by 1 pixel, with
 // Shift by 10, and with Ctrl move its lower-right corner by 1 pixel. The cursor tells what a
 // drag from where it stands would do.
+//
+// A circle or polygon is grabbed by its own handles: a circle's centre moves it and its rim
+// handle sets the radius; a polygon's vertex handle moves that vertex, and the handle in an
+// edge's middle adds a vertex there that follows the pointer. A press on a vertex handle also
+// chooses that vertex, which Del then removes while the polygon keeps three; any change of the
+// map, another selection or Esc lets it go. Ctrl with an arrow leaves a circle or polygon as it
+// is: it has no lower-right corner to move.
 class RegionSelectionEditor final : public QObject
 {
     Q_OBJECT
@@ -32,10 +39,20 @@ public:
                           QLabel &readout, QObject *parent = nullptr);
 
     bool dragging() const { return m_drag.has_value(); }
+    // The polygon vertex Del removes, chosen by a press on its handle; -1 for none.
+    int chosenVertex() const { return m_chosenVertex; }
+    // Removes the chosen vertex of the selected polygon in one step. False when none is chosen;
+    // a polygon of three vertices keeps them and reports refused(), and true, as the key was
+    // for it.
+    bool removeChosenVertex();
+    // Lets go of the chosen vertex.
+    void releaseVertex();
 
 Q_SIGNALS:
     // The selected region was double-clicked while no region was being marked.
     void propertiesRequested();
+    // A key asked for what cannot be done: the last three vertices of a polygon.
+    void refused();
 
 public Q_SLOTS:
     // A button pressed on a picture pixel.
@@ -47,7 +64,7 @@ public Q_SLOTS:
     // A double click ended over a picture pixel.
     void doubleClick(QPoint pixel);
     // A key pressed while the picture has the focus: true when it is one of the keys that move
-    // or resize the selected region.
+    // or resize the selected region, or Del or Esc for a chosen vertex.
     bool keyPress(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
@@ -62,11 +79,25 @@ private:
         std::optional<RegionReshape::Handle> handle; // none for a move
         ClickedCorners now;
         Qt::CursorShape cursor = Qt::SizeAllCursor;
+        // A circle or polygon: its shape when grabbed and as dragged, and the handle taken
+        // (none for a move of the whole shape).
+        std::optional<RegionShape> shapeStart;
+        RegionShape shapeNow;
+        std::optional<RegionReshape::ShapeHandle> shapeHandle;
     };
 
-    // Whether the region is one that drags and the arrow keys reshape: a rectangle.
-    bool reshapable(int row) const;
     std::optional<RegionReshape::Handle> handleAt(QPoint pixel) const;
+    // The selected region's shape where it is a circle or polygon.
+    std::optional<RegionShape> selectedShape() const;
+    std::optional<RegionReshape::ShapeHandle> shapeHandleAt(QPoint pixel) const;
+    RegionShape draggedShape(const Drag &drag, QPoint pixel) const;
+    void finishShapeDrag(const Drag &drag);
+    bool shapeKeyPress(int row, const RegionShape &shape, QPoint direction,
+                       Qt::KeyboardModifiers modifiers);
+    void showShape(int row, const RegionShape &shape, int vertex);
+    void chooseVertex(int vertex);
+    // Del and Esc while a vertex is chosen.
+    bool vertexKey(int key, Qt::KeyboardModifiers modifiers) const;
     Qt::CursorShape cursorAt(QPoint pixel) const;
     void showCursor(Qt::CursorShape shape);
     void followPointer(QPoint pixel);
@@ -89,4 +120,7 @@ private:
     bool m_pressMarked = false;
     // The region whose corners the readout shows; 0 when it shows none of this editor's.
     int m_readoutRegion = 0;
+    // The polygon vertex the readout shows while and after it is dragged; -1 for the shape.
+    int m_readoutVertex = -1;
+    int m_chosenVertex = -1;
 };

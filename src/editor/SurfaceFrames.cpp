@@ -24,6 +24,7 @@ FrameCovers::Rects FrameCovers::of(const SurfaceFrame &frame) const
     case FrameKind::Crosshair:
         covers.rects[covers.count++] = crosshair(frame.pixels.topLeft());
         break;
+    case FrameKind::ShapeHandles:
     case FrameKind::ShapeBand:
     case FrameKind::Polyline:
         // Made of many strips, which the surface keeps itself.
@@ -47,12 +48,17 @@ std::array<QRect, 4> FrameCovers::frame(const QRect &pixels) const
 
 QRect FrameCovers::handle(const QRect &frame, RegionReshape::Handle handle) const
 {
+    return handleOn(RegionReshape::handlePixel(frame, handle), HandleReach);
+}
+
+QRect FrameCovers::handleOn(QPoint pixel, int handleReach) const
+{
     if (m_zoom.isActualSize())
-        return handleSquare(frame, handle);
-    const QRect middle = PicturePixelMapping::logicalExtent(
-        m_zoom, QRect(RegionReshape::handlePixel(frame, handle), QSize(1, 1)));
+        return QRect(pixel - QPoint(handleReach, handleReach),
+                     pixel + QPoint(handleReach, handleReach));
+    const QRect middle = PicturePixelMapping::logicalExtent(m_zoom, QRect(pixel, QSize(1, 1)));
     const QPoint centre = middle.center();
-    constexpr int reach = HandleReach + 2;
+    const int reach = handleReach + 2;
     return QRect(centre - QPoint(reach, reach), centre + QPoint(reach + 1, reach + 1));
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,8 @@ enum class FrameKind {
     Crosshair, // the keyboard's crosshair round one picture pixel
     ShapeBand, // the band of a circle being marked, drawn as a stored shape's frame
     Polyline,  // the open outline of a polygon being marked and its rubber segment
+    // The grab handles of the selected circle or polygon.
+    ShapeHandles,
 };
 
 struct SurfaceFrame
@@ -65,6 +68,9 @@ public:
     // Logical pixels from a handle's centre to its border, and from the crosshair's frame to an
     // arm's end.
     static constexpr int HandleReach = 3;
+    // The same for the smaller handles in the middles of a polygon's edges, which stay apart
+    // from the vertices' on short edges.
+    static constexpr int EdgeHandleReach = 2;
     static constexpr int CrosshairArm = 4;
 
     explicit FrameCovers(Zoom zoom)
@@ -89,6 +95,9 @@ public:
     QRect handle(const QRect &frame, RegionReshape::Handle handle) const;
     // The square the crosshair on a pixel may paint.
     QRect crosshair(QPoint pixel) const;
+    // The square a grab handle on a pixel may paint, `reach` logical pixels from its centre to
+    // its border as drawn.
+    QRect handleOn(QPoint pixel, int reach) const;
 
     // At actual size, the four one-pixel strips a frame is made of: top, bottom, left, right.
     static std::array<QRect, 4> frameStrips(const QRect &frame);
@@ -97,6 +106,24 @@ public:
 
 private:
     Zoom m_zoom;
+};
+
+// A grab handle of a circle or polygon as drawn: a square centred on the pixel it stands on,
+// white with a black border like a rectangle's handles, or all black for the vertex chosen for
+// removal.
+struct HandleMark
+{
+    QPoint pixel;
+    int reach = FrameCovers::HandleReach;
+    bool chosen = false;
+
+    bool operator==(const HandleMark &) const = default;
+    // By row, then column, so that two lists of marks can be compared quickly.
+    bool operator<(const HandleMark &other) const
+    {
+        return std::tuple(pixel.y(), pixel.x(), reach, chosen) <
+               std::tuple(other.pixel.y(), other.pixel.x(), other.reach, other.chosen);
+    }
 };
 
 // The frame of a shape's pixels, drawn as a rectangle's frame is: at actual size the pixels with

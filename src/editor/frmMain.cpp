@@ -100,6 +100,7 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     m_selection = new RegionSelectionEditor(*m_document, m_capture, *surface(), *m_readout, this);
     connect(m_selection, &RegionSelectionEditor::propertiesRequested, m_edit,
             &EditCommands::editRegionProperties);
+    connect(m_selection, &RegionSelectionEditor::refused, this, [this] { m_services.beep(); });
     // After the selection editor, which empties the readout of a region no longer selected.
     connect(m_document, &MapDocument::selectionChanged, this, &frmMain::dropAnnouncement);
     connect(m_document, &MapDocument::regionsChanged, this, &frmMain::dropAnnouncement);

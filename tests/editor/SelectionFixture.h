@@ -5,6 +5,8 @@
 #include "DrawingFixture.h"
 #include "editor/RegionSelectionEditor.h"
 #include "model/MapDocument.h"
+#include "model/RegionShape.h"
+#include "model/modGlobals.h"
 
 #include <QTest>
 
@@ -31,6 +33,21 @@ struct SelectionFixture
         document.recordMarkedRegion(drawing.globals.RegionCount);
     }
 
+    // A circle or polygon region from its keyword and COORDS, one step on the undo stack.
+    void addShape(const QString &keyword, const QString &coords)
+    {
+        RegionTable::Row row;
+        row[RegionTable::Shape] = RegionCell::fromText(keyword);
+        row[RegionTable::Coords] = RegionCell::fromText(coords);
+        QCOMPARE(document.pasteRegions({row}, {}), 0);
+    }
+
+    // The COORDS of a region's shape as the map holds them.
+    QString coords(int row) const
+    {
+        return RegionShape::ofRow(document.globals().Regions, row).coordsText();
+    }
+
     // A press, one movement and the release, with the left button.
     void drag(QPoint from, QPoint to)
     {
@@ -55,14 +72,16 @@ inline QList<QRect> handleSquares(const QList<QPoint> &centres)
     return squares;
 }
 
-// A handle as drawn: a black border one pixel wide around white.
-inline bool showsHandle(const QImage &image, const QRect &square)
+// A handle as drawn: a black border one pixel wide around white, or all black where it is
+// `chosen`.
+inline bool showsHandle(const QImage &image, const QRect &square, bool chosen = false)
 {
     for (int y = square.top(); y <= square.bottom(); ++y) {
         for (int x = square.left(); x <= square.right(); ++x) {
             const bool border = x == square.left() || x == square.right() || y == square.top() ||
                                 y == square.bottom();
-            if (image.pixelColor(x, y) != (border ? QColor(Qt::black) : QColor(Qt::white)))
+            if (image.pixelColor(x, y) !=
+                (border || chosen ? QColor(Qt::black) : QColor(Qt::white)))
                 return false;
         }
     }

@@ -90,6 +90,8 @@ private Q_SLOTS:
     void undoingALoadReadsThePictureAgain();
     void mouseMarksCirclesAndPolygons_data();
     void mouseMarksCirclesAndPolygons();
+    void delTakesAChosenVertex_data();
+    void delTakesAChosenVertex();
     void firstVertexReachFollowsTheZoom_data();
     void firstVertexReachFollowsTheZoom();
     void fullMapRefusesNewShapesAtOnce_data();
@@ -928,6 +930,90 @@ void TestFrmMainEdit::mouseMarksCirclesAndPolygons()
     // Marking a rectangle after a shape was given up is as it always was.
     if (shape.isEmpty())
         QCOMPARE(coordinates(), QStringList{"10,20,110,80 a.htm"});
+}
+
+void TestFrmMainEdit::delTakesAChosenVertex_data()
+{
+    QTest::addColumn<QList<MarkStep>>("vertices"); // each a click, closed with Enter
+    QTest::addColumn<QList<MarkStep>>("steps");
+    QTest::addColumn<int>("regions");
+    QTest::addColumn<QString>("coords"); // of region 1, where it stays
+    QTest::addColumn<QString>("undo");
+    QTest::addColumn<int>("beeps");
+
+    const QList<MarkStep> quad{click(20, 20), click(100, 20), click(100, 80), click(20, 80)};
+    const QList<MarkStep> triangle{click(20, 20), click(100, 20), click(100, 80)};
+    QTest::newRow("a click on a vertex, then Del, takes the vertex")
+        << quad << QList<MarkStep>{click(50, 50), click(100, 20), key(Qt::Key_Delete)} << 1
+        << "20,20,100,80,20,80"
+        << "Undo Delete Vertex of Region 1" << 0;
+    QTest::newRow("a click on the last vertex, then Del, takes that one")
+        << quad << QList<MarkStep>{click(50, 50), click(20, 80), key(Qt::Key_Delete)} << 1
+        << "20,20,100,20,100,80"
+        << "Undo Delete Vertex of Region 1" << 0;
+    QTest::newRow("a triangle keeps its three vertices, with a beep")
+        << triangle << QList<MarkStep>{click(80, 30), click(100, 80), key(Qt::Key_Delete)} << 1
+        << "20,20,100,20,100,80"
+        << "Undo Mark Region 1" << 1;
+    QTest::newRow("with no vertex chosen Del deletes the region")
+        << quad << QList<MarkStep>{click(50, 50), key(Qt::Key_Delete)} << 0 << ""
+        << "Undo Delete Region 1" << 0;
+    QTest::newRow("Esc lets the vertex go, and Del deletes the region")
+        << quad
+        << QList<MarkStep>{click(50, 50), click(100, 20), key(Qt::Key_Escape), key(Qt::Key_Delete)}
+        << 0 << ""
+        << "Undo Delete Region 1" << 0;
+    QTest::newRow("a move lets the vertex go, and Del deletes the region")
+        << quad
+        << QList<MarkStep>{click(50, 50), click(100, 20), key(Qt::Key_Right), key(Qt::Key_Delete)}
+        << 0 << ""
+        << "Undo Delete Region 1" << 0;
+    QTest::newRow("Delete Region from the menu deletes the region, a vertex chosen or not")
+        << quad << QList<MarkStep>{click(50, 50), click(100, 20), item("mnuDeleteRegion")} << 0
+        << ""
+        << "Undo Delete Region 1" << 0;
+}
+
+// Del is Delete Region's key, but while a vertex of the selected polygon is chosen it takes
+// that vertex instead, in one step that undo gives back whole.
+void TestFrmMainEdit::delTakesAChosenVertex()
+{
+    QFETCH(QList<MarkStep>, vertices);
+    QFETCH(QList<MarkStep>, steps);
+    QFETCH(int, regions);
+    QFETCH(QString, coords);
+    QFETCH(QString, undo);
+    QFETCH(int, beeps);
+
+    loadPicture(QStringLiteral("plan.png"), QSize(200, 150));
+    action("mnuNewPolygon")->trigger();
+    for (const MarkStep &step : std::as_const(vertices))
+        take(step);
+    whenModal<frmSettings>([](frmSettings *settings) {
+        QVERIFY(settings);
+        settings->findChild<QLineEdit *>(QStringLiteral("txtURL"))->setText("a.htm");
+        settings->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    take(key(Qt::Key_Return));
+    QCOMPARE(m_globals->RegionCount, 1);
+    const RegionTable::Row marked = m_globals->Regions.row(1);
+
+    for (const MarkStep &step : std::as_const(steps))
+        take(step);
+
+    QCOMPARE(m_globals->RegionCount, regions);
+    if (regions == 1)
+        QCOMPARE(m_globals->Regions(1, RegionTable::Coords).toText(), coords);
+    QCOMPARE(AccessKeys::shown(action("mnuUndo")->text()), undo);
+    QCOMPARE(m_services->beeps, beeps);
+    if (undo == QString("Undo Mark Region 1"))
+        return;
+    pressKey(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_globals->RegionCount, 1);
+    // A move came before the deletion in one row: undone too, the polygon is as marked.
+    if (m_globals->Regions.row(1) != marked)
+        pressKey(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_globals->Regions.row(1), marked);
 }
 
 void TestFrmMainEdit::firstVertexReachFollowsTheZoom_data()

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SelectionFixture.h"
 
+#include <QSignalSpy>
 #include <QUndoStack>
 
 Q_DECLARE_METATYPE(Qt::CursorShape)
@@ -46,13 +47,24 @@ private Q_SLOTS:
     void clicksWhileArmedMarkCorners_data();
     void clicksWhileArmedMarkCorners();
     void handlesShowOnTheSelectionAlone();
-    void shapesAreNoRectanglesToDrag_data();
-    void shapesAreNoRectanglesToDrag();
+    void shapesNeverTakeCorners_data();
+    void shapesNeverTakeCorners();
     void cursorTellsWhatADragDoes_data();
     void cursorTellsWhatADragDoes();
     void aChangeRepaintsOnlyItsFramesAndHandles_data();
     void aChangeRepaintsOnlyItsFramesAndHandles();
     void handlesFollowDeleteAndUndo();
+    void shapeDragsReshape_data();
+    void shapeDragsReshape();
+    void shapeDragPreviewsUntilTheRelease();
+    void arrowKeysMoveShapes_data();
+    void arrowKeysMoveShapes();
+    void cursorOverShapes_data();
+    void cursorOverShapes();
+    void shapeHandlesArePainted_data();
+    void shapeHandlesArePainted();
+    void vertexDragRepaintsOnlyWhatMoved();
+    void chosenVertex();
 };
 
 void TestRegionSelection::clickSelects_data()
@@ -366,30 +378,35 @@ void TestRegionSelection::keysLeftAlone()
              armed ? RegionCapture::State::Armed : RegionCapture::State::Idle);
 }
 
-void TestRegionSelection::shapesAreNoRectanglesToDrag_data()
+void TestRegionSelection::shapesNeverTakeCorners_data()
 {
     QTest::addColumn<QPoint>("from"); // a drag; none for a key
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("coords");
 
     const QPoint noDrag(-1, -1);
-    QTest::newRow("drag inside") << QPoint(100, 75) << 0 << Qt::KeyboardModifiers();
-    // Where a rectangle of the same bounds has its upper-left handle.
-    QTest::newRow("drag from the bounds' corner") << QPoint(80, 55) << 0 << Qt::KeyboardModifiers();
-    QTest::newRow("arrow") << noDrag << int(Qt::Key_Right) << Qt::KeyboardModifiers();
+    QTest::newRow("drag inside") << QPoint(100, 75) << 0 << Qt::KeyboardModifiers()
+                                 << "115,85,20";
+    // Where a rectangle of the same bounds has its upper-left handle: outside the circle.
+    QTest::newRow("drag from the bounds' corner")
+        << QPoint(80, 55) << 0 << Qt::KeyboardModifiers() << "100,75,20";
+    QTest::newRow("arrow") << noDrag << int(Qt::Key_Right) << Qt::KeyboardModifiers()
+                           << "101,75,20";
     QTest::newRow("Shift+arrow") << noDrag << int(Qt::Key_Down)
-                                 << Qt::KeyboardModifiers(Qt::ShiftModifier);
+                                 << Qt::KeyboardModifiers(Qt::ShiftModifier) << "100,85,20";
     QTest::newRow("Ctrl+arrow") << noDrag << int(Qt::Key_Left)
-                                << Qt::KeyboardModifiers(Qt::ControlModifier);
+                                << Qt::KeyboardModifiers(Qt::ControlModifier) << "100,75,20";
 }
 
-// Until a circle shows handles of its own, dragging it or pressing arrows changes nothing, and
-// never writes a rectangle's corners into it.
-void TestRegionSelection::shapesAreNoRectanglesToDrag()
+// A circle is moved as a circle: whatever is done to it, no rectangle's corners are written
+// into its row.
+void TestRegionSelection::shapesNeverTakeCorners()
 {
     QFETCH(QPoint, from);
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, coords);
     SelectionFixture editor;
     RegionTable::Row cells;
     RegionShape::circle(QPoint(100, 75), 20).writeTo(cells);
@@ -397,22 +414,19 @@ void TestRegionSelection::shapesAreNoRectanglesToDrag()
     editor.document.recordMarkedRegion(1);
     QTest::mouseClick(editor.surface, Qt::LeftButton, {}, QPoint(100, 75));
     QCOMPARE(editor.document.selectedRegion(), 1);
-    QVERIFY(!editor.surface->handledFrame());
-    const int steps = editor.document.undoStack()->count();
 
     if (key == 0) {
         editor.drag(from, from + QPoint(15, 10));
     } else {
         QKeyEvent press(QEvent::KeyPress, key, modifiers);
         QCoreApplication::sendEvent(editor.surface, &press);
-        QVERIFY(!press.isAccepted());
     }
 
     const RegionTable &table = editor.drawing.globals.Regions;
-    QCOMPARE(table(1, RegionTable::Coords).toText(), QString("100,75,20"));
-    QVERIFY(table(1, RegionTable::X1).isEmpty());
-    QVERIFY(table(1, RegionTable::X2).isEmpty());
-    QCOMPARE(editor.document.undoStack()->count(), steps);
+    QCOMPARE(table(1, RegionTable::Shape).toText(), QString("circle"));
+    QCOMPARE(table(1, RegionTable::Coords).toText(), coords);
+    for (const auto column : {RegionTable::X1, RegionTable::Y1, RegionTable::X2, RegionTable::Y2})
+        QVERIFY(table(1, column).isEmpty());
 }
 
 void TestRegionSelection::clicksWhileArmedMarkCorners_data()
@@ -606,6 +620,432 @@ void TestRegionSelection::handlesFollowDeleteAndUndo()
     // A new picture starts a new map with nothing selected.
     editor.document.recordLoad(QStringLiteral("/p/other.png"), QStringLiteral("other.png"));
     QVERIFY(!editor.surface->selectedFrame());
+}
+
+namespace {
+
+// The shapes of the tests below, on the 200 x 150 picture. The circle's pixels run from x 80 to
+// 120 on its centre's row, so its rim handle stands on (120,75). The triangle's edge middles
+// are (70,70), (130,70) and (100,100).
+const QString Circle = QStringLiteral("100,75,20");
+const QString Triangle = QStringLiteral("40,100,100,40,160,100");
+
+} // namespace
+
+void TestRegionSelection::shapeDragsReshape_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("coords");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("readout");
+    QTest::addColumn<QString>("step");
+
+    QTest::newRow("circle: the centre handle moves it")
+        << "circle" << Circle << QPoint(100, 75) << QPoint(110, 80) << "110,80,20"
+        << "(110,80) r 20"
+        << "Move Region 1";
+    QTest::newRow("circle: a drag inside moves it")
+        << "circle" << Circle << QPoint(95, 70) << QPoint(85, 65) << "90,70,20"
+        << "(90,70) r 20"
+        << "Move Region 1";
+    // Its leftmost pixel, x 80, can go 80 to the left.
+    QTest::newRow("circle: a move held at the left edge")
+        << "circle" << Circle << QPoint(95, 75) << QPoint(-30, 75) << "20,75,20"
+        << "(20,75) r 20"
+        << "Move Region 1";
+    QTest::newRow("circle: the rim handle sets the radius")
+        << "circle" << Circle << QPoint(120, 75) << QPoint(130, 75) << "100,75,30"
+        << "(100,75) r 30"
+        << "Resize Region 1";
+    // Grabbed 1 right and 1 below its centre: the rim goes to (125,75).
+    QTest::newRow("circle: the rim handle grabbed off its centre")
+        << "circle" << Circle << QPoint(121, 76) << QPoint(126, 76) << "100,75,25"
+        << "(100,75) r 25"
+        << "Resize Region 1";
+    // (112,84) is sqrt(144 + 81) = 15 from the centre.
+    QTest::newRow("circle: the rim dragged on a slant")
+        << "circle" << Circle << QPoint(120, 75) << QPoint(112, 84) << "100,75,15"
+        << "(100,75) r 15"
+        << "Resize Region 1";
+    // 74 pixels below the centre is the picture's last row.
+    QTest::newRow("circle: the radius held in the picture")
+        << "circle" << Circle << QPoint(120, 75) << QPoint(199, 75) << "100,75,74"
+        << "(100,75) r 74"
+        << "Resize Region 1";
+    QTest::newRow("triangle: a vertex dragged")
+        << "poly" << Triangle << QPoint(100, 40) << QPoint(100, 20) << "40,100,100,20,160,100"
+        << "(100,20)"
+        << "Move Vertex of Region 1";
+    QTest::newRow("triangle: a vertex grabbed off its centre")
+        << "poly" << Triangle << QPoint(102, 41) << QPoint(92, 31) << "40,100,90,30,160,100"
+        << "(90,30)"
+        << "Move Vertex of Region 1";
+    QTest::newRow("triangle: a vertex held in the picture")
+        << "poly" << Triangle << QPoint(160, 100) << QPoint(250, 200) << "40,100,100,40,199,149"
+        << "(199,149)"
+        << "Move Vertex of Region 1";
+    QTest::newRow("triangle: the first edge's middle adds a vertex after the first")
+        << "poly" << Triangle << QPoint(70, 70) << QPoint(60, 60) << "40,100,60,60,100,40,160,100"
+        << "(60,60)"
+        << "Add Vertex to Region 1";
+    QTest::newRow("triangle: the closing edge's middle adds a last vertex")
+        << "poly" << Triangle << QPoint(100, 100) << QPoint(100, 130)
+        << "40,100,100,40,160,100,100,130"
+        << "(100,130)"
+        << "Add Vertex to Region 1";
+    QTest::newRow("triangle: a drag inside moves it")
+        << "poly" << Triangle << QPoint(100, 80) << QPoint(110, 85) << "50,105,110,45,170,105"
+        << "(50,45) - (170,105)"
+        << "Move Region 1";
+    QTest::newRow("triangle: a click on an edge's middle adds nothing")
+        << "poly" << Triangle << QPoint(70, 70) << QPoint(70, 70) << Triangle << ""
+        << "Paste Map";
+    QTest::newRow("triangle: a vertex dropped where it was is no step")
+        << "poly" << Triangle << QPoint(100, 40) << QPoint(100, 40) << Triangle << ""
+        << "Paste Map";
+}
+
+// A drag of a selected circle's or polygon's handle, or inside it, through real mouse events
+// is one step named after what it did, undone to the very numbers it had.
+void TestRegionSelection::shapeDragsReshape()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, coords);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(QString, after);
+    QFETCH(QString, readout);
+    QFETCH(QString, step);
+    SelectionFixture editor;
+    editor.addShape(keyword, coords);
+    editor.document.selectRegion(1);
+    const int steps = editor.document.undoStack()->count();
+
+    editor.drag(from, to);
+
+    QCOMPARE(editor.coords(1), after);
+    QCOMPARE(editor.document.undoStack()->undoText(), step);
+    const bool changed = after != coords;
+    QCOMPARE(editor.document.undoStack()->count(), steps + (changed ? 1 : 0));
+    QVERIFY(!editor.editor.dragging());
+    QCOMPARE(editor.document.globals().Regions(1, RegionTable::Shape).toText(), keyword);
+    if (!changed)
+        return;
+    QCOMPARE(editor.drawing.readout->text(), readout);
+    // The corner cells stay empty: the shape is in its Coords alone.
+    QVERIFY(editor.document.globals().Regions(1, RegionTable::X1).isEmpty());
+    QCOMPARE(editor.surface->shapes().at(0).coordsText(), after);
+
+    editor.document.undo();
+    QCOMPARE(editor.coords(1), coords);
+    QCOMPARE(editor.surface->shapes().at(0).coordsText(), coords);
+    editor.document.redo();
+    QCOMPARE(editor.coords(1), after);
+}
+
+// While the button is held the map stays as it is; the outline, the handles and the readout
+// follow the pointer.
+void TestRegionSelection::shapeDragPreviewsUntilTheRelease()
+{
+    SelectionFixture editor;
+    QVERIFY(editor.drawing.exposed());
+    editor.addShape("poly", Triangle);
+    editor.document.selectRegion(1);
+    const int steps = editor.document.undoStack()->count();
+
+    QTest::mousePress(editor.surface, Qt::LeftButton, {}, QPoint(100, 40));
+    QTest::mouseMove(editor.surface, QPoint(100, 30));
+    QTest::mouseMove(editor.surface, QPoint(104, 24));
+    QCOMPARE(editor.coords(1), Triangle);
+    QCOMPARE(editor.document.undoStack()->count(), steps);
+    QCOMPARE(editor.drawing.readout->text(), QString("(104,24)"));
+    QCOMPARE(editor.surface->shapes().at(0).coordsText(), QString("40,100,104,24,160,100"));
+    QCOMPARE(editor.surface->cursor().shape(), Qt::PointingHandCursor);
+    // The vertex pressed on is the chosen one; the edge middles (72,62) and (132,62) follow it.
+    const std::vector<HandleMark> marks{{{40, 100}, 3, false},  {{104, 24}, 3, true},
+                                        {{160, 100}, 3, false}, {{72, 62}, 2, false},
+                                        {{132, 62}, 2, false},  {{100, 100}, 2, false}};
+    QCOMPARE(editor.surface->handleMarks(), marks);
+    const QImage image = editor.drawing.grabbed();
+    QVERIFY(showsHandle(image, QRect(101, 21, 7, 7), true));
+    QVERIFY(showsHandle(image, QRect(70, 60, 5, 5)));
+    // The old vertex's square shows no handle any more.
+    QVERIFY(!showsHandle(image, QRect(97, 37, 7, 7), true));
+    QVERIFY(!showsHandle(image, QRect(97, 37, 7, 7)));
+
+    QTest::mouseRelease(editor.surface, Qt::LeftButton, {}, QPoint(104, 24));
+    QCOMPARE(editor.coords(1), QString("40,100,104,24,160,100"));
+    QCOMPARE(editor.document.undoStack()->count(), steps + 1);
+    QCOMPARE(editor.drawing.readout->text(), QString("(104,24)"));
+    // The change lets the vertex go.
+    QCOMPARE(editor.editor.chosenVertex(), -1);
+    QCOMPARE(editor.surface->chosenVertex(), -1);
+    editor.document.undo();
+    QCOMPARE(editor.drawing.readout->text(), QString("(100,40)"));
+}
+
+void TestRegionSelection::arrowKeysMoveShapes_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("coords");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("readout");
+
+    QTest::newRow("circle: right by 1")
+        << "circle" << Circle << int(Qt::Key_Right) << Qt::KeyboardModifiers() << "101,75,20"
+        << "(101,75) r 20";
+    QTest::newRow("circle: down by 10 with Shift")
+        << "circle" << Circle << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+        << "100,85,20"
+        << "(100,85) r 20";
+    // Its lowest pixel, y 95, can go 54 more.
+    QTest::newRow("circle: the keypad's up arrow")
+        << "circle" << Circle << int(Qt::Key_Up) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+        << "100,74,20"
+        << "(100,74) r 20";
+    QTest::newRow("circle: Ctrl leaves it")
+        << "circle" << Circle << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::ControlModifier)
+        << Circle << "";
+    QTest::newRow("triangle: left by 1") << "poly" << Triangle << int(Qt::Key_Left)
+                                         << Qt::KeyboardModifiers() << "39,100,99,40,159,100"
+                                         << "(39,40) - (159,100)";
+    QTest::newRow("triangle: up by 10 with Shift")
+        << "poly" << Triangle << int(Qt::Key_Up) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+        << "40,90,100,30,160,90"
+        << "(40,30) - (160,90)";
+    // Its rightmost pixel, x 196, can go 3 more.
+    QTest::newRow("triangle: held at the picture's right edge")
+        << "poly"
+        << "96,100,156,40,196,100" << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+        << "99,100,159,40,199,100"
+        << "(99,40) - (199,100)";
+    QTest::newRow("triangle: Ctrl leaves it")
+        << "poly" << Triangle << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::ControlModifier)
+        << Triangle << "";
+}
+
+// An arrow moves a selected circle or polygon as a whole, one step each.
+void TestRegionSelection::arrowKeysMoveShapes()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, coords);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, after);
+    QFETCH(QString, readout);
+    SelectionFixture editor;
+    editor.addShape(keyword, coords);
+    editor.document.selectRegion(1);
+    const int steps = editor.document.undoStack()->count();
+
+    QTest::keyClick(editor.surface, Qt::Key(key), modifiers);
+
+    QCOMPARE(editor.coords(1), after);
+    if (after == coords) {
+        QCOMPARE(editor.document.undoStack()->count(), steps);
+        return;
+    }
+    QCOMPARE(editor.document.undoStack()->count(), steps + 1);
+    QCOMPARE(editor.document.undoStack()->undoText(), QString("Move Region 1"));
+    QCOMPARE(editor.drawing.readout->text(), readout);
+    editor.document.undo();
+    QCOMPARE(editor.coords(1), coords);
+}
+
+void TestRegionSelection::cursorOverShapes_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("coords");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<Qt::CursorShape>("shape");
+
+    QTest::newRow("circle: its centre")
+        << "circle" << Circle << QPoint(100, 75) << Qt::SizeAllCursor;
+    QTest::newRow("circle: its rim handle")
+        << "circle" << Circle << QPoint(120, 75) << Qt::SizeHorCursor;
+    QTest::newRow("circle: its rim handle's corner, outside the circle")
+        << "circle" << Circle << QPoint(123, 72) << Qt::SizeHorCursor;
+    QTest::newRow("circle: inside") << "circle" << Circle << QPoint(90, 80) << Qt::SizeAllCursor;
+    QTest::newRow("circle: beside its rim, beside no handle")
+        << "circle" << Circle << QPoint(100, 96) << Qt::CrossCursor;
+    QTest::newRow("triangle: a vertex")
+        << "poly" << Triangle << QPoint(100, 40) << Qt::PointingHandCursor;
+    QTest::newRow("triangle: 3 pixels off a vertex")
+        << "poly" << Triangle << QPoint(103, 37) << Qt::PointingHandCursor;
+    QTest::newRow("triangle: an edge's middle")
+        << "poly" << Triangle << QPoint(70, 70) << Qt::DragCopyCursor;
+    QTest::newRow("triangle: 2 pixels off an edge's middle")
+        << "poly" << Triangle << QPoint(72, 68) << Qt::DragCopyCursor;
+    QTest::newRow("triangle: 3 pixels off an edge's middle, inside")
+        << "poly" << Triangle << QPoint(73, 70) << Qt::SizeAllCursor;
+    QTest::newRow("triangle: 3 pixels off an edge's middle, outside")
+        << "poly" << Triangle << QPoint(67, 70) << Qt::CrossCursor;
+}
+
+void TestRegionSelection::cursorOverShapes()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, coords);
+    QFETCH(QPoint, pixel);
+    QFETCH(Qt::CursorShape, shape);
+    SelectionFixture editor;
+    QVERIFY(editor.drawing.exposed());
+    editor.addShape(keyword, coords);
+    editor.document.selectRegion(1);
+
+    QTest::mouseMove(editor.surface, pixel);
+    QTRY_COMPARE(editor.surface->cursor().shape(), shape);
+}
+
+void TestRegionSelection::shapeHandlesArePainted_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("coords");
+    QTest::addColumn<int>("zoom");     // in times
+    QTest::addColumn<QPoint>("click"); // on the surface; none at (-1,-1)
+    QTest::addColumn<QList<QRect>>("squares");
+    QTest::addColumn<QList<QRect>>("chosen");
+
+    // At actual size each handle is a square of 7 pixels (5 for an edge's middle) centred on
+    // its pixel. At 300 % a picture pixel is a block of 3 and the squares keep their size,
+    // centred on the block: pixel (30,30) is block 90..92, square 88..94.
+    const QPoint none(-1, -1);
+    QTest::newRow("circle at 100 %")
+        << "circle"
+        << "30,30,10" << 1 << none << QList<QRect>{QRect(27, 27, 7, 7), QRect(37, 27, 7, 7)}
+        << QList<QRect>{};
+    QTest::newRow("circle at 300 %")
+        << "circle"
+        << "30,30,10" << 3 << none << QList<QRect>{QRect(88, 88, 7, 7), QRect(118, 88, 7, 7)}
+        << QList<QRect>{};
+    QTest::newRow("triangle at 100 %")
+        << "poly"
+        << "10,40,30,10,50,40" << 1 << none
+        << QList<QRect>{QRect(7, 37, 7, 7),  QRect(27, 7, 7, 7),  QRect(47, 37, 7, 7),
+                        QRect(18, 23, 5, 5), QRect(38, 23, 5, 5), QRect(28, 38, 5, 5)}
+        << QList<QRect>{};
+    QTest::newRow("triangle at 300 %")
+        << "poly"
+        << "10,40,30,10,50,40" << 3 << none
+        << QList<QRect>{QRect(28, 118, 7, 7), QRect(88, 28, 7, 7),  QRect(148, 118, 7, 7),
+                        QRect(59, 74, 5, 5),  QRect(119, 74, 5, 5), QRect(89, 119, 5, 5)}
+        << QList<QRect>{};
+    QTest::newRow("triangle at 100 %, its top vertex chosen")
+        << "poly"
+        << "10,40,30,10,50,40" << 1 << QPoint(30, 10)
+        << QList<QRect>{QRect(7, 37, 7, 7), QRect(47, 37, 7, 7)}
+        << QList<QRect>{QRect(27, 7, 7, 7)};
+    QTest::newRow("triangle at 300 %, its top vertex chosen")
+        << "poly"
+        << "10,40,30,10,50,40" << 3 << QPoint(91, 31)
+        << QList<QRect>{QRect(28, 118, 7, 7), QRect(148, 118, 7, 7)}
+        << QList<QRect>{QRect(88, 28, 7, 7)};
+}
+
+void TestRegionSelection::shapeHandlesArePainted()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, coords);
+    QFETCH(int, zoom);
+    QFETCH(QPoint, click);
+    QFETCH(QList<QRect>, squares);
+    QFETCH(QList<QRect>, chosen);
+    SelectionFixture editor;
+    QVERIFY(editor.drawing.exposed());
+    editor.addShape(keyword, coords);
+    editor.surface->setZoom(Zoom(zoom, 1));
+    editor.document.selectRegion(1);
+    if (click != QPoint(-1, -1))
+        QTest::mouseClick(editor.surface, Qt::LeftButton, {}, click);
+
+    const QImage image = editor.drawing.grabbed();
+    for (const QRect &square : squares)
+        QVERIFY2(showsHandle(image, square),
+                 qPrintable(QString("%1,%2").arg(square.x()).arg(square.y())));
+    for (const QRect &square : chosen)
+        QVERIFY(showsHandle(image, square, true));
+    // A rectangle's eight handles are not drawn round the shape's pixels.
+    const QRect bounds = editor.surface->outlines().at(0);
+    if (zoom == 1)
+        QVERIFY(!showsHandle(image, QRect(bounds.topLeft() - QPoint(3, 3), QSize(7, 7))));
+}
+
+// Dragging one vertex repaints its handle and its two edges' middles, old and new, and the
+// outline; the other handles are left alone.
+void TestRegionSelection::vertexDragRepaintsOnlyWhatMoved()
+{
+    SelectionFixture editor;
+    QVERIFY(editor.drawing.exposed());
+    // A hexagon: vertex 3 is (150,90); its edges' middles are (160,70) and (125,95).
+    editor.addShape("poly", "40,40,100,10,170,50,150,90,100,100,30,80");
+    editor.document.selectRegion(1);
+    QTest::mousePress(editor.surface, Qt::LeftButton, {}, QPoint(150, 90));
+    editor.drawing.repaints.takeRepainted();
+
+    QTest::mouseMove(editor.surface, QPoint(154, 96));
+
+    const QRegion repainted = editor.drawing.repaints.takeRepainted();
+    for (const QRect &square : {QRect(147, 87, 7, 7), QRect(151, 93, 7, 7), QRect(158, 68, 5, 5),
+                                QRect(160, 71, 5, 5), QRect(123, 93, 5, 5), QRect(125, 96, 5, 5)})
+        QVERIFY(repainted.contains(square));
+    // The handles of vertex 0, (40,40), and of the middle of the edge from it to vertex 1,
+    // (70,25), stay: the corners of their squares lie off the outline, which is repainted whole.
+    for (const QPoint corner : {QPoint(37, 37), QPoint(43, 37), QPoint(37, 43), QPoint(43, 43),
+                                QPoint(68, 23), QPoint(72, 23), QPoint(68, 27), QPoint(72, 27)})
+        QVERIFY2(!repainted.contains(corner),
+                 qPrintable(QString("%1,%2").arg(corner.x()).arg(corner.y())));
+}
+
+// A press on a vertex handle chooses that vertex; Del takes it, Esc lets it go, and so do a
+// selection and any change of the map.
+void TestRegionSelection::chosenVertex()
+{
+    SelectionFixture editor;
+    editor.addShape("poly", "40,40,100,10,170,50,150,90");
+    editor.addShape("circle", Circle);
+    editor.document.selectRegion(1);
+    QSignalSpy refused(&editor.editor, &RegionSelectionEditor::refused);
+
+    QTest::mouseClick(editor.surface, Qt::LeftButton, {}, QPoint(100, 10));
+    QCOMPARE(editor.editor.chosenVertex(), 1);
+    QCOMPARE(editor.surface->chosenVertex(), 1);
+    QTest::keyClick(editor.surface, Qt::Key_Escape);
+    QCOMPARE(editor.editor.chosenVertex(), -1);
+    QCOMPARE(editor.surface->chosenVertex(), -1);
+
+    QTest::mouseClick(editor.surface, Qt::LeftButton, {}, QPoint(170, 50));
+    QCOMPARE(editor.editor.chosenVertex(), 2);
+    // A press inside the polygon, away from its handles, lets the vertex go.
+    QTest::mouseClick(editor.surface, Qt::LeftButton, {}, QPoint(100, 40));
+    QCOMPARE(editor.editor.chosenVertex(), -1);
+
+    QTest::mouseClick(editor.surface, Qt::LeftButton, {}, QPoint(170, 50));
+    QTest::keyClick(editor.surface, Qt::Key_Delete);
+    QCOMPARE(editor.coords(1), QString("40,40,100,10,150,90"));
+    QCOMPARE(editor.document.undoStack()->undoText(), QString("Delete Vertex of Region 1"));
+    QCOMPARE(editor.editor.chosenVertex(), -1);
+    QCOMPARE(editor.drawing.readout->text(), QString("(40,10) - (150,90)"));
+
+    // Three vertices are the fewest: Del keeps them and says so.
+    const int steps = editor.document.undoStack()->count();
+    QTest::mouseClick(editor.surface, Qt::LeftButton, {}, QPoint(40, 40));
+    QCOMPARE(editor.editor.chosenVertex(), 0);
+    QTest::keyClick(editor.surface, Qt::Key_Delete);
+    QCOMPARE(editor.coords(1), QString("40,40,100,10,150,90"));
+    QCOMPARE(editor.document.undoStack()->count(), steps);
+    QCOMPARE(refused.count(), 1);
+
+    // Another region selected lets it go.
+    editor.document.selectRegion(2);
+    QCOMPARE(editor.editor.chosenVertex(), -1);
+    QCOMPARE(editor.surface->chosenVertex(), -1);
+
+    editor.document.undo();
+    QCOMPARE(editor.coords(1), QString("40,40,100,10,170,50,150,90"));
 }
 
 QTEST_MAIN(TestRegionSelection)
