@@ -1054,9 +1054,12 @@ void TestFrmMainEdit::firstVertexReachFollowsTheZoom()
         QCOMPARE(m_window->capture().placed().back(), vertex);
     }
 
+    // Where no dialog comes, the wait for one goes on after the row: held weakly, it then leaves
+    // the next row's dialog to that row.
     auto asked = std::make_shared<bool>(false);
-    whenModal<frmSettings>([asked](frmSettings *settings) {
-        if (!settings)
+    whenModal<frmSettings>([row = std::weak_ptr<bool>(asked)](frmSettings *settings) {
+        const std::shared_ptr<bool> asked = row.lock();
+        if (!settings || !asked)
             return;
         *asked = true;
         settings->findChild<QLineEdit *>(QStringLiteral("txtURL"))->setText("a.htm");
