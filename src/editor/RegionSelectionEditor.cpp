@@ -257,6 +257,10 @@ RegionShape RegionSelectionEditor::draggedShape(const Drag &drag, QPoint pixel) 
     const QSize picture = m_surface.picture().size();
     const RegionShape &start = *drag.shapeStart;
     const QPoint offset = pixel - drag.from;
+    // A click changes nothing, even on a handle that lies past the picture's edge, where the
+    // pointer cannot stand on the handle's own pixel.
+    if (offset.isNull())
+        return start;
     if (!drag.shapeHandle)
         return RegionReshape::moved(start, offset, picture);
     // As with a rectangle's handles, the handle keeps its distance from the pointer.

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void clicksWhileArmedMarkCorners_data();
     void clicksWhileArmedMarkCorners();
     void handlesShowOnTheSelectionAlone();
+    void clickOnAHandlePastTheEdgeChangesNothing();
     void shapesNeverTakeCorners_data();
     void shapesNeverTakeCorners();
     void cursorTellsWhatADragDoes_data();
@@ -376,6 +377,25 @@ void TestRegionSelection::keysLeftAlone()
     QCOMPARE(editor.drawing.readout->text(), QString("before"));
     QCOMPARE(editor.drawing.capture.state(),
              armed ? RegionCapture::State::Armed : RegionCapture::State::Idle);
+}
+
+// The circle reaches past the 200-pixel-wide picture: its rim handle stands on pixel (200,75),
+// and the pointer takes hold of it on pixels 197 to 199.
+void TestRegionSelection::clickOnAHandlePastTheEdgeChangesNothing()
+{
+    SelectionFixture editor;
+    RegionTable::Row cells;
+    RegionShape::circle(QPoint(180, 75), 20).writeTo(cells);
+    editor.drawing.globals.Regions.setRow(++editor.drawing.globals.RegionCount, cells);
+    editor.document.recordMarkedRegion(1);
+    editor.document.selectRegion(1);
+    const int steps = editor.document.undoStack()->count();
+
+    QTest::mouseClick(editor.surface, Qt::LeftButton, {}, QPoint(198, 75));
+
+    QCOMPARE(editor.drawing.globals.Regions(1, RegionTable::Coords).toText(),
+             QString("180,75,20"));
+    QCOMPARE(editor.document.undoStack()->count(), steps);
 }
 
 void TestRegionSelection::shapesNeverTakeCorners_data()
