@@ -12,6 +12,8 @@
 #include "editor/frmMain.h"
 #include "model/ImageMapHtml.h"
 #include "model/PixelSpan.h"
+#include "model/RegionReshape.h"
+#include "model/RegionShape.h"
 #include "model/modGlobals.h"
 #include "platform/FakeSystemServices.h"
 #include "support/PictureFiles.h"
@@ -42,6 +44,10 @@ struct Account
         QString target;
         QString alt = {};
         QString title = {};
+        // A circle or polygon: its keyword and COORDS, the corners left unused; empty for a
+        // rectangle.
+        QString shape = {};
+        QString coords = {};
     };
 
     // The map as it stood before or after a step, and the region the user had selected.
@@ -63,6 +69,9 @@ struct Account
     bool armed = false;
     bool anchored = false;
     QPoint anchor;
+    // What is being marked, and the centre or vertices placed so far of a circle or polygon.
+    RegionShape::Kind kind = RegionShape::Kind::Rectangle;
+    std::vector<QPoint> placed;
     QString imagePath;
     QString fileTitle;
     QSize picture; // empty before the first picture
@@ -72,6 +81,7 @@ struct Account
     QList<Step> undone;
     int limitMessages = 0;
     int regionsMarked = 0;
+    int shapesMarked = 0;
     int undos = 0;
     int redos = 0;
     int reshapes = 0;
@@ -93,9 +103,15 @@ struct Account
         regions = state.regions;
         selected = state.selected <= regions.size() ? state.selected : 0;
         // The picture is shown again, and a pending corner kept within it.
-        if (load && anchored && !picture.isEmpty())
-            anchor = QPoint(std::min(anchor.x(), picture.width() - 1),
-                            std::min(anchor.y(), picture.height() - 1));
+        if (load && anchored && !picture.isEmpty()) {
+            const auto within = [this](QPoint point) {
+                return QPoint(std::min(point.x(), picture.width() - 1),
+                              std::min(point.y(), picture.height() - 1));
+            };
+            anchor = within(anchor);
+            for (QPoint &point : placed)
+                point = within(point);
+        }
     }
 
     QString html(const QString &name) const
@@ -110,13 +126,15 @@ struct Account
                 extra += QStringLiteral(" ALT=\"%1\"").arg(quoted(r.alt));
             if (!r.title.isEmpty())
                 extra += QStringLiteral(" TITLE=\"%1\"").arg(quoted(r.title));
-            lines << QStringLiteral("<AREA SHAPE=\"RECT\" COORDS=\"%1,%2,%3,%4\" HREF=\"%5\" "
-                                    "TARGET=\"%6\"%7>")
-                         .arg(r.first.x())
-                         .arg(r.first.y())
-                         .arg(r.second.x())
-                         .arg(r.second.y())
-                         .arg(quoted(r.url), quoted(r.target), extra);
+            const QString shape = r.shape.isEmpty() ? QStringLiteral("RECT") : r.shape.toUpper();
+            const QString coords = r.shape.isEmpty() ? QStringLiteral("%1,%2,%3,%4")
+                                                           .arg(r.first.x())
+                                                           .arg(r.first.y())
+                                                           .arg(r.second.x())
+                                                           .arg(r.second.y())
+                                                     : r.coords;
+            lines << QStringLiteral("<AREA SHAPE=\"%1\" COORDS=\"%2\" HREF=\"%3\" TARGET=\"%4\"%5>")
+                         .arg(shape, coords, quoted(r.url), quoted(r.target), extra);
         }
         lines << QStringLiteral("<IMG SRC=\"%1\" USEMAP=\"#%2\" BORDER=\"0\">")
                      .arg(quoted(fileTitle), quoted(name));
@@ -125,9 +143,29 @@ struct Account
     }
 };
 
-// Handles are squares of 7 x 7 picture pixels on the corners and the middles of the edges.
+// The outline a browser hit-tests for a region.
+RegionShape shapeOf(const Account::Region &region)
+{
+    if (region.shape.isEmpty())
+        return RegionShape::rectangle(pixelSpan(region.first, region.second));
+    return *RegionShape::fromCoords(region.shape, region.coords);
+}
+
+// Handles are squares of 7 x 7 picture pixels on the corners and the middles of the edges; a
+// circle's and a polygon's own, on their centre, rim, vertices (7 x 7) and the middles of their
+// edges (5 x 5).
 bool onHandle(const Account::Region &region, QPoint pixel)
 {
+    if (!region.shape.isEmpty()) {
+        for (const RegionReshape::ShapeHandle &handle :
+             RegionReshape::shapeHandles(shapeOf(region))) {
+            const int reach = handle.kind == RegionReshape::ShapeHandle::Kind::Edge ? 2 : 3;
+            if (std::abs(pixel.x() - handle.pixel.x()) <= reach &&
+                std::abs(pixel.y() - handle.pixel.y()) <= reach)
+                return true;
+        }
+        return false;
+    }
     const QRect span = pixelSpan(region.first, region.second);
     const int middleX = span.left() + (span.width() - 1) / 2;
     const int middleY = span.top() + (span.height() - 1) / 2;
@@ -159,7 +197,9 @@ private Q_SLOTS:
 private:
     QString pick(const QStringList &texts) { return texts.at(m_random.bounded(int(texts.size()))); }
     QPoint randomPointInInterior();
+    void newRegion();
     void press();
+    void markShape(QPoint pixel, Account::Region *completed, bool *settingsExpected);
     void move();
     void load();
     void getHtml();
@@ -252,13 +292,7 @@ void TestRandomWalk::walk()
         if (m_step >= m_steps / 2 && roll >= 70 && roll < 73)
             roll = 20;
         if (roll < 14) {
-            m_lastAction = QStringLiteral("New Region");
-            m_window->findChild<QAction *>(QStringLiteral("mnuNewRegion"))->trigger();
-            // A full map says so at once instead of letting a region be marked in vain.
-            if (m_account.regions.size() == RegionTable::MaxRegions)
-                ++m_account.limitMessages;
-            else
-                m_account.armed = true;
+            newRegion();
         } else if (roll < 50) {
             press();
         } else if (roll < 70) {
@@ -293,15 +327,97 @@ void TestRandomWalk::walk()
         if (QTest::currentTestFailed())
             return;
     }
-    qInfo("%d steps: %d regions marked, %d at the end, %d refused at the limit, %d moved or "
-          "resized, %d undone, %d redone",
-          m_steps, m_account.regionsMarked, int(m_account.regions.size()), m_account.limitMessages,
-          m_account.reshapes, m_account.undos, m_account.redos);
+    qInfo("%d steps: %d regions marked (%d circles and polygons), %d at the end, %d refused at "
+          "the limit, %d moved or resized, %d undone, %d redone",
+          m_steps, m_account.regionsMarked, m_account.shapesMarked, int(m_account.regions.size()),
+          m_account.limitMessages, m_account.reshapes, m_account.undos, m_account.redos);
+}
+
+void TestRandomWalk::newRegion()
+{
+    const int which = m_random.bounded(4);
+    const RegionShape::Kind kind = which == 2   ? RegionShape::Kind::Circle
+                                   : which == 3 ? RegionShape::Kind::Polygon
+                                                : RegionShape::Kind::Rectangle;
+    const char *const names[] = {"mnuNewRegion", "mnuNewRegion", "mnuNewCircle", "mnuNewPolygon"};
+    m_lastAction = QLatin1String(names[which]);
+    m_window->findChild<QAction *>(QLatin1String(names[which]))->trigger();
+    // A full map says so at once instead of letting a region be marked in vain.
+    if (m_account.regions.size() == RegionTable::MaxRegions) {
+        ++m_account.limitMessages;
+        return;
+    }
+    // Another kind drops what was placed of the one before; the same kind keeps it.
+    if (m_account.armed && kind != m_account.kind) {
+        m_account.anchored = false;
+        m_account.placed.clear();
+    }
+    m_account.kind = kind;
+    m_account.armed = true;
+}
+
+// A press while a circle or polygon is marked, as the user expects it to count.
+void TestRandomWalk::markShape(QPoint pixel, Account::Region *completed, bool *settingsExpected)
+{
+    std::vector<QPoint> &placed = m_account.placed;
+    if (placed.empty()) {
+        placed.push_back(pixel);
+        m_account.anchored = true;
+        return;
+    }
+    QString coords;
+    if (m_account.kind == RegionShape::Kind::Circle) {
+        // The least whole radius that takes the rim pixel in; none on the centre itself.
+        const QPoint d = pixel - placed.front();
+        int radius = 0;
+        while (radius * radius < d.x() * d.x() + d.y() * d.y())
+            ++radius;
+        if (radius == 0)
+            return;
+        coords = QStringLiteral("%1,%2,%3").arg(placed.front().x()).arg(placed.front().y()).arg(radius);
+    } else {
+        if (pixel == placed.back())
+            return;
+        const QPoint first = placed.front();
+        const bool onFirst = std::abs(pixel.x() - first.x()) <= 3 && std::abs(pixel.y() - first.y()) <= 3;
+        if (!onFirst) {
+            placed.push_back(pixel);
+            return;
+        }
+        // Too soon to close: the press places nothing.
+        if (placed.size() < 3)
+            return;
+        QStringList numbers;
+        for (const QPoint vertex : placed)
+            numbers << QString::number(vertex.x()) << QString::number(vertex.y());
+        coords = numbers.join(QLatin1Char(','));
+    }
+    const QString shape = m_account.kind == RegionShape::Kind::Circle ? QStringLiteral("circle")
+                                                                      : QStringLiteral("poly");
+    placed.clear();
+    m_account.anchored = false;
+    m_account.armed = false;
+    if (m_account.regions.size() == RegionTable::MaxRegions) {
+        ++m_account.limitMessages;
+        return;
+    }
+    *completed = {};
+    completed->shape = shape;
+    completed->coords = coords;
+    *settingsExpected = true;
 }
 
 void TestRandomWalk::press()
 {
-    const QPoint at = randomPointInInterior();
+    QPoint at = randomPointInInterior();
+    // A polygon is closed on its first vertex now and then, where it is in view; random
+    // presses seldom land there.
+    if (m_account.armed && m_account.kind == RegionShape::Kind::Polygon &&
+        m_account.placed.size() >= 3 && m_random.bounded(3) == 0) {
+        const QPoint first = m_window->surface()->mapTo(m_window.get(), m_account.placed.front());
+        if (m_window->childAt(first) == m_window->surface())
+            at = first;
+    }
     m_lastAction = QStringLiteral("press at %1,%2").arg(at.x()).arg(at.y());
     PictureSurface *surface = m_window->surface();
     const bool onPicture = m_window->childAt(at) == surface;
@@ -310,7 +426,9 @@ void TestRandomWalk::press()
     Account::Region completed;
     bool settingsExpected = false;
     const bool armed = m_account.armed;
-    if (onPicture && armed) {
+    if (onPicture && armed && m_account.kind != RegionShape::Kind::Rectangle) {
+        markShape(pixel, &completed, &settingsExpected);
+    } else if (onPicture && armed) {
         if (!m_account.anchored) {
             m_account.anchor = pixel;
             m_account.anchored = true;
@@ -332,8 +450,7 @@ void TestRandomWalk::press()
     if (onPicture && !armed) {
         int first = 0;
         for (int row = 1; row <= m_account.regions.size() && first == 0; ++row) {
-            const Account::Region &region = m_account.regions.at(row - 1);
-            if (pixelSpan(region.first, region.second).contains(pixel))
+            if (shapeOf(m_account.regions.at(row - 1)).contains(pixel))
                 first = row;
         }
         const int selected = m_account.selected;
@@ -363,6 +480,8 @@ void TestRandomWalk::press()
     if (settingsExpected) {
         m_account.regions << completed;
         ++m_account.regionsMarked;
+        if (!completed.shape.isEmpty())
+            ++m_account.shapesMarked;
         m_account.record(before);
     }
 }
@@ -434,6 +553,9 @@ void TestRandomWalk::load()
     if (m_account.anchored) {
         m_account.anchor.setX(std::min(m_account.anchor.x(), m_account.picture.width() - 1));
         m_account.anchor.setY(std::min(m_account.anchor.y(), m_account.picture.height() - 1));
+        for (QPoint &point : m_account.placed)
+            point = QPoint(std::min(point.x(), m_account.picture.width() - 1),
+                           std::min(point.y(), m_account.picture.height() - 1));
     }
     m_account.record(before, true);
 }
@@ -489,7 +611,9 @@ void TestRandomWalk::editProperties()
                   field("txtUrl")->text(),
                   field("txtTarget")->text(),
                   field("txtAlt")->text(),
-                  field("txtTitle")->text()};
+                  field("txtTitle")->text(),
+                  edited.shape,
+                  edited.coords};
         ok->click();
     });
     command->trigger();
@@ -530,14 +654,14 @@ void TestRandomWalk::editCommand()
     } else if (kind == 3) {
         m_account.armed = false;
         m_account.anchored = false;
+        m_account.placed.clear();
     }
 }
 
 int TestRandomWalk::firstRegionAt(QPoint pixel) const
 {
     for (int row = 1; row <= m_account.regions.size(); ++row) {
-        const Account::Region &region = m_account.regions.at(row - 1);
-        if (pixelSpan(region.first, region.second).contains(pixel))
+        if (shapeOf(m_account.regions.at(row - 1)).contains(pixel))
             return row;
     }
     return 0;
@@ -594,6 +718,9 @@ void TestRandomWalk::dragRegion()
     if (m_account.armed || m_account.selected == 0 || visible.isEmpty())
         return;
     const Account::Region region = m_account.regions.at(m_account.selected - 1);
+    // Circles and polygons are dragged by rules of their own, which their own tests follow.
+    if (!region.shape.isEmpty())
+        return;
     const QRect grip = pixelSpan(region.first, region.second) & visible;
     if (grip.isEmpty())
         return;
@@ -611,9 +738,12 @@ void TestRandomWalk::dragRegion()
                        .arg(from.y())
                        .arg(to.x())
                        .arg(to.y());
-    QTest::mousePress(surface, Qt::LeftButton, {}, from);
-    QTest::mouseMove(surface, to);
-    QTest::mouseRelease(surface, Qt::LeftButton, {}, to);
+    // Sent to the window: QTest takes a null point on a widget for the widget's centre, and the
+    // picture's corner pixel is one.
+    QWindow *window = m_window->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, surface->mapTo(m_window.get(), from));
+    QTest::mouseMove(window, surface->mapTo(m_window.get(), to));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, surface->mapTo(m_window.get(), to));
     reshapeSelected(shifted(region, to - from, m_account.picture));
 }
 
@@ -633,6 +763,10 @@ void TestRandomWalk::nudgeRegion()
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     PictureSurface *surface = m_window->surface();
     if (!surface->isVisible())
+        return;
+    // Circles and polygons are moved by rules of their own, which their own tests follow.
+    if (!m_account.armed && m_account.selected > 0 &&
+        !m_account.regions.at(m_account.selected - 1).shape.isEmpty())
         return;
     surface->setFocus();
     QTest::keyClick(surface, arrows[arrow], modifiers[kind]);
@@ -734,10 +868,13 @@ void TestRandomWalk::check()
     const RegionCapture &capture = m_window->capture();
     QCOMPARE(capture.NewRegionMode(), m_account.armed);
     QCOMPARE(capture.DrawRegion(), m_account.anchored);
-    if (m_account.anchored) {
+    if (m_account.armed)
+        QCOMPARE(capture.kind(), m_account.kind);
+    if (m_account.anchored && m_account.kind == RegionShape::Kind::Rectangle) {
         QCOMPARE(capture.AnchorX(), RegionCell::fromSingle(float(m_account.anchor.x())));
         QCOMPARE(int(capture.AnchorY()), m_account.anchor.y());
     }
+    QCOMPARE(capture.placed(), m_account.placed);
     QVERIFY(m_globals->RegionCount >= 0 && m_globals->RegionCount <= RegionTable::MaxRegions);
     QCOMPARE(int(m_globals->RegionCount), int(m_account.regions.size()));
     QCOMPARE(m_globals->ImagePath, m_account.imagePath);
@@ -752,16 +889,26 @@ void TestRandomWalk::check()
     const QRect picture(QPoint(0, 0), m_account.picture);
     for (int row = 1; row <= m_globals->RegionCount; ++row) {
         const Account::Region &region = m_account.regions.at(row - 1);
-        QCOMPARE(table(row, RegionTable::X1), RegionCell::fromSingle(float(region.first.x())));
-        QCOMPARE(table(row, RegionTable::Y1),
-                 RegionCell::fromInt16(std::int16_t(region.first.y())));
-        QCOMPARE(table(row, RegionTable::X2), RegionCell::fromSingle(float(region.second.x())));
-        QCOMPARE(table(row, RegionTable::Y2), RegionCell::fromSingle(float(region.second.y())));
+        QCOMPARE(table(row, RegionTable::Shape).toText(), region.shape);
+        QCOMPARE(table(row, RegionTable::Coords).toText(), region.coords);
+        if (!region.shape.isEmpty()) {
+            for (const auto column :
+                 {RegionTable::X1, RegionTable::Y1, RegionTable::X2, RegionTable::Y2})
+                QVERIFY(table(row, column).isEmpty());
+        } else {
+            QCOMPARE(table(row, RegionTable::X1), RegionCell::fromSingle(float(region.first.x())));
+            QCOMPARE(table(row, RegionTable::Y1),
+                     RegionCell::fromInt16(std::int16_t(region.first.y())));
+            QCOMPARE(table(row, RegionTable::X2),
+                     RegionCell::fromSingle(float(region.second.x())));
+            QCOMPARE(table(row, RegionTable::Y2),
+                     RegionCell::fromSingle(float(region.second.y())));
+            QVERIFY(picture.contains(region.first) && picture.contains(region.second));
+        }
         QCOMPARE(table(row, RegionTable::Url).toText(), region.url);
         QCOMPARE(table(row, RegionTable::TargetFrame).toText(), region.target);
         QCOMPARE(table(row, RegionTable::Alt).toText(), region.alt);
         QCOMPARE(table(row, RegionTable::Title).toText(), region.title);
-        QVERIFY(picture.contains(region.first) && picture.contains(region.second));
     }
 
     const QString name = QStringLiteral("walk");
