@@ -82,8 +82,7 @@ struct MoveCost
 
 // Runs `move(i)` for i = 0 .. movesPerRound - 1, letting the window repaint after each as the
 // event loop does, in `rounds` rounds.
-template<typename Move>
-MoveCost timedMoves(int rounds, int movesPerRound, Move move)
+template <typename Move> MoveCost timedMoves(int rounds, int movesPerRound, Move move)
 {
     std::vector<double> perMove;
     const double cpuBefore = cpuMilliseconds();

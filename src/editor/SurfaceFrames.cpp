@@ -252,13 +252,12 @@ ShapeOutline::ShapeOutline(const RegionShape &shape, const QRect &picture)
         left = std::min(left, side.pixels.left());
         right = std::max(right, side.pixels.right());
     }
-    m_bounds = QRect(QPoint(left, m_sides.front().pixels.top()),
-                     QPoint(right, std::max_element(m_sides.begin(), m_sides.end(),
-                                                    [](const Side &a, const Side &b) {
-                                                        return a.pixels.bottom() <
-                                                               b.pixels.bottom();
-                                                    })
-                                       ->pixels.bottom()));
+    m_bounds = QRect(
+        QPoint(left, m_sides.front().pixels.top()),
+        QPoint(right,
+               std::max_element(m_sides.begin(), m_sides.end(), [](const Side &a, const Side &b) {
+                   return a.pixels.bottom() < b.pixels.bottom();
+               })->pixels.bottom()));
 }
 
 QRegion ShapeOutline::covers(Zoom zoom, const QRect &within) const

@@ -371,9 +371,9 @@ void TestPictureShapes::changingOneRegionRepaintsOnlyItsFrame()
                            RegionShape::rectangle(QRect(12, 2, 6, 4))});
     // The old ring, rows 3 to 7, and the new one, rows 4 to 8; not (5, 5) and (5, 6) inside
     // both.
-    QCOMPARE(fixture.repaints.takeRepainted(),
-             QRegion(5, 3, 1, 1) + QRegion(4, 4, 3, 1) + QRegion(3, 5, 2, 2) +
-                 QRegion(6, 5, 2, 2) + QRegion(4, 7, 3, 1) + QRegion(5, 8, 1, 1));
+    QCOMPARE(fixture.repaints.takeRepainted(), QRegion(5, 3, 1, 1) + QRegion(4, 4, 3, 1) +
+                                                   QRegion(3, 5, 2, 2) + QRegion(6, 5, 2, 2) +
+                                                   QRegion(4, 7, 3, 1) + QRegion(5, 8, 1, 1));
     QCOMPARE(pixelsIn(fixture.onScreen(), OutlineRed),
              QString("2:12-17 3:12,17 4:5,12,17 5:4,6,12-17 6:3,7 7:4,6 8:5"));
 }

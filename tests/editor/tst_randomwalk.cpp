@@ -374,12 +374,14 @@ void TestRandomWalk::markShape(QPoint pixel, Account::Region *completed, bool *s
             ++radius;
         if (radius == 0)
             return;
-        coords = QStringLiteral("%1,%2,%3").arg(placed.front().x()).arg(placed.front().y()).arg(radius);
+        coords =
+            QStringLiteral("%1,%2,%3").arg(placed.front().x()).arg(placed.front().y()).arg(radius);
     } else {
         if (pixel == placed.back())
             return;
         const QPoint first = placed.front();
-        const bool onFirst = std::abs(pixel.x() - first.x()) <= 3 && std::abs(pixel.y() - first.y()) <= 3;
+        const bool onFirst =
+            std::abs(pixel.x() - first.x()) <= 3 && std::abs(pixel.y() - first.y()) <= 3;
         if (!onFirst) {
             placed.push_back(pixel);
             return;
@@ -899,10 +901,8 @@ void TestRandomWalk::check()
             QCOMPARE(table(row, RegionTable::X1), RegionCell::fromSingle(float(region.first.x())));
             QCOMPARE(table(row, RegionTable::Y1),
                      RegionCell::fromInt16(std::int16_t(region.first.y())));
-            QCOMPARE(table(row, RegionTable::X2),
-                     RegionCell::fromSingle(float(region.second.x())));
-            QCOMPARE(table(row, RegionTable::Y2),
-                     RegionCell::fromSingle(float(region.second.y())));
+            QCOMPARE(table(row, RegionTable::X2), RegionCell::fromSingle(float(region.second.x())));
+            QCOMPARE(table(row, RegionTable::Y2), RegionCell::fromSingle(float(region.second.y())));
             QVERIFY(picture.contains(region.first) && picture.contains(region.second));
         }
         QCOMPARE(table(row, RegionTable::Url).toText(), region.url);

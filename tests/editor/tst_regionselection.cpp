@@ -393,8 +393,7 @@ void TestRegionSelection::clickOnAHandlePastTheEdgeChangesNothing()
 
     QTest::mouseClick(editor.surface, Qt::LeftButton, {}, QPoint(198, 75));
 
-    QCOMPARE(editor.drawing.globals.Regions(1, RegionTable::Coords).toText(),
-             QString("180,75,20"));
+    QCOMPARE(editor.drawing.globals.Regions(1, RegionTable::Coords).toText(), QString("180,75,20"));
     QCOMPARE(editor.document.undoStack()->count(), steps);
 }
 
@@ -406,8 +405,7 @@ void TestRegionSelection::shapesNeverTakeCorners_data()
     QTest::addColumn<QString>("coords");
 
     const QPoint noDrag(-1, -1);
-    QTest::newRow("drag inside") << QPoint(100, 75) << 0 << Qt::KeyboardModifiers()
-                                 << "115,85,20";
+    QTest::newRow("drag inside") << QPoint(100, 75) << 0 << Qt::KeyboardModifiers() << "115,85,20";
     // Where a rectangle of the same bounds has its upper-left handle: outside the circle.
     QTest::newRow("drag from the bounds' corner")
         << QPoint(80, 55) << 0 << Qt::KeyboardModifiers() << "100,75,20";

@@ -261,7 +261,8 @@ void TestRegionReshape::madeShapesWriteTheirNumbers()
     QCOMPARE(textOf(circle), QString("circle 50,60.5,10"));
     QCOMPARE(circle.radius(), 10.0);
     QCOMPARE(circle.bounds(), QRect(QPoint(40, 51), QPoint(60, 70)));
-    const RegionShape triangle = RegionShape::polygon(std::vector<QPointF>{{10, 10}, {50, -10}, {30.25, 40}});
+    const RegionShape triangle =
+        RegionShape::polygon(std::vector<QPointF>{{10, 10}, {50, -10}, {30.25, 40}});
     QCOMPARE(triangle.kind(), RegionShape::Kind::Polygon);
     QCOMPARE(textOf(triangle), QString("poly 10,10,50,-10,30.25,40"));
     QCOMPARE(triangle.points().size(), std::size_t(3));
