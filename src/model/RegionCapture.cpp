@@ -176,25 +176,8 @@ void RegionCapture::takeBack()
 
 void RegionCapture::store(const RegionShape &shape)
 {
-    // As for a rectangle: out of the anchored state before anything else sees the region.
     setPlaced({});
-    setState(State::Armed);
-    m_host.stopInstructionMarquee();
-
-    if (m_globals.RegionCount >= RegionTable::MaxRegions) {
-        setState(State::Idle);
-        m_host.reportRegionLimitReached();
-        return;
-    }
-
-    const int row = ++m_globals.RegionCount;
-    RegionTable::Row cells = m_globals.Regions.row(row);
-    shape.writeTo(cells);
-    m_globals.Regions.setRow(row, cells);
-    Q_EMIT regionAdded(row);
-
-    m_host.openRegionSettings();
-    setState(State::Idle);
+    addRegion([&shape](RegionTable::Row &cells) { shape.writeTo(cells); });
 }
 
 void RegionCapture::setPlaced(std::vector<QPoint> placed)
@@ -225,6 +208,19 @@ void RegionCapture::keepAnchorWithin(QSize picture)
 
 void RegionCapture::completeRegion(QPointF position)
 {
+    addRegion([&](RegionTable::Row &cells) {
+        cells[RegionTable::X1] = m_anchorX;
+        cells[RegionTable::Y1] = RegionCell::fromInt16(m_anchorY);
+        cells[RegionTable::X2] = RegionCell::fromSingle(float(position.x()));
+        cells[RegionTable::Y2] = RegionCell::fromSingle(float(position.y()));
+        // A rectangle: no circle or polygon left in the row may stand for it.
+        cells[RegionTable::Shape] = RegionCell();
+        cells[RegionTable::Coords] = RegionCell();
+    });
+}
+
+void RegionCapture::addRegion(const std::function<void(RegionTable::Row &)> &write)
+{
     // Leave the anchored state first: while the settings dialog is open the window keeps
     // running its timers and must no longer draw a band.
     setState(State::Armed);
@@ -236,15 +232,11 @@ void RegionCapture::completeRegion(QPointF position)
         return;
     }
 
+    // The row's other cells are kept, as they were before the region was counted.
     const int row = ++m_globals.RegionCount;
-    RegionTable &regions = m_globals.Regions;
-    regions(row, RegionTable::X1) = m_anchorX;
-    regions(row, RegionTable::Y1) = RegionCell::fromInt16(m_anchorY);
-    regions(row, RegionTable::X2) = RegionCell::fromSingle(float(position.x()));
-    regions(row, RegionTable::Y2) = RegionCell::fromSingle(float(position.y()));
-    // A rectangle: no circle or polygon left in the row may stand for it.
-    regions(row, RegionTable::Shape) = RegionCell();
-    regions(row, RegionTable::Coords) = RegionCell();
+    RegionTable::Row cells = m_globals.Regions.row(row);
+    write(cells);
+    m_globals.Regions.setRow(row, cells);
     Q_EMIT regionAdded(row);
 
     m_host.openRegionSettings();

@@ -10,6 +10,7 @@
 #include <QSize>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct modGlobals;
@@ -108,6 +109,9 @@ private:
     void pressShape(QPoint pixel, double closeReach);
     // Stores the shape in the next row and asks for its settings, as for a rectangle.
     void store(const RegionShape &shape);
+    // Counts a new region, has `write` fill its row and asks for its settings; refused when
+    // the map is full.
+    void addRegion(const std::function<void(RegionTable::Row &)> &write);
     void setPlaced(std::vector<QPoint> placed);
 
     modGlobals &m_globals;
