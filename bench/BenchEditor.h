@@ -12,9 +12,13 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPainter>
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
 #include <vector>
 
 #include <sys/resource.h>
@@ -61,6 +65,27 @@ inline QImage benchPicture(QSize size)
     for (int y = 0; y < size.height(); y += 40)
         painter.fillRect(0, y, size.width(), 3, QColor(90, 90, 90));
     return picture;
+}
+
+// A star of `vertices` points, alternately near and far, over the middle of the first 800 x 600
+// pixels of the picture: its COORDS, and the pixel its vertex 0 stands on. Its frame has a side
+// on nearly every pixel row of each spike.
+inline std::pair<QString, QPoint> starCoords(int vertices)
+{
+    const QPointF centre(400, 300);
+    constexpr double far = 270;
+    QStringList numbers;
+    QPoint first;
+    for (int i = 0; i < vertices; ++i) {
+        const double angle = 2 * std::numbers::pi * i / vertices;
+        const double radius = i % 2 ? far : 0.8 * far;
+        const QPoint vertex(int(centre.x() + radius * std::cos(angle)),
+                            int(centre.y() + radius * std::sin(angle)));
+        if (i == 0)
+            first = vertex;
+        numbers << QString::number(vertex.x()) << QString::number(vertex.y());
+    }
+    return {numbers.join(QLatin1Char(',')), first};
 }
 
 // Processor time of the whole process so far, user and system, in milliseconds.

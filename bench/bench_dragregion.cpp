@@ -10,9 +10,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 #include <cstdio>
@@ -59,26 +57,6 @@ std::unique_ptr<BenchEditor> grabbedRegion(QSize pictureSize, QSize region)
     return editor;
 }
 
-// A star of 1,000 vertices, its points alternately near and far, over the middle of the first
-// 800 x 600 pixels of the picture, and the pixel its vertex 0 stands on.
-std::pair<QString, QPoint> starCoords()
-{
-    const QPointF centre(400, 300);
-    constexpr double far = 270;
-    QStringList numbers;
-    QPoint first;
-    for (int i = 0; i < Vertices; ++i) {
-        const double angle = 2 * std::numbers::pi * i / Vertices;
-        const double radius = i % 2 ? far : 0.8 * far;
-        const QPoint vertex(int(centre.x() + radius * std::cos(angle)),
-                            int(centre.y() + radius * std::sin(angle)));
-        if (i == 0)
-            first = vertex;
-        numbers << QString::number(vertex.x()) << QString::number(vertex.y());
-    }
-    return {numbers.join(QLatin1Char(',')), first};
-}
-
 // The editor with a picture and the star, selected, its vertex 0 grabbed with the left button.
 std::unique_ptr<BenchEditor> grabbedVertex(QSize pictureSize, QPoint &grab)
 {
@@ -87,7 +65,7 @@ std::unique_ptr<BenchEditor> grabbedVertex(QSize pictureSize, QPoint &grab)
     BenchEditor::settle(200);
     modGlobals &globals = editor->globals;
     const int row = ++globals.RegionCount;
-    const auto [coords, first] = starCoords();
+    const auto [coords, first] = starCoords(Vertices);
     globals.Regions(row, RegionTable::Shape) = RegionCell::fromText(QStringLiteral("poly"));
     globals.Regions(row, RegionTable::Coords) = RegionCell::fromText(coords);
     editor->window.document().recordMarkedRegion(row);

@@ -66,5 +66,14 @@ int main(int argc, char *argv[])
     editor.window.findChild<OutlineBlinker *>()->regionsChanged();
     BenchEditor::settle(300);
     report("100 regions blinking:", idleFor(editor));
+
+    // One polygon of 1,000 vertices, its frame of some 100,000 sides all in sight.
+    globals.Regions.clear();
+    globals.RegionCount = 1;
+    globals.Regions(1, RegionTable::Shape) = RegionCell::fromText(QStringLiteral("poly"));
+    globals.Regions(1, RegionTable::Coords) = RegionCell::fromText(starCoords(1000).first);
+    editor.window.findChild<OutlineBlinker *>()->regionsChanged();
+    BenchEditor::settle(300);
+    report("1000-vertex star blinking:", idleFor(editor));
     return 0;
 }

@@ -416,18 +416,35 @@ void PictureSurface::setSelectedShape(const RegionShape &shape)
     if (m_selected < 0 || sameShape(m_shapes.at(m_selected), shape))
         return;
     const auto at = std::size_t(m_selected);
-    updateOutline(m_shapes.at(m_selected), m_shapeOutlines[at]);
     updateHandles(rectangleHandles());
+    if (const auto rows = RegionShape::rowsDiffering(m_shapes.at(m_selected), shape)) {
+        // A vertex dragged, put in or taken out changes the frame on the rows its edges cross
+        // alone: only there is it worked out again and repainted.
+        ShapeOutline after(m_shapeOutlines[at], shape, m_picture.rect(), rows->first, rows->second);
+        const QRect changed = QRect(QPoint(m_picture.rect().left(), rows->first - 1),
+                                    QPoint(m_picture.rect().right(), rows->second + 1)) &
+                              pixelsInSight();
+        if (!changed.isEmpty()) {
+            // A side reaching out of the rows keeps its part outside them.
+            const QRegion rowsCover(
+                PicturePixelMapping::logicalExtent(m_zoom, changed).adjusted(-1, -1, 1, 1));
+            update(m_shapeOutlines[at].covers(m_zoom, changed) & rowsCover);
+            update(after.covers(m_zoom, changed) & rowsCover);
+        }
+        m_shapeOutlines[at] = std::move(after);
+    } else {
+        updateOutline(m_shapes.at(m_selected), m_shapeOutlines[at]);
+        m_shapeOutlines[at] = outlineOf(shape);
+        updateOutline(shape, m_shapeOutlines[at]);
+    }
     m_shapes[m_selected] = shape;
     m_outlines[m_selected] = shape.bounds();
-    m_shapeOutlines[at] = outlineOf(shape);
     m_shapeStripsSight.reset();
     m_selectedStrips = QRegion();
     if (isRectangle(shape)) {
         for (const QRect &strip : covers().frame(shape.bounds()))
             m_selectedStrips += strip;
     }
-    updateOutline(shape, m_shapeOutlines[at]);
     updateHandles(rectangleHandles());
     refreshHandleMarks();
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 FrameCovers::Rects FrameCovers::of(const SurfaceFrame &frame) const
 {
@@ -133,6 +134,21 @@ void appendDifference(const PixelRun *row, const PixelRun *rowEnd, const PixelRu
     }
 }
 
+// The shape's runs within `clip`, those that touch joined: no side lies between them.
+std::vector<PixelRun> mergedRuns(const RegionShape &shape, const QRect &clip)
+{
+    std::vector<PixelRun> runs = shape.runs(clip);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (kept > 0 && runs[kept - 1].y == runs[i].y && runs[kept - 1].right + 1 >= runs[i].left)
+            runs[kept - 1].right = std::max(runs[kept - 1].right, runs[i].right);
+        else
+            runs[kept++] = runs[i];
+    }
+    runs.resize(kept);
+    return runs;
+}
+
 long long floorDivision(long long numerator, long long denominator)
 {
     const long long quotient = numerator / denominator;
@@ -158,20 +174,59 @@ template <typename Reached> int firstReached(int low, int high, Reached reached)
 
 ShapeOutline::ShapeOutline(const RegionShape &shape, const QRect &picture)
 {
-    std::vector<PixelRun> runs = shape.runs(picture.adjusted(-1, -1, 1, 1));
-    // Runs that touch are one run: no side lies between them.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        if (kept > 0 && runs[kept - 1].y == runs[i].y && runs[kept - 1].right + 1 >= runs[i].left)
-            runs[kept - 1].right = std::max(runs[kept - 1].right, runs[i].right);
-        else
-            runs[kept++] = runs[i];
-    }
-    runs.resize(kept);
+    std::vector<Side> sides = sidesOf(mergedRuns(shape, picture.adjusted(-1, -1, 1, 1)));
+    // Sides of the pixels just past the picture are never shown. Cut at the picture's top, a
+    // side from the row above starts on the first row, where the others start: still sorted.
+    const auto inPicture = std::remove_if(sides.begin(), sides.end(), [&picture](Side &side) {
+        side.pixels &= picture;
+        return side.pixels.isEmpty();
+    });
+    sides.erase(inPicture, sides.end());
+    setSides(std::move(sides));
+}
 
+ShapeOutline::ShapeOutline(const ShapeOutline &before, const RegionShape &shape,
+                           const QRect &picture, int top, int bottom)
+{
+    // A pixel's sides depend on the rows above and below it: those of the rows beside the
+    // changed ones change too. Worked out again in whole blocks of rows, which no side crosses,
+    // they come out as a frame worked out whole has them, from the runs of a row more each way.
+    const int first = blockOf(top - 1) * TallestSide;
+    const int last = (blockOf(bottom + 1) + 1) * TallestSide - 1;
+    const QRect around = picture.adjusted(-1, -1, 1, 1);
+    const QRect runRows =
+        QRect(QPoint(around.left(), first - 1), QPoint(around.right(), last + 1)) & around;
+    const QRect rows =
+        QRect(QPoint(picture.left(), first), QPoint(picture.right(), last)) & picture;
+    std::vector<Side> fresh;
+    if (!runRows.isEmpty())
+        fresh = sidesOf(mergedRuns(shape, runRows));
+
+    // The old sides above the blocks, the new ones in them and the old ones below: sorted by
+    // their top row as they were.
+    const auto startingBefore = [](const std::vector<Side> &sides, int row) {
+        return std::lower_bound(sides.begin(), sides.end(), row,
+                                [](const Side &side, int row) { return side.pixels.top() < row; });
+    };
+    const auto above = startingBefore(before.m_sides, first);
+    const auto below = startingBefore(before.m_sides, last + 1);
+    std::vector<Side> sides;
+    sides.reserve(before.m_sides.size() + fresh.size());
+    sides.insert(sides.end(), before.m_sides.begin(), above);
+    for (Side side : fresh) {
+        side.pixels &= rows;
+        if (!side.pixels.isEmpty())
+            sides.push_back(side);
+    }
+    sides.insert(sides.end(), below, before.m_sides.end());
+    setSides(std::move(sides));
+}
+
+std::vector<ShapeOutline::Side> ShapeOutline::sidesOf(const std::vector<PixelRun> &runs)
+{
     // The sides are made row by row, so that they come sorted by their top row. A steep edge
     // has a side on every row at the same column: joined, they are one strip, grown from the
-    // row above as long as it keeps its column.
+    // row above as long as it keeps its column, within a block of rows.
     // Most rows hold a left and a right side, a top or bottom one at each end: three for each
     // run is room enough in most shapes.
     std::vector<Side> sides;
@@ -188,7 +243,7 @@ ShapeOutline::ShapeOutline(const RegionShape &shape, const QRect &picture)
             ++cursor;
         if (cursor < open.size() && open[cursor].first == x) {
             Side &side = sides[open[cursor].second];
-            if (side.pixels.bottom() == y - 1 && side.pixels.height() < TallestSide) {
+            if (side.pixels.bottom() == y - 1 && blockOf(y) == blockOf(y - 1)) {
                 side.pixels.setBottom(y);
                 next.emplace_back(x, open[cursor].second);
                 return;
@@ -235,19 +290,16 @@ ShapeOutline::ShapeOutline(const RegionShape &shape, const QRect &picture)
         aboveEnd = rowEnd;
         row = rowEnd;
     }
+    return sides;
+}
 
-    // Sides of the pixels just past the picture are never shown. Cut at the picture's top, a
-    // side from the row above starts on the first row, where the others start: still sorted.
-    const auto inPicture = std::remove_if(sides.begin(), sides.end(), [&picture](Side &side) {
-        side.pixels &= picture;
-        return side.pixels.isEmpty();
-    });
-    sides.erase(inPicture, sides.end());
+void ShapeOutline::setSides(std::vector<Side> sides)
+{
     m_sides = std::move(sides);
     if (m_sides.empty())
         return;
-    int left = picture.right();
-    int right = picture.left();
+    int left = std::numeric_limits<int>::max();
+    int right = std::numeric_limits<int>::min();
     for (const Side &side : m_sides) {
         left = std::min(left, side.pixels.left());
         right = std::max(right, side.pixels.right());

@@ -148,6 +148,12 @@ public:
     // are taken in too, so that a shape reaching out of the picture is cut by its edge as a
     // rectangle is, with no frame drawn along the edge.
     ShapeOutline(const RegionShape &shape, const QRect &picture);
+    // The frame of `shape`, which holds the same pixels as the shape `before` is the frame of
+    // on every row but `top` to `bottom`: only the sides on those rows and the rows beside them
+    // are worked out again, so that dragging a vertex of a long outline costs about the rows
+    // its edges cross.
+    ShapeOutline(const ShapeOutline &before, const RegionShape &shape, const QRect &picture,
+                 int top, int bottom);
 
     bool isEmpty() const { return m_sides.empty(); }
     // The pixels the frame runs along.
@@ -164,11 +170,21 @@ public:
     // The device pixels one side is painted on at a zoom other than actual size.
     static QRect deviceStrip(const Side &side, const PicturePixelMapping &mapping);
 
-    // Sides of columns are joined over at most this many rows, so that the sides that reach a
-    // row are found among those starting a few rows above it.
+    // Sides of columns are joined within blocks of this many rows, from row 0 on, so that the
+    // sides that reach a row are found among those starting a few rows above it, and a few
+    // blocks of a frame can be worked out again alone.
     static constexpr int TallestSide = 32;
 
 private:
+    // The sides of the pixels of merged runs, sorted by their top row.
+    static std::vector<Side> sidesOf(const std::vector<PixelRun> &runs);
+    // The block of rows a row lies in, counted from row 0 up and down.
+    static int blockOf(int row)
+    {
+        return row >= 0 ? row / TallestSide : -((-row - 1) / TallestSide) - 1;
+    }
+    void setSides(std::vector<Side> sides);
+
     std::vector<Side> m_sides; // sorted by their top row
     QRect m_bounds;
 };

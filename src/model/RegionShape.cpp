@@ -13,6 +13,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -223,6 +224,48 @@ bool RegionShape::polygonContains(float x, float y) const
     if (winding & 1)
         return true;
     return onEdges & 1;
+}
+
+std::optional<std::pair<int, int>> RegionShape::rowsDiffering(const RegionShape &before,
+                                                              const RegionShape &after)
+{
+    if (before.m_kind != Kind::Polygon || after.m_kind != Kind::Polygon)
+        return std::nullopt;
+    const std::vector<QPointF> &a = before.m_points;
+    const std::vector<QPointF> &b = after.m_points;
+    // Compared exactly: QPointF's == allows a little, and a pixel on an edge goes by the exact
+    // numbers.
+    const auto same = [](QPointF p, QPointF q) { return p.x() == q.x() && p.y() == q.y(); };
+    const std::size_t shorter = std::min(a.size(), b.size());
+    std::size_t head = 0;
+    while (head < shorter && same(a[head], b[head]))
+        ++head;
+    std::size_t tail = 0;
+    while (tail < shorter - head && same(a[a.size() - 1 - tail], b[b.size() - 1 - tail]))
+        ++tail;
+    const std::size_t changedBefore = a.size() - head - tail;
+    const std::size_t changedAfter = b.size() - head - tail;
+    // A few vertices at most: a shape moved whole changes every row anyway.
+    constexpr std::size_t Few = 4;
+    if (a.empty() || b.empty() || (changedBefore == 0 && changedAfter == 0) ||
+        std::max(changedBefore, changedAfter) > Few)
+        return std::nullopt;
+    // The changed vertices and their neighbours on both sides end every edge that changed.
+    double top = std::numeric_limits<double>::infinity();
+    double bottom = -top;
+    const auto span = [&](const std::vector<QPointF> &points, std::size_t changed) {
+        const std::size_t count = points.size();
+        for (std::size_t i = 0; i < changed + 2; ++i) {
+            const double y = points[(head + count - 1 + i) % count].y();
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    };
+    span(a, changedBefore);
+    span(b, changedAfter);
+    // A row further each way allows for the rounding of the numbers to floats.
+    const auto whole = [](double value) { return int(std::clamp(value, -1e9, 1e9)); };
+    return std::pair(whole(std::floor(top)) - 1, whole(std::ceil(bottom)) + 1);
 }
 
 void RegionShape::writeTo(RegionTable::Row &cells) const

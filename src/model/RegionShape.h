@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 // A run of pixels of one picture row, both ends included.
@@ -70,6 +71,12 @@ public:
     // to right and apart. A row costs about its crossings of the outline, not the whole outline,
     // so that an outline of many thousand vertices over a huge picture stays quick.
     std::vector<PixelRun> runs(const QRect &clip) const;
+
+    // The picture rows, top and bottom, beyond which two polygons hold the same pixels where
+    // they differ in a few neighbouring vertices: one moved, put in or taken out. Nothing where
+    // they differ otherwise, so that their pixels are to be compared on every row.
+    static std::optional<std::pair<int, int>> rowsDiffering(const RegionShape &before,
+                                                            const RegionShape &after);
 
     // The shape into a row's corner, Shape and Coords cells: a circle or polygon with its
     // corners Empty, a rectangle with Shape and Coords Empty.

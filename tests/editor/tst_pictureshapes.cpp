@@ -94,6 +94,8 @@ private Q_SLOTS:
     void changingOneRegionRepaintsOnlyItsFrame();
     void longSidesShowWhereOnlyTheirMiddleIsRepainted_data();
     void longSidesShowWhereOnlyTheirMiddleIsRepainted();
+    void reshapingAPolygonRepaintsOnlyTheRowsItsEdgesCross_data();
+    void reshapingAPolygonRepaintsOnlyTheRowsItsEdgesCross();
 };
 
 void TestPictureShapes::shapeFramesRunAlongTheirPixels_data()
@@ -416,6 +418,99 @@ void TestPictureShapes::longSidesShowWhereOnlyTheirMiddleIsRepainted()
     QVERIFY(!repainted.isEmpty());
     QVERIFY(repainted.boundingRect().top() > seen.top());
     QCOMPARE(pixelsIn(fixture.onScreen().copy(seen), OutlineRed), frame);
+}
+
+void TestPictureShapes::reshapingAPolygonRepaintsOnlyTheRowsItsEdgesCross_data()
+{
+    QTest::addColumn<Zoom>("zoom");
+    QTest::newRow("actual size") << Zoom::actualSize();
+    QTest::newRow("200 %") << Zoom(2, 1);
+    QTest::newRow("50 %") << Zoom(1, 2);
+}
+
+// The long outline, selected, has vertices dragged, put in and taken out, one after another as
+// a user would. Each change repaints a few rows round the edges that changed, not the outline's
+// 300 rows, and the surface then shows what a surface given the last outline afresh shows.
+void TestPictureShapes::reshapingAPolygonRepaintsOnlyTheRowsItsEdgesCross()
+{
+    QFETCH(Zoom, zoom);
+    constexpr QSize picture(400, 300);
+    ShapeSurface fixture(zoom, picture);
+    QVERIFY(fixture.exposed());
+    // A surface given each outline afresh, to compare with.
+    ShapeSurface afresh(zoom, picture);
+    QVERIFY(afresh.exposed());
+    PictureSurface *surface = fixture.surface;
+    std::vector<QPoint> vertices = thousandVertices();
+    surface->setOutlines(QList<RegionShape>{RegionShape::polygon(vertices)});
+    surface->setSelectedOutline(0);
+    fixture.onScreen();
+    fixture.repaints.takeRepainted();
+
+    struct Step
+    {
+        const char *what;
+        std::vector<QPoint> vertices;
+        int top; // the rows of the edges that changed, old and new
+        int bottom;
+    };
+    std::vector<Step> steps;
+    const auto add = [&](const char *what, std::vector<QPoint> next, int top, int bottom) {
+        steps.push_back({what, next, top, bottom});
+        vertices = std::move(next);
+    };
+    // Vertices 700 and 701, (70, 150) and (107, 203) between (33, 97) and (144, 256), make an
+    // upright edge right of all others, which the changes below cut across.
+    std::vector<QPoint> next = vertices;
+    next[700] = QPoint(390, 20);
+    next[701] = QPoint(390, 280);
+    add("an upright edge made", next, 20, 280);
+    // Vertex 500 is (10 + 18500 % 380, 10 + 26500 % 280) = (270, 190), between (233, 137) and
+    // (307, 243).
+    next[500] = QPoint(276, 196);
+    add("vertex 500 dragged", next, 137, 243);
+    next[500] = QPoint(300, 120);
+    add("vertex 500 dragged again", next, 120, 243);
+    // Vertex 0 is (10, 10), between the last, (100, 100), and (47, 63).
+    next[0] = QPoint(14, 30);
+    add("the first vertex dragged", next, 10, 100);
+    // Vertex 1, (47, 63), and vertex 2, (84, 116): a vertex put in between them.
+    next.insert(next.begin() + 2, QPoint(70, 80));
+    add("a vertex put in", next, 63, 116);
+    // Vertex 4 of the outline now is (121, 169), between (84, 116) and (158, 222).
+    next.erase(next.begin() + 4);
+    add("a vertex taken out", next, 116, 222);
+    // Vertex 600, (170, 170), between (133, 117) and (207, 223), past the picture's right and
+    // bottom edges, and back in.
+    next[600] = QPoint(450, 330);
+    add("a vertex dragged past the picture", next, 117, 330);
+    next[600] = QPoint(200, 150);
+    add("the vertex dragged back", next, 117, 330);
+
+    for (const Step &step : steps) {
+        surface->setSelectedShape(RegionShape::polygon(step.vertices));
+        const QRect repainted = fixture.repaints.takeRepainted().boundingRect();
+        // A few rows more each way, and a few logical pixels more for the handles of the
+        // changed vertices and edge middles.
+        const QRect rows =
+            PicturePixelMapping::logicalExtent(
+                zoom, QRect(0, step.top - 3, picture.width(), step.bottom - step.top + 7))
+                .adjusted(0, -6, 0, 6);
+        QVERIFY2(!repainted.isEmpty(), step.what);
+        QVERIFY2(repainted.top() >= rows.top() && repainted.bottom() <= rows.bottom(),
+                 qPrintable(QStringLiteral("%1: rows %2 to %3 repainted")
+                                .arg(QLatin1String(step.what))
+                                .arg(repainted.top())
+                                .arg(repainted.bottom())));
+
+        afresh.surface->setOutlines(QList<RegionShape>{RegionShape::polygon(step.vertices)});
+        afresh.surface->setSelectedOutline(0);
+        // Painted whole, and as the repaints left it on the screen.
+        const QImage expected = afresh.surface->grab().toImage();
+        QVERIFY2(surface->grab().toImage() == expected, step.what);
+        QVERIFY2(fixture.onScreen() == expected, step.what);
+        fixture.repaints.takeRepainted();
+    }
 }
 
 QTEST_MAIN(TestPictureShapes)
