@@ -75,5 +75,8 @@ int main(int argc, char *argv[])
     editor.window.findChild<OutlineBlinker *>()->regionsChanged();
     BenchEditor::settle(300);
     report("1000-vertex star blinking:", idleFor(editor));
+    editor.window.viewport()->setZoom(Zoom(2, 1), QPoint(0, 0));
+    BenchEditor::settle(300);
+    report("the same at 200 %:", idleFor(editor));
     return 0;
 }

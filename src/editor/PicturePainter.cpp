@@ -15,6 +15,9 @@ namespace {
 // wide costs far more than the drawing itself.
 constexpr int ThreadedRows = 96;
 
+// A dirty region of more rectangles than this is drawn over in coarse blocks.
+constexpr int ManyAreas = 64;
+
 // A faint line where picture pixels meet, seen on light and dark pictures alike.
 QRgb gridShade(QRgb colour)
 {
@@ -42,6 +45,49 @@ std::array<QRect, 4> ringOf(const QRect &block)
             QRect(block.right(), block.top(), 1, block.height())};
 }
 
+// The parts of a dirty region the picture is drawn in: its rectangles, or where it has many,
+// such as all the strips of a long frame, the blocks of a coarse grid they meet, joined along each
+// row of blocks. The dirty region still bounds what is drawn, and a clip of each part would be
+// cut from it at the cost of the whole region.
+std::vector<QRect> tileAreas(const QRegion &dirty)
+{
+    if (dirty.rectCount() <= ManyAreas)
+        return {dirty.begin(), dirty.end()};
+    constexpr int Block = 64;
+    const QRect within = dirty.boundingRect();
+    const int columns = (within.width() + Block - 1) / Block;
+    const int rows = (within.height() + Block - 1) / Block;
+    std::vector<bool> met(std::size_t(columns) * std::size_t(rows));
+    for (const QRect &rect : dirty) {
+        const QRect blocks(
+            QPoint((rect.left() - within.left()) / Block, (rect.top() - within.top()) / Block),
+            QPoint((rect.right() - within.left()) / Block, (rect.bottom() - within.top()) / Block));
+        for (int row = blocks.top(); row <= blocks.bottom(); ++row) {
+            for (int column = blocks.left(); column <= blocks.right(); ++column)
+                met[std::size_t(row) * std::size_t(columns) + std::size_t(column)] = true;
+        }
+    }
+    std::vector<QRect> areas;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns;) {
+            const auto at = [&](int c) {
+                return met[std::size_t(row) * std::size_t(columns) + std::size_t(c)];
+            };
+            if (!at(column)) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < columns && at(column))
+                ++column;
+            areas.push_back(QRect(within.left() + first * Block, within.top() + row * Block,
+                                  (column - first) * Block, Block) &
+                            within);
+        }
+    }
+    return areas;
+}
+
 } // namespace
 
 void PicturePainter::paint(const QRegion &dirty, const Frames &frames)
@@ -61,12 +107,16 @@ void PicturePainter::paintActualSize(const QRegion &dirty, const Frames &frames)
     // outlines are filled by one call.
     QPainter &painter = m_painter;
     const QRect within = dirty.boundingRect();
-    // A circle's or polygon's frame is gathered only where the dirty part lies: strip by strip
-    // when a few strips are dirty, such as a rectangle's band crossing a large polygon, else
-    // within their bounds at once.
+    // A circle's or polygon's frame is taken from the surface where it has the strips in sight
+    // at hand, else gathered only where the dirty part lies: strip by strip when a few strips
+    // are dirty, such as a rectangle's band crossing a large polygon, else within their bounds
+    // at once.
     QRegion shapeStrips;
     const bool fewStrips = dirty.rectCount() <= 16;
-    for (qsizetype i = 0; i < frames.shapes.size(); ++i) {
+    const bool stripsAtHand = frames.shapeStrips && frames.shapeSight.contains(within);
+    if (stripsAtHand)
+        shapeStrips = *frames.shapeStrips;
+    for (qsizetype i = 0; i < frames.shapes.size() && !stripsAtHand; ++i) {
         const ShapeOutline &outline = frames.shapeOutlines.at(std::size_t(i));
         if (frames.shapes.at(i).kind() == RegionShape::Kind::Rectangle ||
             !outline.bounds().intersects(within))
@@ -194,14 +244,16 @@ void PicturePainter::paintShapeAtZoom(const ShapeOutline &outline, const QColor 
     const int top = int(std::floor(double(within.top()) * zoom.denominator() / zoom.numerator()));
     const int bottom =
         int(std::ceil(double(within.bottom() + 1) * zoom.denominator() / zoom.numerator()));
+    // Filled with no clip of their own: a clip is cut from the dirty region, which for a blink
+    // holds all the frames' strips, at the cost of the whole region each time. A fill of whole
+    // device pixels keeps to them by itself.
+    m_painter.setClipping(false);
     outline.forEachSideOnRows(top - 1, bottom + 1, [&](const ShapeOutline::Side &side) {
         if (!PicturePixelMapping::logicalExtent(zoom, side.pixels)
                  .adjusted(-1, -1, 1, 1)
                  .intersects(within))
             return;
-        const QRect strip = ShapeOutline::deviceStrip(side, m_mapping);
-        m_painter.setClipRect(strip);
-        m_painter.fillRect(strip, colour);
+        m_painter.fillRect(ShapeOutline::deviceStrip(side, m_mapping), colour);
     });
 }
 
@@ -213,7 +265,10 @@ void PicturePainter::paintTiles(const QRegion &dirty)
     const bool grid = !(place.zoom() < GridZoom);
     const QRgb base = m_base.rgb();
     const QRect inPicture = m_picture.rect();
-    for (const QRect &area : dirty) {
+    const bool coarse = dirty.rectCount() > ManyAreas;
+    if (coarse)
+        m_painter.setClipping(false);
+    for (const QRect &area : tileAreas(dirty)) {
         const QRect device = place.deviceCover(area);
         if (device.isEmpty())
             continue;
@@ -245,7 +300,8 @@ void PicturePainter::paintTiles(const QRegion &dirty)
         }
         // A clip of the one rectangle keeps a tall strip from being drawn in parts by worker
         // threads, as under the many rectangles of the dirty region.
-        m_painter.setClipRect(device);
+        if (!coarse)
+            m_painter.setClipRect(device);
         m_painter.drawImage(device.topLeft(), tile);
     }
 }

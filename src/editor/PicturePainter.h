@@ -34,6 +34,10 @@ public:
         const QRegion &selectedStrips;
         const QList<RegionShape> &shapes;
         const std::vector<ShapeOutline> &shapeOutlines;
+        // The strips of the circles' and polygons' frames over the picture pixels `shapeSight`,
+        // where the surface has them at hand: a blink repaints them all.
+        const QRegion *shapeStrips = nullptr;
+        QRect shapeSight = QRect();
         // The band of a circle and of a polygon being marked.
         const ShapeOutline *shapeBand = nullptr;
         const PolylineBand *polyline = nullptr;

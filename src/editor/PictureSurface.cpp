@@ -421,25 +421,30 @@ void PictureSurface::setSelectedShape(const RegionShape &shape)
         // A vertex dragged, put in or taken out changes the frame on the rows its edges cross
         // alone: only there is it worked out again and repainted.
         ShapeOutline after(m_shapeOutlines[at], shape, m_picture.rect(), rows->first, rows->second);
+        const QRect sight = pixelsInSight();
         const QRect changed = QRect(QPoint(m_picture.rect().left(), rows->first - 1),
                                     QPoint(m_picture.rect().right(), rows->second + 1)) &
-                              pixelsInSight();
+                              sight;
         if (!changed.isEmpty()) {
             // A side reaching out of the rows keeps its part outside them.
-            const QRegion rowsCover(
-                PicturePixelMapping::logicalExtent(m_zoom, changed).adjusted(-1, -1, 1, 1));
+            const QRect rowsCover =
+                PicturePixelMapping::logicalExtent(m_zoom, changed).adjusted(-1, -1, 1, 1);
             update(m_shapeOutlines[at].covers(m_zoom, changed) & rowsCover);
             update(after.covers(m_zoom, changed) & rowsCover);
+            if (m_shapeStripsSight == sight)
+                replaceShapeStrips(rowsCover, changed, m_selected, after);
+            else
+                m_shapeStripsSight.reset();
         }
         m_shapeOutlines[at] = std::move(after);
     } else {
         updateOutline(m_shapes.at(m_selected), m_shapeOutlines[at]);
         m_shapeOutlines[at] = outlineOf(shape);
         updateOutline(shape, m_shapeOutlines[at]);
+        m_shapeStripsSight.reset();
     }
     m_shapes[m_selected] = shape;
     m_outlines[m_selected] = shape.bounds();
-    m_shapeStripsSight.reset();
     m_selectedStrips = QRegion();
     if (isRectangle(shape)) {
         for (const QRect &strip : covers().frame(shape.bounds()))
@@ -447,6 +452,22 @@ void PictureSurface::setSelectedShape(const RegionShape &shape)
     }
     updateHandles(rectangleHandles());
     refreshHandleMarks();
+}
+
+void PictureSurface::replaceShapeStrips(const QRect &rowsCover, const QRect &rows, int changed,
+                                        const ShapeOutline &outline)
+{
+    // The strips there are those of the sides within a logical pixel of the rows, two each way:
+    // as many picture rows as two logical pixels span, and a row more.
+    const int reach = 2 * m_zoom.denominator() / m_zoom.numerator() + 1;
+    const QRect near = rows.adjusted(0, -reach, 0, reach) & *m_shapeStripsSight;
+    QRegion strips;
+    for (std::size_t i = 0; i < m_shapeOutlines.size(); ++i) {
+        const ShapeOutline &each = int(i) == changed ? outline : m_shapeOutlines[i];
+        if (!each.isEmpty() && each.bounds().intersects(near))
+            strips += each.covers(m_zoom, near);
+    }
+    m_shapeStripsInSight = m_shapeStripsInSight.subtracted(rowsCover) + (strips & rowsCover);
 }
 
 ShapeOutline PictureSurface::outlineOf(const RegionShape &shape) const
@@ -557,6 +578,10 @@ void PictureSurface::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     PicturePainter::Frames frames{m_outlines,       m_outlineColor, m_outlineStrips,
                                   m_selectedStrips, m_shapes,       m_shapeOutlines};
+    if (m_shapeStripsSight) {
+        frames.shapeStrips = &m_shapeStripsInSight;
+        frames.shapeSight = *m_shapeStripsSight;
+    }
     frames.shapeBand = &m_shapeBandOutline;
     frames.polyline = &m_polyline;
     // The handles cover the selected outline so that they keep their colours while it blinks.

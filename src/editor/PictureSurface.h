@@ -184,6 +184,10 @@ private:
     void updatePolylineSegment(const PolylineBand &band, int index);
     // A circle's or polygon's frame; none for a rectangle.
     ShapeOutline outlineOf(const RegionShape &shape) const;
+    // The strips of the frames in sight, kept for the blink, where the frame of shape `changed`
+    // has become `outline`, changing on picture `rows` alone, which cover `rowsCover`.
+    void replaceShapeStrips(const QRect &rowsCover, const QRect &rows, int changed,
+                            const ShapeOutline &outline);
     // The picture pixels in sight, and a few more round them: everything that paints in sight.
     QRect pixelsInSight() const;
     QRegion coversInSight(const ShapeOutline &outline) const;

@@ -97,23 +97,63 @@ QRect FrameCovers::crosshairSquare(QPoint pixel)
 
 namespace {
 
-// A region of many small rectangles, joined half by half: joining them one by one would go over
-// the growing region again for each.
-QRegion unite(const std::vector<QRect> &rects, std::size_t from, std::size_t to)
+// A region of many small rectangles, which may overlap, made at once in the form a region keeps:
+// row by row, the rows with the same runs joined into one band. Joining the rectangles one by
+// one, or even half by half, copies the growing region over and over, and a frame in sight can
+// have a hundred thousand sides.
+QRegion unite(std::vector<QRect> rects)
 {
-    if (to - from <= 8) {
-        QRegion region;
-        for (std::size_t i = from; i < to; ++i)
-            region += rects[i];
-        return region;
+    std::erase_if(rects, [](const QRect &rect) { return rect.isEmpty(); });
+    // By row, then column, so that the rectangles on a row stay in order of column as those
+    // starting on it are merged in.
+    const auto byColumn = [](const QRect &a, const QRect &b) { return a.left() < b.left(); };
+    std::sort(rects.begin(), rects.end(), [](const QRect &a, const QRect &b) {
+        return std::pair(a.top(), a.left()) < std::pair(b.top(), b.left());
+    });
+    std::vector<QRect> bands; // the region's rectangles, band after band
+    std::size_t bandStart = 0;
+    std::vector<QRect> active; // the rectangles on the row
+    std::vector<std::pair<int, int>> runs;
+    std::vector<std::pair<int, int>> above; // the runs of the row above, where it has any
+    std::size_t next = 0;
+    int y = 0;
+    while (next < rects.size() || !active.empty()) {
+        if (active.empty()) {
+            y = rects[next].top();
+            above.clear();
+        }
+        const std::size_t staying = active.size();
+        while (next < rects.size() && rects[next].top() == y)
+            active.push_back(rects[next++]);
+        std::inplace_merge(active.begin(), active.begin() + std::ptrdiff_t(staying), active.end(),
+                           byColumn);
+        runs.clear();
+        for (const QRect &rect : active)
+            runs.emplace_back(rect.left(), rect.right());
+        // Runs that overlap or touch are one run.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (kept > 0 && runs[kept - 1].second + 1 >= runs[i].first)
+                runs[kept - 1].second = std::max(runs[kept - 1].second, runs[i].second);
+            else
+                runs[kept++] = runs[i];
+        }
+        runs.resize(kept);
+        if (runs == above) {
+            for (std::size_t i = bandStart; i < bands.size(); ++i)
+                bands[i].setBottom(y);
+        } else {
+            bandStart = bands.size();
+            for (const auto &[left, right] : runs)
+                bands.emplace_back(QPoint(left, y), QPoint(right, y));
+            std::swap(above, runs);
+        }
+        std::erase_if(active, [y](const QRect &rect) { return rect.bottom() <= y; });
+        ++y;
     }
-    const std::size_t middle = from + (to - from) / 2;
-    return unite(rects, from, middle).united(unite(rects, middle, to));
-}
-
-QRegion unite(const std::vector<QRect> &rects)
-{
-    return unite(rects, 0, rects.size());
+    QRegion region;
+    region.setRects(bands.data(), int(bands.size()));
+    return region;
 }
 
 // The pixels of one row's runs that the other row's runs leave out.
@@ -339,7 +379,7 @@ QRegion ShapeOutline::covers(Zoom zoom, const QRect &within) const
             break;
         }
     });
-    return unite(rects);
+    return unite(std::move(rects));
 }
 
 QRect ShapeOutline::deviceStrip(const Side &side, const PicturePixelMapping &mapping)
@@ -426,14 +466,14 @@ QRegion PixelLine::covers(QPoint from, QPoint to, Zoom zoom, const QRect &within
 {
     std::vector<QRect> rects = runs(from, to, pixelSpan(from, to) & within);
     if (zoom.isActualSize())
-        return unite(rects);
+        return unite(std::move(rects));
     // Zoomed, the line through the ends' middles passes within a pixel of the pixels beside
     // it, and a logical pixel more takes in the device pixels it is rounded to.
     for (QRect &rect : rects) {
         rect = PicturePixelMapping::logicalExtent(zoom, rect.adjusted(-1, -1, 1, 1))
                    .adjusted(-1, -1, 1, 1);
     }
-    return unite(rects);
+    return unite(std::move(rects));
 }
 
 QPoint PixelLine::deviceEnd(QPoint pixel, const PicturePixelMapping &mapping)

@@ -444,6 +444,9 @@ void TestPictureShapes::reshapingAPolygonRepaintsOnlyTheRowsItsEdgesCross()
     std::vector<QPoint> vertices = thousandVertices();
     surface->setOutlines(QList<RegionShape>{RegionShape::polygon(vertices)});
     surface->setSelectedOutline(0);
+    // A blink gathers the frame's strips in sight, which each change then keeps up to date.
+    surface->setOutlineColor(QColor(0, 255, 0));
+    afresh.surface->setOutlineColor(QColor(0, 255, 0));
     fixture.onScreen();
     fixture.repaints.takeRepainted();
 
@@ -487,7 +490,8 @@ void TestPictureShapes::reshapingAPolygonRepaintsOnlyTheRowsItsEdgesCross()
     next[600] = QPoint(200, 150);
     add("the vertex dragged back", next, 117, 330);
 
-    for (const Step &step : steps) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step &step = steps[i];
         surface->setSelectedShape(RegionShape::polygon(step.vertices));
         const QRect repainted = fixture.repaints.takeRepainted().boundingRect();
         // A few rows more each way, and a few logical pixels more for the handles of the
@@ -510,6 +514,17 @@ void TestPictureShapes::reshapingAPolygonRepaintsOnlyTheRowsItsEdgesCross()
         QVERIFY2(surface->grab().toImage() == expected, step.what);
         QVERIFY2(fixture.onScreen() == expected, step.what);
         fixture.repaints.takeRepainted();
+
+        // The next blink repaints the new frame's strips, as on a surface given it afresh.
+        afresh.onScreen();
+        afresh.repaints.takeRepainted();
+        const QColor blink = i % 2 ? OutlineRed : BandBlue;
+        surface->setOutlineColor(blink);
+        afresh.surface->setOutlineColor(blink);
+        // The same pixels, however the two regions split them into rectangles.
+        const QRegion blinked = fixture.repaints.takeRepainted();
+        QVERIFY2(blinked.xored(afresh.repaints.takeRepainted()).isEmpty(), step.what);
+        QVERIFY2(fixture.onScreen() == afresh.onScreen(), step.what);
     }
 }
 
