@@ -82,10 +82,16 @@ void measure(QSize picture, int vertices)
         problems =
             checkMap(globals.Regions, globals.RegionCount, QStringLiteral("m"), picture).size();
     });
+    // As the problem list checks again after each change: the shapes worked out once.
+    ShapeCheckMemo memo;
+    checkMap(globals.Regions, globals.RegionCount, QStringLiteral("m"), picture, {}, {}, &memo);
+    const double again = bestMilliseconds([&] {
+        checkMap(globals.Regions, globals.RegionCount, QStringLiteral("m"), picture, {}, {}, &memo);
+    });
     std::printf("%5dx%-5d  %5d vertices: pixels %8.2f ms (%zu runs)  crossing %6.2f ms (%s)  "
-                "check of 100 regions %8.2f ms (%lld problems)\n",
+                "check of 100 regions %8.2f ms (%lld problems), again %6.2f ms\n",
                 picture.width(), picture.height(), vertices, runs, runCount, crossing,
-                crossed ? "crosses" : "none", check, static_cast<long long>(problems));
+                crossed ? "crosses" : "none", check, static_cast<long long>(problems), again);
 }
 
 } // namespace

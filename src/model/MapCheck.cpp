@@ -97,9 +97,10 @@ bool subtractRuns(std::vector<PixelRun> &pixels, const std::vector<PixelRun> &cu
 class Checker
 {
 public:
-    Checker(const RegionTable &regions, QSize pictureSize)
+    Checker(const RegionTable &regions, QSize pictureSize, ShapeCheckMemo &memo)
         : m_regions(regions)
         , m_picture(pictureSize)
+        , m_memo(memo)
     {}
 
     QList<MapProblem> problems;
@@ -151,6 +152,10 @@ private:
     const std::vector<PixelRun> &reachablePixels(int row);
     // Read once: a traced outline's coordinates run to many thousand numbers.
     const RegionShape &shapeOf(int row);
+    ShapeCheckMemo::Facts &factsOf(int row)
+    {
+        return m_memo.factsOf(text(row, RegionTable::Shape), text(row, RegionTable::Coords));
+    }
     void checkLink(int row, const QString &url);
     void checkReferences(int region, const QString &field, const QString &value);
     void checkControls(int region, const QString &field, const QString &value, bool spacesToo);
@@ -161,6 +166,7 @@ private:
     QSize m_picture;
     std::vector<std::optional<std::vector<PixelRun>>> m_pixels;
     std::vector<std::optional<RegionShape>> m_shapes;
+    ShapeCheckMemo &m_memo;
     // The kept area being checked, with the name its problems start with; 0 for none.
     int m_kept = 0;
     QString m_keptName;
@@ -208,13 +214,11 @@ void Checker::checkRegion(int row)
             QObject::tr("No alt text: the HTML standard requires one for a link, and screen "
                         "readers have nothing else to read out."));
     if (isShape(row)) {
-        const QString keyword = text(row, RegionTable::Shape);
-        const QString coords = text(row, RegionTable::Coords);
-        if (RegionShape::fromCoords(keyword, coords)) {
-            checkShape(row, shapeOf(row));
+        if (const std::optional<RegionShape> &shape = factsOf(row).shape) {
+            checkShape(row, *shape);
             checkShapeCover(row);
         } else {
-            checkShapeNumbers(row, keyword, coords);
+            checkShapeNumbers(row, text(row, RegionTable::Shape), text(row, RegionTable::Coords));
         }
     } else {
         checkCorners(row);
@@ -354,7 +358,10 @@ void Checker::checkShapeNumbers(int region, const QString &keyword, const QStrin
 void Checker::checkShape(int row, const RegionShape &shape)
 {
     if (shape.kind() == RegionShape::Kind::Polygon) {
-        if (const std::optional<QPointF> crossing = outlineCrossing(shape.points()))
+        std::optional<std::optional<QPointF>> &found = factsOf(row).crossing;
+        if (!found)
+            found = outlineCrossing(shape.points());
+        if (const std::optional<QPointF> crossing = *found)
             add(row, Severity::Warning, Kind::PolygonCrossing,
                 QObject::tr("The outline crosses itself at (%1,%2): browsers leave a hole where "
                             "it folds over itself.")
@@ -377,8 +384,10 @@ const RegionShape &Checker::shapeOf(int row)
     if (m_shapes.size() <= std::size_t(row))
         m_shapes.resize(std::size_t(row) + 1);
     std::optional<RegionShape> &shape = m_shapes[std::size_t(row)];
-    if (!shape)
-        shape = RegionShape::ofRow(m_regions, row);
+    if (!shape) {
+        const ShapeCheckMemo::Facts *facts = isShape(row) ? &factsOf(row) : nullptr;
+        shape = facts && facts->shape ? *facts->shape : RegionShape::ofRow(m_regions, row);
+    }
     return *shape;
 }
 
@@ -391,7 +400,14 @@ const std::vector<PixelRun> &Checker::reachablePixels(int row)
         const QRect reachable = m_picture.isEmpty()
                                     ? QRect(QPoint(-32768, -32768), QPoint(32767, 32767))
                                     : QRect(QPoint(0, 0), m_picture);
-        pixels = shapeOf(row).runs(reachable);
+        ShapeCheckMemo::Facts *facts = isShape(row) ? &factsOf(row) : nullptr;
+        if (facts && facts->shape) {
+            if (!facts->reachablePixels)
+                facts->reachablePixels = facts->shape->runs(reachable);
+            pixels = *facts->reachablePixels;
+        } else {
+            pixels = shapeOf(row).runs(reachable);
+        }
     }
     return *pixels;
 }
@@ -648,11 +664,45 @@ QLatin1String problemKindId(MapProblem::Kind kind)
     return {};
 }
 
+void ShapeCheckMemo::begin(QSize picture)
+{
+    // The pixels a pointer can reach depend on the picture.
+    if (picture != m_picture) {
+        for (Facts &facts : m_facts)
+            facts.reachablePixels.reset();
+        m_picture = picture;
+    }
+}
+
+ShapeCheckMemo::Facts &ShapeCheckMemo::factsOf(const QString &keyword, const QString &coords)
+{
+    const QString key = keyword + QChar(0) + coords;
+    auto facts = m_facts.find(key);
+    if (facts == m_facts.end()) {
+        Facts read;
+        read.shape = RegionShape::fromCoords(keyword, coords);
+        facts = m_facts.insert(key, std::move(read));
+    }
+    facts->asked = true;
+    return *facts;
+}
+
+void ShapeCheckMemo::end()
+{
+    m_facts.removeIf([](QHash<QString, Facts>::iterator facts) { return !facts->asked; });
+    for (Facts &facts : m_facts)
+        facts.asked = false;
+}
+
 QList<MapProblem> checkMap(const RegionTable &regions, int regionCount,
                            const std::optional<QString> &mapName, QSize pictureSize,
-                           const QList<KeptArea> &kept, const QString &pictureAlt)
+                           const QList<KeptArea> &kept, const QString &pictureAlt,
+                           ShapeCheckMemo *memo)
 {
-    Checker checker(regions, pictureSize);
+    ShapeCheckMemo ownMemo;
+    ShapeCheckMemo &shapes = memo ? *memo : ownMemo;
+    shapes.begin(pictureSize);
+    Checker checker(regions, pictureSize, shapes);
     if (mapName)
         checker.checkName(*mapName);
     checker.checkPictureAlt(pictureAlt);
@@ -680,10 +730,11 @@ QList<MapProblem> checkMap(const RegionTable &regions, int regionCount,
                               {int(*next) + 1, row, regionCount, ++order[key], sharing.value(key)});
         }
     }
+    shapes.end();
     return checker.problems;
 }
 
-QList<MapProblem> checkMap(const MapDocument &document, QSize pictureSize)
+QList<MapProblem> checkMap(const MapDocument &document, QSize pictureSize, ShapeCheckMemo *memo)
 {
     // Without a picture there is no map to check.
     if (document.globals().ImagePath.isEmpty())
@@ -693,5 +744,5 @@ QList<MapProblem> checkMap(const MapDocument &document, QSize pictureSize)
     const std::optional<QString> name =
         named ? std::optional<QString>(document.mapName()) : std::nullopt;
     return checkMap(document.globals().Regions, document.regionCount(), name, pictureSize,
-                    document.keptAreas(), document.facts().pictureAlt);
+                    document.keptAreas(), document.facts().pictureAlt, memo);
 }

@@ -3,13 +3,17 @@
 #pragma once
 
 #include "MapPage.h"
+#include "RegionShape.h"
 
+#include <QHash>
 #include <QLatin1String>
 #include <QList>
+#include <QPointF>
 #include <QSize>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class MapDocument;
 class RegionTable;
@@ -69,7 +73,36 @@ QLatin1String problemKindId(MapProblem::Kind kind);
 // checked as a region's is. `mapName` is none for a map that was never named, saved or opened,
 // whose name Get HTML asks for each time. `pictureSize` is empty when there is no picture to
 // measure against. `pictureAlt` is the picture's own alt text, empty where none is given.
+// What a check works out for each circle and polygon, kept from one check of a map to the next
+// by whoever checks it again and again: a traced outline's thousands of vertices take long to
+// read, fill and test for crossings, and most changes of a map leave them as they were.
+class ShapeCheckMemo
+{
+public:
+    struct Facts
+    {
+        // Nothing where a browser draws no shape of the numbers.
+        std::optional<RegionShape> shape;
+        std::optional<std::vector<PixelRun>> reachablePixels;
+        std::optional<std::optional<QPointF>> crossing;
+        bool asked = false;
+    };
+
+    // Starts a check against a picture of that size (empty for none).
+    void begin(QSize picture);
+    // The facts of the shape of a Shape and a Coords cell's text.
+    Facts &factsOf(const QString &keyword, const QString &coords);
+    // Forgets the shapes the check did not ask about.
+    void end();
+
+private:
+    QHash<QString, Facts> m_facts;
+    QSize m_picture;
+};
+
 QList<MapProblem> checkMap(const RegionTable &regions, int regionCount,
                            const std::optional<QString> &mapName, QSize pictureSize,
-                           const QList<KeptArea> &kept = {}, const QString &pictureAlt = {});
-QList<MapProblem> checkMap(const MapDocument &document, QSize pictureSize);
+                           const QList<KeptArea> &kept = {}, const QString &pictureAlt = {},
+                           ShapeCheckMemo *memo = nullptr);
+QList<MapProblem> checkMap(const MapDocument &document, QSize pictureSize,
+                           ShapeCheckMemo *memo = nullptr);

@@ -71,7 +71,8 @@ QVariant ProblemListModel::headerData(int section, Qt::Orientation orientation, 
 
 void ProblemListModel::refresh()
 {
-    const QList<MapProblem> now = checkMap(m_document, m_pictureSize ? m_pictureSize() : QSize());
+    const QList<MapProblem> now =
+        checkMap(m_document, m_pictureSize ? m_pictureSize() : QSize(), &m_shapes);
     if (now == m_problems)
         return;
     const auto oldCount = int(m_problems.size());

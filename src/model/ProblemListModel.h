@@ -47,5 +47,7 @@ private:
     const MapDocument &m_document;
     std::function<QSize()> m_pictureSize;
     QList<MapProblem> m_problems;
+    // The map is checked again on each change: its circles and polygons are worked out once.
+    ShapeCheckMemo m_shapes;
     bool m_refreshing = false;
 };

@@ -100,6 +100,7 @@ private Q_SLOTS:
     void rules_data();
     void rules();
     void aCleanMapHasNoProblems();
+    void shapesWorkedOutOnceFollowTheMap();
     void problemsComeMapFirstThenByRegion();
     void referencesAsBrowsersReadThem_data();
     void referencesAsBrowsersReadThem();
@@ -398,6 +399,42 @@ void TestMapCheck::aCleanMapHasNoProblems()
     QCOMPARE(checkMap(globals.Regions, globals.RegionCount, QString("mappa1"), QSize(200, 150), {},
                       QString("Plan of the ground floor")),
              QList<MapProblem>{});
+}
+
+// One memo over checks of a map whose first region, a circle or polygon, changes, as does the
+// picture: each check finds what a check of its own finds.
+void TestMapCheck::shapesWorkedOutOnceFollowTheMap()
+{
+    modGlobals globals;
+    writeMap(globals, {Region{.shape = "circle 100,50,30"},
+                       Region{.corners = "100,40,110,60", .url = "b.htm", .alt = "Hall"}});
+    ShapeCheckMemo memo;
+    const auto check = [&](QSize picture, const QString &shape) {
+        globals.Regions(1, RegionTable::Shape) = RegionCell::fromText(shape.section(' ', 0, 0));
+        globals.Regions(1, RegionTable::Coords) = RegionCell::fromText(shape.section(' ', 1));
+        const QList<MapProblem> found = checkMap(globals.Regions, globals.RegionCount,
+                                                 QString("mappa1"), picture, {}, "Plan", &memo);
+        const QList<MapProblem> alone =
+            checkMap(globals.Regions, globals.RegionCount, QString("mappa1"), picture, {}, "Plan");
+        QStringList described;
+        for (const MapProblem &problem : found)
+            described << describe(problem);
+        return found == alone ? described : QStringList{"differs from a check of its own"};
+    };
+    const QString hidden = "2 error Wholly hidden by region 1, which browsers follow instead.";
+    QCOMPARE(check(QSize(200, 150), "circle 100,50,30"), QStringList{hidden});
+    // Moved right, the circle, columns 120 to 180, leaves the rectangle, columns 100 to 110.
+    QCOMPARE(check(QSize(200, 150), "circle 150,50,30"), QStringList{});
+    // Back, over a picture that ends left of the rectangle, and again over the wider picture.
+    QCOMPARE(check(QSize(100, 150), "circle 100,50,30"),
+             (QStringList{"1 warning Reaches outside the 100\u00D7150 picture.",
+                          "2 error Lies wholly outside the 100\u00D7150 picture, where nobody "
+                          "can click it."}));
+    QCOMPARE(check(QSize(200, 150), "circle 100,50,30"), QStringList{hidden});
+    QCOMPARE(check(QSize(200, 150), "poly 10,10,90,70,90,10,10,70"),
+             QStringList{"1 warning The outline crosses itself at (50,40): browsers leave a hole "
+                         "where it folds over itself."});
+    QCOMPARE(check(QSize(200, 150), "circle 100,50,30"), QStringList{hidden});
 }
 
 void TestMapCheck::problemsComeMapFirstThenByRegion()
