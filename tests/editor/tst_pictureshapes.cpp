@@ -67,11 +67,12 @@ struct ShapeSurface
     PaintRecorder repaints{surface};
 };
 
-// A long outline that crosses the whole picture back and forth, ending at (100, 100).
-std::vector<QPoint> thousandVertices()
+// A long outline of `count` vertices that crosses the whole picture back and forth, ending at
+// (100, 100).
+std::vector<QPoint> backAndForth(int count = 1000)
 {
     std::vector<QPoint> vertices;
-    for (int i = 0; i < 999; ++i)
+    for (int i = 0; i < count - 1; ++i)
         vertices.emplace_back(10 + i * 37 % 380, 10 + i * 53 % 280);
     vertices.emplace_back(100, 100);
     return vertices;
@@ -236,7 +237,7 @@ void TestPictureShapes::polylineBandRepaintsOnlyTheSegmentsThatChange()
     ShapeSurface fixture(Zoom::actualSize(), QSize(400, 300));
     QVERIFY(fixture.exposed());
     PictureSurface *surface = fixture.surface;
-    std::vector<QPoint> vertices = thousandVertices();
+    std::vector<QPoint> vertices = backAndForth();
     surface->setPolylineBand(vertices, QPoint(110, 100), BandBlue);
     fixture.repaints.takeRepainted();
 
@@ -441,7 +442,7 @@ void TestPictureShapes::reshapingAPolygonRepaintsOnlyTheRowsItsEdgesCross()
     ShapeSurface afresh(zoom, picture);
     QVERIFY(afresh.exposed());
     PictureSurface *surface = fixture.surface;
-    std::vector<QPoint> vertices = thousandVertices();
+    std::vector<QPoint> vertices = backAndForth(400);
     surface->setOutlines(QList<RegionShape>{RegionShape::polygon(vertices)});
     surface->setSelectedOutline(0);
     // A blink gathers the frame's strips in sight, which each change then keeps up to date.
@@ -462,18 +463,18 @@ void TestPictureShapes::reshapingAPolygonRepaintsOnlyTheRowsItsEdgesCross()
         steps.push_back({what, next, top, bottom});
         vertices = std::move(next);
     };
-    // Vertices 700 and 701, (70, 150) and (107, 203) between (33, 97) and (144, 256), make an
-    // upright edge right of all others, which the changes below cut across.
+    // Vertex i is (10 + 37i % 380, 10 + 53i % 280). Vertices 300 and 301, (90, 230) and
+    // (127, 283) between (53, 177) and (164, 56), make an upright edge right of all others,
+    // which the changes below cut across.
     std::vector<QPoint> next = vertices;
-    next[700] = QPoint(390, 20);
-    next[701] = QPoint(390, 280);
-    add("an upright edge made", next, 20, 280);
-    // Vertex 500 is (10 + 18500 % 380, 10 + 26500 % 280) = (270, 190), between (233, 137) and
-    // (307, 243).
-    next[500] = QPoint(276, 196);
-    add("vertex 500 dragged", next, 137, 243);
-    next[500] = QPoint(300, 120);
-    add("vertex 500 dragged again", next, 120, 243);
+    next[300] = QPoint(390, 20);
+    next[301] = QPoint(390, 280);
+    add("an upright edge made", next, 20, 283);
+    // Vertex 250 is (140, 100), between (103, 47) and (177, 153).
+    next[250] = QPoint(146, 106);
+    add("vertex 250 dragged", next, 47, 153);
+    next[250] = QPoint(170, 80);
+    add("vertex 250 dragged again", next, 47, 153);
     // Vertex 0 is (10, 10), between the last, (100, 100), and (47, 63).
     next[0] = QPoint(14, 30);
     add("the first vertex dragged", next, 10, 100);
@@ -483,12 +484,12 @@ void TestPictureShapes::reshapingAPolygonRepaintsOnlyTheRowsItsEdgesCross()
     // Vertex 4 of the outline now is (121, 169), between (84, 116) and (158, 222).
     next.erase(next.begin() + 4);
     add("a vertex taken out", next, 116, 222);
-    // Vertex 600, (170, 170), between (133, 117) and (207, 223), past the picture's right and
+    // Vertex 200, (190, 250), between (153, 197) and (227, 23), past the picture's right and
     // bottom edges, and back in.
-    next[600] = QPoint(450, 330);
-    add("a vertex dragged past the picture", next, 117, 330);
-    next[600] = QPoint(200, 150);
-    add("the vertex dragged back", next, 117, 330);
+    next[200] = QPoint(450, 330);
+    add("a vertex dragged past the picture", next, 23, 330);
+    next[200] = QPoint(200, 150);
+    add("the vertex dragged back", next, 23, 330);
 
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step &step = steps[i];
