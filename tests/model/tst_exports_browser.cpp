@@ -5,6 +5,7 @@
 // size and at half of it, and a script asks the browser which link lies under the middle of each
 // region. Chromium's document.elementFromPoint() answers with the AREA itself over an image map,
 // and with the <rect> inside the <a> over the SVG map, so the browser's own hit testing decides.
+#include "model/ColourTrace.h"
 #include "model/MapDocument.h"
 #include "model/MapExport.h"
 #include "model/MapPage.h"
@@ -14,12 +15,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPainterPath>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -138,6 +146,59 @@ QString probeGrid(const QString &chromium, const QTemporaryDir &dir, QByteArray 
     return runChromium(chromium, dir, pageFile);
 }
 
+using PixelSet = QSet<std::pair<int, int>>;
+
+// Whether a pixel's point lies within `distance` of the edge of `object`: of the square of one of
+// its pixels, which reaches half a pixel each way from that pixel's point.
+bool nearPixels(const PixelSet &object, QPoint pixel, double distance)
+{
+    const int reach = int(std::ceil(distance + 0.5));
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            if (!object.contains({pixel.x() + dx, pixel.y() + dy}))
+                continue;
+            const double across = std::max(0.0, std::abs(dx) - 0.5);
+            const double down = std::max(0.0, std::abs(dy) - 0.5);
+            if (across * across + down * down <= distance * distance)
+                return true;
+        }
+    }
+    return false;
+}
+
+// How far a point lies from the polygon's outline, negative inside it.
+double signedDistance(const QPolygonF &polygon, QPointF p)
+{
+    double nearest = std::numeric_limits<double>::max();
+    bool inside = false;
+    for (qsizetype i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const QPointF a = polygon[j];
+        const QPointF b = polygon[i];
+        if ((a.y() > p.y()) != (b.y() > p.y()) &&
+            p.x() < a.x() + (p.y() - a.y()) * (b.x() - a.x()) / (b.y() - a.y()))
+            inside = !inside;
+        const QPointF along = b - a;
+        const double t = std::clamp(
+            QPointF::dotProduct(p - a, along) / QPointF::dotProduct(along, along), 0.0, 1.0);
+        const QPointF off = p - (a + t * along);
+        nearest = std::min(nearest, std::hypot(off.x(), off.y()));
+    }
+    return inside ? -nearest : nearest;
+}
+
+// An object drawn on the picture and traced from `seed`: the pixels known from the drawing to
+// belong to it, holes included, which its region must hold, and those known to lie farther from
+// it than the trace may stray, which the region must leave.
+struct DrawnObject
+{
+    QString what;
+    QPoint seed;
+    double distance = ColourTrace::DefaultDistance;
+    QRect drawn;
+    std::function<bool(QPoint)> mustHold;
+    std::function<bool(QPoint)> mustLeave;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Page)
@@ -150,6 +211,7 @@ private Q_SLOTS:
     void regionsLinkWhereTheyShow();
     void shapesHitWhereChromiumHits();
     void rescaledShapesHitWhereTheyDid();
+    void tracedRegionsHitWhereTheObjectIs();
 };
 
 void TestExportsBrowser::regionsLinkWhereTheyShow_data()
@@ -461,6 +523,260 @@ void TestExportsBrowser::rescaledShapesHitWhereTheyDid()
     QCOMPARE(at, found.size());
     QVERIFY(checked > 1000);
     QVERIFY2(missed == 0, qPrintable(QString::number(missed) + " missed: " + first.join("; ")));
+}
+
+// Objects traced from a picture, whose pixels are known from how they were drawn: Chromium finds
+// each object's region on every pixel of the object and of its holes, and on none farther from
+// the object than the trace's distance; and it hits every pixel round them as Velmora reads the
+// regions.
+void TestExportsBrowser::tracedRegionsHitWhereTheObjectIs()
+{
+    const QString chromium = qEnvironmentVariable("VELMORA_CHROMIUM");
+    QVERIFY2(!chromium.isEmpty() && QFileInfo(chromium).isExecutable(),
+             "No Chromium: scripts/install-deps.sh installs it");
+
+    QImage picture(PictureSize, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const QRgb ink = qRgb(0, 0, 0);
+    QList<DrawnObject> objects;
+
+    // An object of whole pixels: `held` its pixels with its holes; `inked` every pixel drawn.
+    const auto addPixels = [&](const QString &what, const PixelSet &inked, const PixelSet &held,
+                               QPoint seed, double distance) {
+        QRect drawn;
+        for (const auto &[x, y] : inked) {
+            picture.setPixel(x, y, ink);
+            drawn |= QRect(x, y, 1, 1);
+        }
+        objects << DrawnObject{
+            what,
+            seed,
+            distance,
+            drawn,
+            [held](QPoint p) {
+                return held.contains({p.x(), p.y()});
+            },
+            [held, distance](QPoint p) {
+                return !held.contains({p.x(), p.y()}) && !nearPixels(held, p, distance);
+            }};
+    };
+    const auto disc = [](QPoint centre, int radius) {
+        PixelSet pixels;
+        for (int y = centre.y() - radius; y <= centre.y() + radius; ++y) {
+            for (int x = centre.x() - radius; x <= centre.x() + radius; ++x) {
+                const int dx = x - centre.x();
+                const int dy = y - centre.y();
+                if (dx * dx + dy * dy <= radius * radius)
+                    pixels.insert({x, y});
+            }
+        }
+        return pixels;
+    };
+    const auto ring = [&](const QString &what, QPoint centre, double distance) {
+        const PixelSet outer = disc(centre, 30);
+        PixelSet inked = outer;
+        for (const auto &pixel : disc(centre, 13))
+            inked.remove(pixel);
+        addPixels(what, inked, outer, centre + QPoint(20, 0), distance);
+    };
+    // A concave object by hand, open to the left between its arms, with a spur one pixel wide
+    // hanging into the bay, a nub below and a notch: "#" its pixels, "o" an island of the same
+    // ink in the bay that no side of a pixel joins to it.
+    const QStringList bay = QStringLiteral(R"(
+##############################
+##############################
+###.........#.........########
+###.........#.........########
+###.........#........#########
+###..oooo...#.......##########
+###..oooo...#......###########
+.....oooo..........###########
+.....oooo.........############
+###..............#############
+###.............##############
+####...........#######...#####
+#####.........########...#####
+######.......#########...#####
+#######.....##########...#####
+########...###########...#####
+#########.############...#####
+######################...#####
+######################...#####
+.....................#........
+)")
+                                .trimmed()
+                                .split('\n');
+    const auto handMade = [&](const QString &what, QPoint at, double distance) {
+        PixelSet inked;
+        PixelSet held;
+        for (int y = 0; y < bay.size(); ++y) {
+            for (int x = 0; x < bay[y].size(); ++x) {
+                if (bay[y][x] != '.')
+                    inked.insert({at.x() + x, at.y() + y});
+                if (bay[y][x] == '#')
+                    held.insert({at.x() + x, at.y() + y});
+            }
+        }
+        addPixels(what, inked, held, at, distance);
+    };
+    // A line one pixel wide of `rise` rows in `run` columns, each column joined to the one before
+    // by a side: the rows from where the line stood in the previous column to where it stands.
+    const auto line = [&](const QString &what, QPoint at, int columns, int rise, int run,
+                          double distance) {
+        PixelSet pixels;
+        for (int x = 0; x < columns; ++x) {
+            for (int y = std::max(0, (x - 1) * rise / run); y <= x * rise / run; ++y)
+                pixels.insert({at.x() + x, at.y() + y});
+        }
+        addPixels(what, pixels, pixels, at, distance);
+    };
+
+    addPixels("disc", disc({38, 48}, 28), disc({38, 48}, 28), {38, 48}, 1);
+    handMade("concave object", {78, 15}, 1);
+    handMade("concave object at distance 3", {78, 55}, 3);
+    ring("ring", {155, 45}, 1);
+    ring("ring at distance 3", {230, 45}, 3);
+    // A block with a dent in its top one row deeper than the distance: the middle pixels of the
+    // dent's top row lie half a pixel farther than the distance from the object, so its region
+    // must leave them, though one a pixel looser could pass straight over the dent.
+    const auto dentedBlock = [&](const QString &what, QPoint at, double distance) {
+        const int depth = int(distance) + 1;
+        PixelSet block;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                if (y >= depth || x < 15 || x > 24)
+                    block.insert({at.x() + x, at.y() + y});
+            }
+        }
+        addPixels(what, block, block, at + QPoint(0, 10), distance);
+    };
+    dentedBlock("dented block", {30, 230}, 1);
+    dentedBlock("dented block at distance 3", {30, 262}, 3);
+    line("diagonal line", {15, 110}, 70, 1, 1, 1);
+    line("shallow line at distance 3", {100, 110}, 121, 2, 5, 3);
+
+    // Anti-aliased objects, given in the coordinates a browser hit-tests pixels at, where a
+    // pixel's square reaches half a pixel each way from its point. A pixel whose square lies
+    // wholly inside is of the ink itself; one whose square the object misses keeps the paper; a
+    // pixel the trace takes is thus at most half a diagonal outside, and its square a diagonal.
+    // A tenth of a pixel more each way allows for the painter's flattening of curves.
+    const double halfDiagonal = std::sqrt(0.5) + 0.1;
+    const auto addPainted = [&](const QString &what, const QPainterPath &path, QPoint seed,
+                                double distance, const std::function<double(QPointF)> &away) {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(0.5, 0.5);
+        painter.fillPath(path, QColor(ink));
+        objects << DrawnObject{what,
+                               seed,
+                               distance,
+                               path.boundingRect().toAlignedRect(),
+                               [away, halfDiagonal](QPoint p) { return away(p) <= -halfDiagonal; },
+                               [away, halfDiagonal, distance](QPoint p) {
+                                   return away(p) > distance + 2 * halfDiagonal;
+                               }};
+    };
+    const QPolygonF arrow{QPointF(240.3, 110.7), QPointF(330.6, 125.2), QPointF(345.1, 190.9),
+                          QPointF(290.4, 160.3), QPointF(252.8, 200.1)};
+    QPainterPath arrowPath;
+    arrowPath.addPolygon(arrow);
+    arrowPath.closeSubpath();
+    addPainted("anti-aliased concave polygon", arrowPath, {290, 140}, 1,
+               [arrow](QPointF p) { return signedDistance(arrow, p); });
+    const QPointF centre(310.4, 45.7);
+    const double radius = 24.3;
+    QPainterPath round;
+    round.addEllipse(centre, radius, radius);
+    addPainted("anti-aliased disc at distance 3", round, {310, 46}, 3, [centre, radius](QPointF p) {
+        return std::hypot(p.x() - centre.x(), p.y() - centre.y()) - radius;
+    });
+
+    modGlobals globals;
+    QList<RegionShape> shapes;
+    QString grid;
+    for (const DrawnObject &object : objects) {
+        const std::optional<TracedObject> traced = TracedObject::trace(
+            picture, object.seed, ColourTrace::DefaultTolerance, object.distance);
+        QVERIFY2(traced && traced->vertices.size() >= 3, qPrintable(object.what));
+        shapes << traced->shape(false);
+        addShapeRegion(globals, shapes.back());
+        const int pad = int(std::ceil(object.distance)) + 4;
+        const QRect around = object.drawn.adjusted(-pad, -pad, pad, pad);
+        QVERIFY(QRect(QPoint(0, 0), PictureSize).contains(around));
+        grid += QStringLiteral("%1,%2,%3,%4\n")
+                    .arg(around.left())
+                    .arg(around.top())
+                    .arg(around.right())
+                    .arg(around.bottom());
+    }
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(PictureFiles::writePicture(dir.filePath("plan.png"), picture));
+    const MapExportContents contents{"plan", "plan.png", PictureSize, &globals.Regions,
+                                     globals.RegionCount};
+    const QString found = probeGrid(chromium, dir, composeHtml5Page(contents), grid);
+    QVERIFY(!found.isEmpty());
+
+    QStringList faults;
+    QStringList disagreements;
+    int faultCount = 0;
+    int disagreementCount = 0;
+    qsizetype at = 0;
+    const QStringList lines = grid.trimmed().split('\n');
+    for (qsizetype k = 0; k < objects.size(); ++k) {
+        const DrawnObject &object = objects.at(k);
+        const QChar own(char16_t('a' + k));
+        const QStringList n = lines.at(k).split(',');
+        int held = 0;
+        int left = 0;
+        for (int y = n[1].toInt(); y <= n[3].toInt(); ++y) {
+            for (int x = n[0].toInt(); x <= n[2].toInt(); ++x, ++at) {
+                const QPoint p(x, y);
+                const QChar hit = at < found.size() ? found[at] : QChar('?');
+                const auto fault = [&](const char *how) {
+                    if (++faultCount <= 20)
+                        faults << QStringLiteral("%1 %2 (%3,%4), Chromium hit %5")
+                                      .arg(object.what, how)
+                                      .arg(x)
+                                      .arg(y)
+                                      .arg(hit);
+                };
+                if (object.mustHold(p)) {
+                    ++held;
+                    if (hit != own)
+                        fault("leaves");
+                } else if (object.mustLeave(p)) {
+                    ++left;
+                    if (hit == own)
+                        fault("holds");
+                }
+                // The first region that holds the pixel, as the browser picks among areas.
+                QChar velmora('.');
+                for (qsizetype r = 0; r < shapes.size(); ++r) {
+                    if (shapes.at(r).contains(p)) {
+                        velmora = QChar(char16_t('a' + r));
+                        break;
+                    }
+                }
+                if (hit != velmora && ++disagreementCount <= 20) {
+                    disagreements << QStringLiteral("(%1,%2) Chromium %3 Velmora %4 in %5")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(hit)
+                                         .arg(velmora)
+                                         .arg(shapes.at(k).coordsText());
+                }
+            }
+        }
+        // Every object has pixels of both kinds, so that neither check passes by finding none.
+        QVERIFY2(held > 20 && left > 100, qPrintable(object.what));
+    }
+    QCOMPARE(at, found.size());
+    QVERIFY2(faultCount == 0,
+             qPrintable(QString::number(faultCount) + " faults: " + faults.join("; ")));
+    QVERIFY2(disagreementCount == 0, qPrintable(QString::number(disagreementCount) +
+                                                " disagreements: " + disagreements.join("; ")));
 }
 
 QTEST_MAIN(TestExportsBrowser)
