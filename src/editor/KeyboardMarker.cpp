@@ -67,7 +67,8 @@ bool KeyboardMarker::takesKey(int key, Qt::KeyboardModifiers modifiers) const
     if (key == Qt::Key_Backspace)
         return plain(modifiers) == Qt::NoModifier && m_capture.DrawRegion() &&
                m_capture.kind() != RegionShape::Kind::Rectangle;
-    return isPlacingKey(key) && plain(modifiers) == Qt::NoModifier;
+    // A traced region is stored by the tracer, which takes Space and Enter itself.
+    return isPlacingKey(key) && plain(modifiers) == Qt::NoModifier && !m_capture.tracing();
 }
 
 bool KeyboardMarker::keyPress(int key, Qt::KeyboardModifiers modifiers)

@@ -233,8 +233,32 @@ QRegion PictureSurface::coversInSight(const ShapeOutline &outline) const
     return outline.covers(m_zoom, sight);
 }
 
+void PictureSurface::setTag(const QString &text, QPoint pixel)
+{
+    if (text == m_tag && (text.isEmpty() || pixel == m_tagAt))
+        return;
+    update(tagRect());
+    m_tag = text;
+    m_tagAt = pixel;
+    update(tagRect());
+}
+
+QRect PictureSurface::tagRect() const
+{
+    if (m_tag.isEmpty())
+        return {};
+    // Clear of the pointer's arrow, which points up and left from its hot spot.
+    constexpr int Offset = 16;
+    constexpr int Padding = 3;
+    const QRect text = fontMetrics().boundingRect(m_tag);
+    const QPoint corner = surfaceRect(QRect(m_tagAt, QSize(1, 1))).bottomRight();
+    return QRect(corner + QPoint(Offset, Offset),
+                 QSize(text.width() + 2 * Padding + 2, fontMetrics().height() + 2 * Padding));
+}
+
 void PictureSurface::clearBand()
 {
+    setTag(QString(), {});
     if (m_band) {
         updateFrame({FrameKind::Band, *m_band, m_penColor});
         m_band.reset();
@@ -602,11 +626,21 @@ void PictureSurface::paintEvent(QPaintEvent *event)
         frames.add({FrameKind::Crosshair, QRect(*m_crosshair, QSize(1, 1)), {}});
     PicturePainter(painter, m_picture, palette().color(QPalette::Base), placement())
         .paint(event->region(), frames);
+    if (const QRect tag = tagRect(); tag.intersects(event->rect())) {
+        // Dark on light with a dark border: readable over any picture.
+        painter.resetTransform();
+        painter.setClipRegion(event->region());
+        painter.setPen(Qt::black);
+        painter.fillRect(tag, QColor(255, 255, 225));
+        painter.drawRect(tag.adjusted(0, 0, -1, -1));
+        painter.drawText(tag, Qt::AlignCenter, m_tag);
+    }
 }
 
 void PictureSurface::mousePressEvent(QMouseEvent *event)
 {
     m_buttonHeld = event->buttons() != Qt::NoButton;
+    m_pressModifiers = event->modifiers();
     Q_EMIT pressed(pixelUnder(*event));
 }
 

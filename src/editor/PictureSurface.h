@@ -76,7 +76,14 @@ public:
     // vertices there are.
     void setPolylineBand(const std::vector<QPoint> &vertices, std::optional<QPoint> pointer,
                          const QColor &pen);
-    // Takes away every band.
+    // A short text in a tag beside a picture pixel, below and right of it, as a traced outline's
+    // tolerance is shown beside the pointer; an empty text takes the tag away. Only the old and
+    // the new tag are repainted.
+    void setTag(const QString &text, QPoint pixel);
+    const QString &tag() const { return m_tag; }
+    // Where the tag is drawn, in the surface's coordinates; empty without a tag.
+    QRect tagRect() const;
+    // Takes away every band, and the tag.
     void clearBand();
     std::optional<QRect> band() const { return m_band; }
     const std::optional<RegionShape> &shapeBand() const { return m_shapeBand; }
@@ -152,6 +159,8 @@ public:
 
     // Whether a mouse button was held at the latest mouse event.
     bool buttonHeld() const { return m_buttonHeld; }
+    // The keyboard modifiers held at the latest press.
+    Qt::KeyboardModifiers pressModifiers() const { return m_pressModifiers; }
 
     QSize sizeHint() const override { return m_zoom.scaled(m_picture.size()); }
 
@@ -232,5 +241,8 @@ private:
     std::vector<HandleMark> m_handleMarks;
     QColor m_outlineColor = Qt::black;
     bool m_buttonHeld = false;
+    Qt::KeyboardModifiers m_pressModifiers;
     bool m_doubleClicked = false;
+    QString m_tag;
+    QPoint m_tagAt;
 };

@@ -15,6 +15,7 @@
 #include "PictureViewport.h"
 #include "RegionListPanel.h"
 #include "RegionSelectionEditor.h"
+#include "RegionTracer.h"
 #include "RubberBandTracker.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/frmHTML.h"
@@ -110,6 +111,10 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     m_keyboardMarker = new KeyboardMarker(m_capture, *surface(), *m_rubberBand, *m_readout, this);
     connect(m_keyboardMarker, &KeyboardMarker::crosshairMoved, this,
             [this](QPoint, const QRect &square) { m_viewport->ensureVisible(square); });
+    // After the crosshair, whose Space and Enter it takes first while tracing.
+    m_tracer = new RegionTracer(m_globals, m_capture, *surface(), *m_readout, this);
+    connect(m_keyboardMarker, &KeyboardMarker::crosshairMoved, m_tracer,
+            [this](QPoint pixel) { m_tracer->pointAt(pixel); });
     m_blinker = new OutlineBlinker(m_globals, *surface(), this);
     connect(&m_capture, &RegionCapture::regionAdded, m_blinker, &OutlineBlinker::regionsChanged);
     connect(m_document, &MapDocument::regionsChanged, m_blinker, &OutlineBlinker::regionsChanged);
@@ -181,6 +186,9 @@ void frmMain::createMenus()
     connect(addItem(tools, "mnuNewPolygon", tr("New &Polygon"),
                     {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}),
             &QAction::triggered, this, &frmMain::newPolygon);
+    connect(addItem(tools, "mnuTraceRegion", tr("&Trace Region"),
+                    {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)}),
+            &QAction::triggered, this, &frmMain::traceRegion);
 
     // Help is a top-level entry without items that acts when clicked.
     QAction *help = menuBar()->addAction(QStringLiteral("Aiuto-&Help"));
@@ -382,14 +390,22 @@ void frmMain::newPolygon()
     startMarking(RegionShape::Kind::Polygon);
 }
 
-void frmMain::startMarking(RegionShape::Kind kind)
+void frmMain::traceRegion()
+{
+    startMarking(std::nullopt);
+}
+
+void frmMain::startMarking(std::optional<RegionShape::Kind> kind)
 {
     // Told before the work rather than after it.
     if (m_document->isFull()) {
         showLimitMessage(tr("Delete a region to make room for another."));
         return;
     }
-    m_capture.arm(kind);
+    if (kind)
+        m_capture.arm(*kind);
+    else
+        m_capture.armTrace();
     // The arrow keys, Space and Enter mark on the picture only while it has the focus, and
     // whoever chose New Region by Ctrl+R may have no mouse to give it.
     if (surface()->isVisible())

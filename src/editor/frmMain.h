@@ -32,6 +32,7 @@ class QMimeData;
 struct PageMap;
 class RegionSelectionEditor;
 class RegionListPanel;
+class RegionTracer;
 class RubberBandTracker;
 class SystemServices;
 
@@ -62,6 +63,7 @@ public:
     PictureSurface *surface() const;
     InstructionMarquee *marquee() const { return m_marquee; }
     RegionListPanel *regionList() const { return m_regionList; }
+    RegionTracer *tracer() const { return m_tracer; }
     ActionNotice *notice() const { return m_notice; }
 
     QMenu *createPopupMenu() override;
@@ -81,6 +83,7 @@ public Q_SLOTS:
     void newRegion();
     void newCircle();
     void newPolygon();
+    void traceRegion();
     void getHtml();
     void enlargeViewport();
     void showHelp();
@@ -98,8 +101,8 @@ private:
     void createViewMenu();
     void layoutInterior();
     void showLimitMessage(const QString &consequence);
-    // New Region, New Circle and New Polygon.
-    void startMarking(RegionShape::Kind kind);
+    // New Region, New Circle and New Polygon, and Trace Region without a kind.
+    void startMarking(std::optional<RegionShape::Kind> kind);
     // Reads a picture and shows it; tells the user why when it cannot, with `failure` first.
     bool showPicture(const QString &fileName, const QString &failure) override;
     void updateCaption();
@@ -138,6 +141,7 @@ private:
     HelpWindow *m_help = nullptr;
     RubberBandTracker *m_rubberBand = nullptr;
     KeyboardMarker *m_keyboardMarker = nullptr;
+    RegionTracer *m_tracer = nullptr;
     OutlineBlinker *m_blinker = nullptr;
     RegionSelectionEditor *m_selection = nullptr;
     RegionListPanel *m_regionList = nullptr;

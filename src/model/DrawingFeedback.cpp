@@ -87,4 +87,21 @@ QString pointReadout(QPoint pixel)
            QString::number(pixel.y()) + QLatin1Char(')');
 }
 
+QString toleranceTag(int tolerance)
+{
+    return QLatin1String("Tolerance ") + QString::number(tolerance);
+}
+
+QString traceReadout(int tolerance, const QRect &bounds, int vertices)
+{
+    return toleranceTag(tolerance) + QLatin1String(": ") + pointReadout(bounds.topLeft()) +
+           QLatin1String(" - ") + pointReadout(bounds.bottomRight()) + QLatin1String(", ") +
+           QString::number(vertices) + QLatin1String(" vertices");
+}
+
+QString tracingReadout(int tolerance)
+{
+    return toleranceTag(tolerance) + QLatin1String(": tracing...");
+}
+
 } // namespace DrawingFeedback

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -40,5 +41,14 @@ QString polygonReadout(QPoint lastVertex, QPoint pointer, int vertices);
 // One picture pixel written as a corner is in the readout, e.g. "(10,20)": where the keyboard's
 // crosshair stands before the first corner is placed.
 QString pointReadout(QPoint pixel);
+
+// The tag beside a traced outline: how far each colour channel may stray from the seed's,
+// e.g. "Tolerance 32".
+QString toleranceTag(int tolerance);
+// The readout of a traced outline: the tolerance, the pixels the object spans and the polygon's
+// vertices, e.g. "Tolerance 32: (10,20) - (109,79), 4 vertices".
+QString traceReadout(int tolerance, const QRect &bounds, int vertices);
+// The readout while a trace is still being worked out, e.g. "Tolerance 32: tracing...".
+QString tracingReadout(int tolerance);
 
 } // namespace DrawingFeedback

@@ -50,6 +50,10 @@ RegionCapture::RegionCapture(modGlobals &globals, RegionCaptureHost &host, QObje
 
 void RegionCapture::arm(RegionShape::Kind kind)
 {
+    if (m_tracing) {
+        setTracing(false);
+        m_kind = kind;
+    }
     if (m_state != State::Idle && kind != m_kind) {
         setPlaced({});
         setState(State::Armed);
@@ -58,6 +62,34 @@ void RegionCapture::arm(RegionShape::Kind kind)
     if (m_state == State::Idle)
         setState(State::Armed);
     m_host.startInstructionMarquee();
+}
+
+void RegionCapture::armTrace()
+{
+    setPlaced({});
+    // Any corner placed is dropped: the press that would complete it belongs to the tracer now.
+    if (m_state == State::Anchored)
+        setState(State::Armed);
+    if (m_state == State::Idle)
+        setState(State::Armed);
+    setTracing(true);
+    m_host.startInstructionMarquee();
+}
+
+void RegionCapture::storeTraced(const RegionShape &shape)
+{
+    if (!m_tracing)
+        return;
+    setTracing(false);
+    store(shape);
+}
+
+void RegionCapture::setTracing(bool tracing)
+{
+    if (m_tracing == tracing)
+        return;
+    m_tracing = tracing;
+    Q_EMIT tracingChanged(tracing);
 }
 
 void RegionCapture::cancel()
@@ -71,6 +103,8 @@ void RegionCapture::cancel()
 
 void RegionCapture::press(QPointF position, double closeReach)
 {
+    if (m_tracing)
+        return;
     if (m_state != State::Idle && m_kind != RegionShape::Kind::Rectangle) {
         pressShape(wholePixel(position), closeReach);
         return;
@@ -134,7 +168,7 @@ void RegionCapture::pressShape(QPoint pixel, double closeReach)
 
 void RegionCapture::closePolygon()
 {
-    if (m_state == State::Idle || m_kind != RegionShape::Kind::Polygon)
+    if (m_state == State::Idle || m_tracing || m_kind != RegionShape::Kind::Polygon)
         return;
     if (int(m_placed.size()) < FewestVertices) {
         Q_EMIT refused();
@@ -145,7 +179,7 @@ void RegionCapture::closePolygon()
 
 void RegionCapture::doubleClick()
 {
-    if (m_state != State::Anchored || m_kind != RegionShape::Kind::Polygon)
+    if (m_state != State::Anchored || m_tracing || m_kind != RegionShape::Kind::Polygon)
         return;
     const LastPress last = std::exchange(m_lastPress, LastPress::Nothing);
     // The first press of the double click placed the vertex the user aimed at; the second
@@ -247,6 +281,8 @@ void RegionCapture::setState(State state)
 {
     if (m_state == state)
         return;
+    if (state == State::Idle)
+        setTracing(false);
     m_state = state;
     Q_EMIT stateChanged(state);
 }

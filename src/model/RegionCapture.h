@@ -34,7 +34,8 @@ public:
 // press places a corner, the second stores the region and asks for its settings. New Circle
 // arms it for a circle: the first press places the centre, the second a pixel of the rim. New
 // Polygon arms it for a polygon: each press places a vertex until the polygon is closed by a
-// double click, Enter or a press on its first vertex.
+// double click, Enter or a press on its first vertex. Trace Region arms it for a region traced
+// from the picture: presses are then the tracer's, which hands over the finished shape.
 class RegionCapture : public QObject
 {
     Q_OBJECT
@@ -73,6 +74,13 @@ public:
     // The New Region, New Circle and New Polygon commands. What is already placed of the same
     // kind stays placed; another kind starts afresh.
     void arm(RegionShape::Kind kind = RegionShape::Kind::Rectangle);
+    // The Trace Region command: whatever was placed goes; until the tracer stores a shape or
+    // capture is cancelled, presses place nothing.
+    void armTrace();
+    bool tracing() const { return m_tracing; }
+    // Stores the traced shape in the next row and asks for its settings, as for a marked one.
+    // Ignored unless tracing.
+    void storeTraced(const RegionShape &shape);
     // Drops the region being marked, if any: capture goes back to waiting for New Region and
     // stops its instruction; nothing is stored.
     void cancel();
@@ -94,6 +102,9 @@ public:
 
 Q_SIGNALS:
     void stateChanged(RegionCapture::State state);
+    // Trace Region was armed, or tracing ended (a region stored, capture cancelled or armed for
+    // another shape).
+    void tracingChanged(bool tracing);
     // placed() has changed: a centre or vertex was placed, taken back or moved.
     void placedChanged();
     // A press or key could not do what it stands for (a rim on the centre, closing a polygon
@@ -113,6 +124,7 @@ private:
     // the map is full.
     void addRegion(const std::function<void(RegionTable::Row &)> &write);
     void setPlaced(std::vector<QPoint> placed);
+    void setTracing(bool tracing);
 
     modGlobals &m_globals;
     RegionCaptureHost &m_host;
@@ -121,6 +133,7 @@ private:
     RegionCell m_anchorX;
     std::int16_t m_anchorY = 0;
     std::vector<QPoint> m_placed;
+    bool m_tracing = false;
     // What the last press did, which tells what the double click it may have ended means.
     enum class LastPress { Nothing, Placed, Refused };
     LastPress m_lastPress = LastPress::Nothing;

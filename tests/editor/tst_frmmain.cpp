@@ -190,14 +190,16 @@ void TestFrmMain::menus_data()
                                          "&Actual Size", "&Fit to Window"};
     QTest::newRow("Tools") << "mnuTools"
                            << "Comandi-Tools"
-                           << QStringList{"mnuNewRegion", "mnuGetHTML",   "mnuAllarga_schermo",
-                                          "mnuToolsLine", "mnuNewCircle", "mnuNewPolygon"}
+                           << QStringList{"mnuNewRegion",  "mnuGetHTML",   "mnuAllarga_schermo",
+                                          "mnuToolsLine",  "mnuNewCircle", "mnuNewPolygon",
+                                          "mnuTraceRegion"}
                            << QStringList{"New Region        (Inserisce nuova area)",
                                           "Get HTML code (Vedo sorgente .HTML)",
                                           "Allarga schermo",
                                           "",
                                           "New Circle",
-                                          "New Polygon"};
+                                          "New Polygon",
+                                          "Trace Region"};
 }
 
 void TestFrmMain::menus()
@@ -271,7 +273,10 @@ void TestFrmMain::everyMenuItemHasItsOwnAccessKey_data()
     QTest::newRow("Comandi-Tools") << "mnuTools"
                                    << QStringList{"New Region        (Inserisce nuova area)",
                                                   "Get HTML code (Vedo sorgente .HTML)",
-                                                  "Allarga schermo", "New Circle", "New Polygon"}
+                                                  "Allarga schermo",
+                                                  "New Circle",
+                                                  "New Polygon",
+                                                  "Trace Region"}
                                    << QStringList{};
 }
 

@@ -262,6 +262,10 @@ void TestFrmMainEdit::menuItemsAndKeys_data()
                                  << "mnuTools"
                                  << "New Polygon"
                                  << "Ctrl+Shift+P";
+    QTest::newRow("Trace Region") << "mnuTraceRegion"
+                                  << "mnuTools"
+                                  << "Trace Region"
+                                  << "Ctrl+Shift+T";
     QTest::newRow("Help") << "mnuHelp"
                           << ""
                           << "Aiuto-Help"
@@ -300,6 +304,7 @@ void TestFrmMainEdit::noTwoCommandsShareAKey()
     }
     QCOMPARE(owners.value("Ctrl+Shift+C"), QString("mnuNewCircle"));
     QCOMPARE(owners.value("Ctrl+Shift+P"), QString("mnuNewPolygon"));
+    QCOMPARE(owners.value("Ctrl+Shift+T"), QString("mnuTraceRegion"));
 }
 
 void TestFrmMainEdit::markingIsOneStep()
