@@ -18,6 +18,15 @@ constexpr int ThreadedRows = 96;
 // A dirty region of more rectangles than this is drawn over in coarse blocks.
 constexpr int ManyAreas = 64;
 
+// Sets a clip of many rectangles. Qt's raster engine drops such a clip when it is set while
+// clipping is off, and clips to the dirty part alone: a fill of the clip's bounds then covers
+// whatever else is dirty, such as a tag beside a band.
+void clipToRegion(QPainter &painter, const QRegion &region)
+{
+    painter.setClipping(true);
+    painter.setClipRegion(region);
+}
+
 // A faint line where picture pixels meet, seen on light and dark pictures alike.
 QRgb gridShade(QRgb colour)
 {
@@ -152,7 +161,7 @@ void PicturePainter::paintActualSize(const QRegion &dirty, const Frames &frames)
     }
 
     if (!outlined.isEmpty()) {
-        painter.setClipRegion(outlined);
+        clipToRegion(painter, outlined);
         painter.fillRect(outlined.boundingRect(), frames.outlineColor);
     }
     for (int i = 0; i < frames.overCount; ++i) {
@@ -190,7 +199,7 @@ void PicturePainter::paintActualSize(const QRegion &dirty, const Frames &frames)
             // call.
             if (const QRegion lit = dirty & frames.shapeBand->covers(m_mapping.zoom(), within);
                 !lit.isEmpty()) {
-                painter.setClipRegion(lit);
+                clipToRegion(painter, lit);
                 painter.fillRect(lit.boundingRect(), frame.colour);
             }
             break;

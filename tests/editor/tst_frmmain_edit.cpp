@@ -76,6 +76,7 @@ private Q_SLOTS:
     void menuItemsAndKeys();
     void noTwoCommandsShareAKey();
     void markingIsOneStep();
+    void tracedRegionIsOneStep();
     void commandsOnTheSelectedRegion_data();
     void commandsOnTheSelectedRegion();
     void propertiesEditAltAndTitle();
@@ -325,6 +326,48 @@ void TestFrmMainEdit::markingIsOneStep()
     pressKey(Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(coordinates(), QStringList{"10,20,110,80 a.htm"});
     QCOMPARE(m_window->surface()->outlines(), QList<QRect>{QRect(10, 20, 101, 61)});
+}
+
+// Trace Region from its key: the pointer over a block of one colour shows its outline, and a
+// click stores it with its settings, as one step to undo.
+void TestFrmMainEdit::tracedRegionIsOneStep()
+{
+    QImage plan(200, 150, QImage::Format_RGB32);
+    plan.fill(Qt::white);
+    for (int y = 30; y <= 89; ++y) {
+        for (int x = 40; x <= 139; ++x)
+            plan.setPixel(x, y, qRgb(20, 90, 160));
+    }
+    const QString path = m_dir.filePath(QStringLiteral("block.png"));
+    QVERIFY(PictureFiles::writePicture(path, plan));
+    m_services->fileAnswers << ChosenFile{path, QStringLiteral("block.png")};
+    action("mnuNewImageMap")->trigger();
+
+    pressKey(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(m_window->capture().tracing());
+    PictureSurface *surface = m_window->surface();
+    QTest::mouseMove(surface, QPoint(61, 51));
+    QTest::mouseMove(surface, QPoint(60, 50));
+    const QString block = QStringLiteral("39.5,29.5,139.5,29.5,139.5,89.5,39.5,89.5");
+    QTRY_VERIFY(surface->shapeBand() && surface->shapeBand()->coordsText() == block);
+    whenModal<frmSettings>([](frmSettings *settings) {
+        QVERIFY(settings);
+        settings->findChild<QLineEdit *>(QStringLiteral("txtURL"))->setText("block.htm");
+        settings->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(60, 50));
+    QCOMPARE(m_globals->RegionCount, 1);
+    QCOMPARE(RegionShape::ofRow(m_globals->Regions, 1).coordsText(), block);
+    QCOMPARE(m_globals->Regions(1, RegionTable::Url).toText(), QStringLiteral("block.htm"));
+    QVERIFY(!m_window->capture().tracing());
+    QVERIFY(!surface->shapeBand());
+    QCOMPARE(m_window->surface()->shapes().size(), 1);
+    QCOMPARE(AccessKeys::shown(action("mnuUndo")->text()), QString("Undo Mark Region 1"));
+
+    pressKey(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_globals->RegionCount, 0);
+    pressKey(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(RegionShape::ofRow(m_globals->Regions, 1).coordsText(), block);
 }
 
 void TestFrmMainEdit::commandsOnTheSelectedRegion_data()

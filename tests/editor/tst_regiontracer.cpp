@@ -77,6 +77,7 @@ private Q_SLOTS:
     void acceptStoresTheRegion_data();
     void acceptStoresTheRegion();
     void staleTracesAreDropped();
+    void movingLeavesNoTrace();
     void endingTracingTakesTheOutlineAway();
 };
 
@@ -254,6 +255,34 @@ void TestRegionTracer::staleTracesAreDropped()
     QTRY_VERIFY(!f.tracer.busy());
     QCOMPARE(shown.count(), 1);
     QCOMPARE(f.surface->shapeBand()->bounds(), QRect(QPoint(120, 45), QPoint(180, 105)));
+}
+
+// What is on the screen after the partial repaints of the outline and the tag is what the whole
+// surface paints afresh: the tag's old place shows the picture again.
+void TestRegionTracer::movingLeavesNoTrace()
+{
+    // A room large enough for the tag to lie inside its outline.
+    QImage plan(400, 300, QImage::Format_RGB32);
+    plan.fill(Qt::white);
+    for (int y = 20; y <= 199; ++y) {
+        for (int x = 20; x <= 299; ++x)
+            plan.setPixel(x, y, qRgb(200, 220, 255));
+    }
+    TracerFixture f;
+    f.surface->setPicture(plan);
+    f.window.resize(420, 340);
+    f.readout->setGeometry(0, 305, 400, 30);
+    QVERIFY(f.exposed());
+    f.capture.armTrace();
+    // Within the room (a new pen, the tag moved), out onto the paper and back.
+    for (const QPoint pixel :
+         {QPoint(190, 130), QPoint(200, 135), QPoint(350, 250), QPoint(100, 100), QPoint(60, 40)}) {
+        QTest::mouseMove(f.surface, pixel);
+        QTRY_VERIFY(!f.tracer.busy());
+        QCOMPARE(f.onScreen(), f.grabbed());
+    }
+    f.capture.cancel();
+    QCOMPARE(f.onScreen(), f.grabbed());
 }
 
 void TestRegionTracer::endingTracingTakesTheOutlineAway()

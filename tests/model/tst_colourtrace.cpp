@@ -148,6 +148,8 @@ QImage drawn(const QStringList &rows)
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::function<double(QPointF)>)
+
 class TestColourTrace : public QObject
 {
     Q_OBJECT
@@ -522,8 +524,6 @@ void TestColourTrace::sameObjectIsKnownFromAnotherPixel()
     QVERIFY(!trace->reachedFrom(picture, QPoint(1, 1), 20));
     QVERIFY(!trace->reachedFrom(picture, QPoint(9, 9), 20));
 }
-
-Q_DECLARE_METATYPE(std::function<double(QPointF)>)
 
 QTEST_GUILESS_MAIN(TestColourTrace)
 #include "tst_colourtrace.moc"
