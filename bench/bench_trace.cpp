@@ -4,9 +4,10 @@
 // Prints what tracing an object by its colour costs: the fill, the outline and the simplified
 // polygon, each timed, with the vertices it ends with and the memory it takes beside the decoded
 // picture, for discs of about 10^3, 10^5 and 10^7 pixels on pictures of 800 x 600, 4000 x 3000
-// and 10000 x 10000, for a noisy disc whose edge frays, and for the background of the largest
-// picture. Then how soon a trace gives up once it is asked to stop, since a trace that follows
-// the pointer must make way for the next one.
+// and 10000 x 10000, for a noisy disc whose edge frays, for a grainy surface that the fill
+// reaches through narrow paths, and for the background of the largest picture. Then how soon a
+// trace gives up once it is asked to stop, since a trace that follows the pointer must make way for
+// the next one.
 #include "model/ColourTrace.h"
 
 #include <QImage>
@@ -40,6 +41,12 @@ constexpr int NoisyBackgroundGrey = NoisyObjectGrey + 42;
 constexpr int Noise = 10;
 constexpr int NoisyTolerance = 40;
 constexpr int Margin = 10;
+// A grainy surface, such as a photo of sand or foliage: a pixel lies within the tolerance of the
+// seed a little more often than the share at which such pixels join up across the picture, so
+// the fill reaches most of it through narrow paths and leaves holes and fjords everywhere.
+constexpr int GrainGrey = 128;
+constexpr int Grain = 30;
+constexpr int GrainTolerance = 20;
 
 double msSince(Clock::time_point start)
 {
@@ -162,6 +169,21 @@ QImage pictureWith(QSize size, const Ellipse &object, bool noisy)
     // The seed has the object's own colour, so that the tolerance reaches as far either way.
     if (noisy)
         picture.setPixel(object.centre.toPoint(), grey(NoisyObjectGrey));
+    return picture;
+}
+
+QImage grainyPicture(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    Noisy noise;
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const int v = GrainGrey + noise.next(Grain);
+            line[x] = qRgb(v, v, v);
+        }
+    }
+    picture.setPixel(size.width() / 2, size.height() / 2, qRgb(GrainGrey, GrainGrey, GrainGrey));
     return picture;
 }
 
@@ -390,6 +412,14 @@ int main()
         printRow(noisySize, object.a == object.b ? name : name + " (ellipse)", row, object.shrunk);
         anyShrunk = anyShrunk || object.shrunk;
     }
+    std::printf("\n  Grainy: every pixel grey %d +-%d, tolerance %d from a pixel of grey %d in the "
+                "middle\n",
+                GrainGrey, Grain, GrainTolerance, GrainGrey);
+    printHeader();
+    const QSize grainySize(4000, 3000);
+    const QImage grainy = grainyPicture(grainySize);
+    const QPoint grainySeed(grainySize.width() / 2, grainySize.height() / 2);
+    printRow(grainySize, "grainy surface", measure(grainy, grainySeed, GrainTolerance, 3), false);
 
     // Most of the largest picture: everything round a small disc, from a corner.
     std::printf("\n  The background of the largest picture, round a disc of 10^3 px, from its "
@@ -426,6 +456,7 @@ int main()
         printStopping("noisy disc 10^7 on 4000 x 3000", picture, object.centre.toPoint(),
                       NoisyTolerance);
     }
+    printStopping("grainy surface 4000 x 3000", grainy, grainySeed, GrainTolerance);
     if (anyShrunk)
         std::printf("\n  * the picture holds no ellipse of 10^7 px: the largest that fits within "
                     "%d px of its sides instead\n",
