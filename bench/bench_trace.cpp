@@ -83,6 +83,23 @@ bool resetPeak()
     return clear.good() && statusKiB("VmHWM") <= statusKiB("VmRSS") + 64;
 }
 
+// What this machine charges for memory touched for the first time, in CPU ms a MiB: on some
+// virtual machines a page fault costs far more than the work done in the page, and a step that
+// grows its buffers pays for it.
+double firstTouchMsPerMiB()
+{
+    constexpr std::size_t Size = std::size_t(32) << 20;
+    std::vector<double> perMiB;
+    for (int round = 0; round < 3; ++round) {
+        const double start = threadCpuMs();
+        std::vector<unsigned char> fresh(Size, 1);
+        perMiB.push_back((threadCpuMs() - start) / 32.0);
+        std::printf("%s", fresh[Size / 3] == 1 ? "" : "?");
+    }
+    std::sort(perMiB.begin(), perMiB.end());
+    return perMiB[1];
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -381,6 +398,8 @@ int main()
                 "VmHWM after resetting it (/proc/self/clear_refs) less VmRSS before; the picture "
                 "is resident before and not counted%s\n",
                 canReset ? "" : " (NOT AVAILABLE: the kernel refused the reset, shown as -1)");
+    std::printf("  memory touched for the first time costs %.2f ms CPU a MiB on this machine\n",
+                firstTouchMsPerMiB());
     printHeader();
 
     const std::vector<QSize> sizes{QSize(800, 600), QSize(4000, 3000), QSize(10000, 10000)};
