@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -12,17 +13,23 @@
 
 PixelArea::PixelArea(std::vector<PixelRun> runs)
 {
-    std::sort(runs.begin(), runs.end(), [](const PixelRun &a, const PixelRun &b) {
+    const auto before = [](const PixelRun &a, const PixelRun &b) {
         return a.y != b.y ? a.y < b.y : a.left < b.left;
-    });
+    };
+    if (!std::is_sorted(runs.begin(), runs.end(), before))
+        std::sort(runs.begin(), runs.end(), before);
+    // Joined in place: a fill of a grainy picture hands over millions of runs.
+    std::size_t kept = 0;
     for (const PixelRun &run : runs) {
         if (run.left > run.right)
             continue;
-        if (!m_runs.empty() && m_runs.back().y == run.y && m_runs.back().right + 1 >= run.left)
-            m_runs.back().right = std::max(m_runs.back().right, run.right);
+        if (kept > 0 && runs[kept - 1].y == run.y && runs[kept - 1].right + 1 >= run.left)
+            runs[kept - 1].right = std::max(runs[kept - 1].right, run.right);
         else
-            m_runs.push_back(run);
+            runs[kept++] = run;
     }
+    runs.resize(kept);
+    m_runs = std::move(runs);
     if (m_runs.empty())
         return;
     int left = m_runs.front().left;
@@ -72,9 +79,9 @@ public:
         , m_rows(std::size_t(height))
     {}
 
-    bool taken(int x, int y) const
+    const std::uint64_t *row(int y) const { return m_rows[std::size_t(y)].get(); }
+    static bool takenIn(const std::uint64_t *row, int x)
     {
-        const std::uint64_t *row = m_rows[std::size_t(y)].get();
         return row && (row[std::size_t(x) / 64] >> (std::size_t(x) % 64) & 1U);
     }
 
@@ -95,6 +102,56 @@ public:
         }
     }
 
+    // The taken pixels as runs, row by row from the top, each row's left to right.
+    std::vector<PixelRun> runs() const
+    {
+        std::vector<PixelRun> found;
+        std::size_t count = 0;
+        for (std::size_t y = 0; y < m_rows.size(); ++y) {
+            const std::uint64_t *row = m_rows[y].get();
+            if (!row)
+                continue;
+            std::uint64_t carry = 0;
+            for (std::size_t w = 0; w < m_words; ++w) {
+                // A run starts where a taken bit follows an untaken one.
+                count += std::size_t(std::popcount(row[w] & ~(row[w] << 1 | carry)));
+                carry = row[w] >> 63;
+            }
+        }
+        found.reserve(count);
+        for (std::size_t y = 0; y < m_rows.size(); ++y) {
+            const std::uint64_t *row = m_rows[y].get();
+            if (!row)
+                continue;
+            int start = -1;
+            for (std::size_t w = 0; w < m_words; ++w) {
+                std::uint64_t word = row[w];
+                const int base = int(w * 64);
+                // Walk the edges in this word: where taken bits begin and end.
+                int at = 0;
+                while (at < 64) {
+                    if (start < 0) {
+                        const std::uint64_t rest = word >> at;
+                        if (rest == 0)
+                            break;
+                        at += std::countr_zero(rest);
+                        start = base + at;
+                    } else {
+                        const std::uint64_t rest = ~word >> at;
+                        if (rest == 0)
+                            break;
+                        at += std::countr_zero(rest);
+                        found.push_back(PixelRun{int(y), start, base + at - 1});
+                        start = -1;
+                    }
+                }
+            }
+            if (start >= 0)
+                found.push_back(PixelRun{int(y), start, int(m_words * 64) - 1});
+        }
+        return found;
+    }
+
 private:
     std::size_t m_words;
     std::vector<std::unique_ptr<std::uint64_t[]>> m_rows;
@@ -104,27 +161,26 @@ class ColourMatch
 {
 public:
     ColourMatch(QRgb seed, int tolerance)
-        : m_red(qRed(seed))
-        , m_green(qGreen(seed))
-        , m_blue(qBlue(seed))
-        , m_alpha(qAlpha(seed))
-        , m_tolerance(tolerance)
-    {}
+        : m_seed(seed)
+    {
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int channel = int(seed >> shift & 0xFF);
+            for (int v = 0; v < 256; ++v)
+                m_within[std::size_t(shift / 8)][std::size_t(v)] =
+                    std::abs(v - channel) <= tolerance;
+        }
+    }
 
     bool operator()(QRgb colour) const
     {
-        return std::abs(qRed(colour) - m_red) <= m_tolerance &&
-               std::abs(qGreen(colour) - m_green) <= m_tolerance &&
-               std::abs(qBlue(colour) - m_blue) <= m_tolerance &&
-               std::abs(qAlpha(colour) - m_alpha) <= m_tolerance;
+        return colour == m_seed ||
+               (m_within[0][colour & 0xFF] & m_within[1][colour >> 8 & 0xFF] &
+                m_within[2][colour >> 16 & 0xFF] & m_within[3][colour >> 24]) != 0;
     }
 
 private:
-    int m_red;
-    int m_green;
-    int m_blue;
-    int m_alpha;
-    int m_tolerance;
+    QRgb m_seed;
+    std::array<std::array<std::uint8_t, 256>, 4> m_within{};
 };
 
 bool holds32BitPixels(const QImage &picture)
@@ -154,12 +210,72 @@ double distanceSquared(QPointF a, QPointF b)
 }
 
 constexpr double OutsideReach = 0.49;
+// How far either side of the outline, as shares of the distance, the polygons to be pushed out
+// may stray, and the least distance they are tried for: straying, pushing and rounding stay
+// within the distance.
+constexpr std::array<double, 3> EitherSide{0.6, 0.7, 0.8};
+constexpr double ShortestPush = 0.75;
+// Pushed-out vertices are written with a decimal: a tenth of a pixel moves the outline too
+// little to matter, and the map keeps short numbers. Rounding moves a vertex this far at most.
+constexpr double Tenths = 10;
+constexpr double Rounding = 0.071;
+// Where two pushed-out sides would meet farther out than this many times the push, at a sharp
+// point, the point is cut off instead.
+constexpr double LongestMitre = 2;
 
-// Douglas-Peucker over the closed outline, keeping every chord outside the outline: a chord is
-// taken only where no outline point between its ends lies left of it (outside) and none lies
-// farther than `distance` inside.
+// The polygon, whose inside is on its right on the screen, with every side moved `push` outwards
+// and the corners where the moved sides meet.
+std::vector<QPointF> pushedOut(const std::vector<QPointF> &polygon, double push)
+{
+    const std::size_t n = polygon.size();
+    std::vector<QPointF> pushed;
+    if (n < 3)
+        return pushed;
+    const auto outward = [&](std::size_t i) {
+        const QPointF side = polygon[(i + 1) % n] - polygon[i];
+        const double length = std::hypot(side.x(), side.y());
+        return length == 0 ? QPointF() : QPointF(side.y(), -side.x()) * (push / length);
+    };
+    const auto rounded = [](QPointF p) {
+        return QPointF(std::round(p.x() * Tenths) / Tenths, std::round(p.y() * Tenths) / Tenths);
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t before = (i + n - 1) % n;
+        const QPointF a = polygon[before];
+        const QPointF corner = polygon[i];
+        const QPointF b = polygon[(i + 1) % n];
+        const QPointF in = outward(before);
+        const QPointF out = outward(i);
+        const QPointF d1 = corner - a;
+        const QPointF d2 = b - corner;
+        const double turn = d1.x() * d2.y() - d1.y() * d2.x();
+        // Where the moved sides meet: corner + in + t * d1 on the first.
+        const QPointF gap = out - in;
+        const double t = turn == 0 ? 0 : (gap.x() * d2.y() - gap.y() * d2.x()) / turn;
+        const QPointF meet = corner + in + d1 * t;
+        const QPointF mitre = meet - corner;
+        if (turn != 0 && std::hypot(mitre.x(), mitre.y()) <= LongestMitre * push) {
+            pushed.push_back(rounded(meet));
+        } else {
+            pushed.push_back(rounded(corner + in));
+            pushed.push_back(rounded(corner + out));
+        }
+    }
+    std::vector<QPointF> apart;
+    for (const QPointF &p : pushed) {
+        if (apart.empty() || apart.back() != p)
+            apart.push_back(p);
+    }
+    while (apart.size() > 1 && apart.back() == apart.front())
+        apart.pop_back();
+    return apart;
+}
+
+// Douglas-Peucker over the closed outline: a chord is taken where no outline point between its
+// ends lies farther than `distance` from it, and with `outside` only where none lies outside it
+// either (left of it), but for less than half a pixel.
 std::optional<std::vector<bool>> keptByChords(const std::vector<QPointF> &points, double distance,
-                                              const ColourTrace::StopCheck &stop)
+                                              bool outside, const ColourTrace::StopCheck &stop)
 {
     const std::size_t n = points.size();
     std::vector<bool> kept(n, false);
@@ -194,7 +310,7 @@ std::optional<std::vector<bool>> keptByChords(const std::vector<QPointF> &points
                 // A corner of the outline lies half a pixel from the pixels it goes round: one
                 // less than that outside the chord leaves them inside. Any corner farther out is
                 // worse than every corner inside.
-                score = side < -OutsideReach ? distance + 1 - side : std::abs(side);
+                score = outside && side < -OutsideReach ? distance + 1 - side : std::abs(side);
             }
             if (score > worstScore) {
                 worstScore = score;
@@ -264,48 +380,84 @@ std::optional<PixelArea> fill(const QImage &picture, QPoint seed, int tolerance,
     const ColourMatch matches(line(seed.y())[seed.x()], std::clamp(tolerance, 0, MaxTolerance));
 
     TakenPixels taken(width, height);
-    std::vector<PixelRun> runs;
-    std::vector<QPoint> pending{seed};
+    // Spans of a row whose pixels all matched when found; some may be taken since.
+    std::vector<PixelRun> pending{PixelRun{seed.y(), seed.x(), seed.x()}};
     constexpr int LookEvery = 1 << 16;
     int sinceLook = 0;
     const auto lookAt = [&](int y, int left, int right) {
         const QRgb *row = line(y);
-        bool inside = false;
+        const std::uint64_t *bits = taken.row(y);
+        int openFrom = -1;
         for (int x = left; x <= right; ++x) {
-            const bool open = !taken.taken(x, y) && matches(row[x]);
-            if (open && !inside)
-                pending.emplace_back(x, y);
-            inside = open;
+            bool open = false;
+            if (bits) {
+                const std::uint64_t word = bits[std::size_t(x) / 64];
+                if (word == ~std::uint64_t(0)) {
+                    if (openFrom >= 0)
+                        pending.push_back(PixelRun{y, openFrom, x - 1});
+                    openFrom = -1;
+                    x |= 63;
+                    continue;
+                }
+                open = !(word >> (std::size_t(x) % 64) & 1U) && matches(row[x]);
+            } else {
+                open = matches(row[x]);
+            }
+            if (open && openFrom < 0)
+                openFrom = x;
+            else if (!open && openFrom >= 0) {
+                pending.push_back(PixelRun{y, openFrom, x - 1});
+                openFrom = -1;
+            }
         }
+        if (openFrom >= 0)
+            pending.push_back(PixelRun{y, openFrom, right});
     };
     while (!pending.empty()) {
-        const QPoint from = pending.back();
+        const PixelRun span = pending.back();
         pending.pop_back();
-        const int y = from.y();
-        if (taken.taken(from.x(), y))
-            continue;
+        const int y = span.y;
         const QRgb *row = line(y);
-        int left = from.x();
-        while (left > 0 && !taken.taken(left - 1, y) && matches(row[left - 1]))
-            --left;
-        int right = from.x();
-        while (right < width - 1 && !taken.taken(right + 1, y) && matches(row[right + 1]))
-            ++right;
-        taken.take(y, left, right);
-        runs.push_back(PixelRun{y, left, right});
-        if (y > 0)
-            lookAt(y - 1, left, right);
-        if (y < height - 1)
-            lookAt(y + 1, left, right);
-        // A look at the stop every so many pixels, however the rows are cut into runs.
-        sinceLook += right - left + 1;
-        if (sinceLook > LookEvery) {
-            sinceLook = 0;
-            if (stop && stop())
-                return std::nullopt;
+        for (int x = span.left; x <= span.right; ++x) {
+            const std::uint64_t *bits = taken.row(y);
+            if (TakenPixels::takenIn(bits, x))
+                continue;
+            int left = x;
+            while (left > 0 && !TakenPixels::takenIn(bits, left - 1) && matches(row[left - 1]))
+                --left;
+            int right = span.right;
+            if (bits) {
+                // The first taken pixel after x within the span, a word at a time.
+                for (int at = x + 1; at <= span.right;) {
+                    const std::uint64_t word = bits[std::size_t(at) / 64] >> (std::size_t(at) % 64);
+                    if (word != 0) {
+                        right = std::min(span.right, at + std::countr_zero(word) - 1);
+                        break;
+                    }
+                    at = (at | 63) + 1;
+                }
+            }
+            if (right == span.right) {
+                while (right < width - 1 && !TakenPixels::takenIn(bits, right + 1) &&
+                       matches(row[right + 1]))
+                    ++right;
+            }
+            taken.take(y, left, right);
+            if (y > 0)
+                lookAt(y - 1, left, right);
+            if (y < height - 1)
+                lookAt(y + 1, left, right);
+            // A look at the stop every so many pixels, however the rows are cut into runs.
+            sinceLook += right - left + 1;
+            if (sinceLook > LookEvery) {
+                sinceLook = 0;
+                if (stop && stop())
+                    return std::nullopt;
+            }
+            x = right;
         }
     }
-    return PixelArea(std::move(runs));
+    return PixelArea(taken.runs());
 }
 
 std::vector<QPointF> outline(const PixelArea &area)
@@ -420,47 +572,94 @@ std::optional<std::vector<QPointF>> simplify(const std::vector<QPointF> &outline
 {
     if (outline.size() < 3)
         return outline;
-    std::optional<std::vector<bool>> kept = keptByChords(outline, distance, stop);
-    if (!kept)
-        return std::nullopt;
-
     QRectF extent;
     for (const QPointF &point : outline)
         extent |= QRectF(point, QSizeF(0.5, 0.5));
     const QRect bounds = extent.toAlignedRect();
     const std::vector<PixelRun> exact = polygonRuns(outline, bounds);
     const std::vector<PixelRun> within = grown(exact, distance);
-    const QRect around = bounds.adjusted(-1, -1, 1, 1);
-    // The chords lie outside the outline and near it, but the pixels a browser counts in can
-    // still differ where the polygon touches itself or a chord passes between whole pixels:
-    // each stray pixel gets the outline point nearest it back, until none strays.
+    const int reach = int(std::ceil(distance)) + 1;
+    const QRect around = bounds.adjusted(-reach, -reach, reach, reach);
+    // The polygon made of the kept points, mended where it strays: each pixel of the area it
+    // leaves out, or beyond the distance it takes in, gets the point nearest it back, until
+    // none strays. Nothing where that takes too many rounds; empty when stopped.
     constexpr std::size_t StraysAtOnce = 64;
-    constexpr int Rounds = 32;
-    for (int round = 0; round < Rounds; ++round) {
-        const std::vector<QPointF> polygon = keptPoints(outline, *kept);
-        if (polygon.size() < 3)
-            break;
-        const std::vector<PixelRun> held = polygonRuns(polygon, around);
-        std::vector<QPoint> strays = uncovered(exact, held, StraysAtOnce);
-        if (strays.size() < StraysAtOnce) {
-            const std::vector<QPoint> beyond =
-                uncovered(held, within, StraysAtOnce - strays.size());
-            strays.insert(strays.end(), beyond.begin(), beyond.end());
-        }
-        if (strays.empty())
-            return polygon;
-        if (stop && stop())
-            return std::nullopt;
-        bool mended = false;
-        for (const QPoint &stray : strays) {
-            if (const std::optional<std::size_t> nearest = nearestLeftOut(outline, *kept, stray)) {
-                (*kept)[*nearest] = true;
-                mended = true;
+    constexpr int Rounds = 24;
+    bool stopped = false;
+    const auto mended = [&](const std::vector<QPointF> &points, std::vector<bool> &kept,
+                            const std::function<std::vector<QPointF>(std::vector<QPointF>)> &made)
+        -> std::optional<std::vector<QPointF>> {
+        for (int round = 0; round < Rounds; ++round) {
+            const std::vector<QPointF> polygon = made(keptPoints(points, kept));
+            if (polygon.size() < 3)
+                return std::nullopt;
+            const std::vector<PixelRun> held = polygonRuns(polygon, around);
+            std::vector<QPoint> strays = uncovered(exact, held, StraysAtOnce);
+            if (strays.size() < StraysAtOnce) {
+                const std::vector<QPoint> beyond =
+                    uncovered(held, within, StraysAtOnce - strays.size());
+                strays.insert(strays.end(), beyond.begin(), beyond.end());
             }
+            if (strays.empty())
+                return polygon;
+            if (stop && stop()) {
+                stopped = true;
+                return std::nullopt;
+            }
+            bool more = false;
+            for (const QPoint &stray : strays) {
+                if (const std::optional<std::size_t> nearest =
+                        nearestLeftOut(points, kept, stray)) {
+                    kept[*nearest] = true;
+                    more = true;
+                }
+            }
+            if (!more)
+                return std::nullopt;
         }
-        if (!mended)
-            break;
+        return std::nullopt;
+    };
+
+    std::optional<std::vector<QPointF>> best;
+    const auto consider = [&best](std::optional<std::vector<QPointF>> polygon) {
+        if (polygon && (!best || polygon->size() < best->size()))
+            best = std::move(polygon);
+    };
+    // Vertices on the outline, with chords outside it: close where the outline bulges in, but
+    // only a pixel's worth of stairs keeps them close where it bulges out, as round things do.
+    std::optional<std::vector<bool>> kept = keptByChords(outline, distance, true, stop);
+    if (!kept)
+        return std::nullopt;
+    consider(mended(outline, *kept, [](std::vector<QPointF> polygon) { return polygon; }));
+    // Simplified to within part of the distance either side and pushed out by the rest, the
+    // polygon clears a round outline with far fewer vertices. It follows the middles of the
+    // outline's sides a pixel long, where the stairs of a slanted side are half as high as at
+    // the corners.
+    if (distance >= ShortestPush) {
+        std::vector<QPointF> middles;
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const QPointF from = outline[i];
+            const QPointF to = outline[(i + 1) % outline.size()];
+            const QPointF side = to - from;
+            const int steps = int(std::lround(std::abs(side.x()) + std::abs(side.y())));
+            for (int k = 0; k < steps; ++k)
+                middles.push_back(from + side * ((k + 0.5) / steps));
+        }
+        for (const double share : EitherSide) {
+            std::optional<std::vector<bool>> either =
+                keptByChords(middles, share * distance, false, stop);
+            if (!either)
+                return std::nullopt;
+            const double push = distance - share * distance - Rounding;
+            consider(mended(middles, *either, [push](std::vector<QPointF> polygon) {
+                return pushedOut(polygon, push);
+            }));
+        }
     }
+    if (stopped)
+        return std::nullopt;
+    if (best)
+        return best;
     // The outline itself holds exactly the pixels it is checked against.
     std::vector<bool> every(outline.size(), true);
     return keptPoints(outline, every);
