@@ -215,10 +215,12 @@ constexpr double OutsideReach = 0.49;
 // within the distance.
 constexpr std::array<double, 3> EitherSide{0.6, 0.7, 0.8};
 constexpr double ShortestPush = 0.75;
-// Pushed-out vertices are written with a decimal: a tenth of a pixel moves the outline too
-// little to matter, and the map keeps short numbers. Rounding moves a vertex this far at most.
-constexpr double Tenths = 10;
-constexpr double Rounding = 0.071;
+// Pushed-out vertices are rounded to eighths of a pixel: numbers that a float and a browser's
+// layout units (sixty-fourths) both hold exactly, so that a browser tests the very polygon the
+// map check does; a tenth would be moved to the sixty-fourth below it. Rounding moves a vertex
+// this far at most.
+constexpr double Eighths = 8;
+constexpr double Rounding = 0.089;
 // Where two pushed-out sides would meet farther out than this many times the push, at a sharp
 // point, the point is cut off instead.
 constexpr double LongestMitre = 2;
@@ -237,7 +239,8 @@ std::vector<QPointF> pushedOut(const std::vector<QPointF> &polygon, double push)
         return length == 0 ? QPointF() : QPointF(side.y(), -side.x()) * (push / length);
     };
     const auto rounded = [](QPointF p) {
-        return QPointF(std::round(p.x() * Tenths) / Tenths, std::round(p.y() * Tenths) / Tenths);
+        return QPointF(std::round(p.x() * Eighths) / Eighths,
+                       std::round(p.y() * Eighths) / Eighths);
     };
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t before = (i + n - 1) % n;

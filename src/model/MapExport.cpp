@@ -6,6 +6,7 @@
 
 #include "AsciiText.h"
 #include "MapPage.h"
+#include "PolygonEdge.h"
 
 #include <QPainterPath>
 #include <QPolygonF>
@@ -366,16 +367,17 @@ std::pair<qint64, qint64> shownPixels(qint64 first, qint64 last, int size, int s
 // A browser takes the numbers of COORDS as floats, which hold every whole number up to here.
 constexpr qint64 ExactInFloat = qint64(1) << 24;
 
-// A point as a browser takes it, in floats.
+// A point as a browser lays it out.
 QPointF asFloats(QPointF point)
 {
-    return {double(float(point.x())), double(float(point.y()))};
+    return {double(PolygonEdge::browserUnits(point.x())),
+            double(PolygonEdge::browserUnits(point.y()))};
 }
 
 QString rescaledCircle(const RegionShape &circle, QSize picture, QSize shown)
 {
     const QPointF centre = asFloats(circle.points().front());
-    const double radius = double(float(circle.radius()));
+    const double radius = double(PolygonEdge::browserUnits(circle.radius()));
     // A centre farther off than a float holds whole numbers could only come from a pasted map:
     // held there, it stays exact, and the radius reached from it still reaches what it must.
     constexpr double Exact = ExactInFloat;

@@ -5,12 +5,31 @@
 
 #include <QPointF>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include <utility>
 
 // One polygon edge against one point, as Chromium's Skia tests it: in floats, with the points on
 // the outline counted apart. Shared by the hit test of one pixel and the row-by-row raster, which
 // must agree to the pixel.
 namespace PolygonEdge {
+
+// A coordinate of a shape as Chromium lays it out: in sixty-fourths of a pixel, the rest cut off
+// towards zero and the count held in 32 bits, then as a float. So 10.1 is taken as 10.09375, a
+// radius of 5.01 as 5 and one of 10.9999999999 as 10.984375; whole, half and quarter pixels stay
+// as they are, and nothing lies farther off than 2^25 pixels.
+inline float browserUnits(double coordinate)
+{
+    constexpr double Units = 64;
+    const double scaled = std::trunc(coordinate * Units);
+    if (std::isnan(scaled))
+        return 0;
+    const double held = std::clamp(scaled, double(std::numeric_limits<qint32>::min()),
+                                   double(std::numeric_limits<qint32>::max()));
+    return float(qint32(held)) / float(Units);
+}
 
 inline bool between(float a, float b, float c)
 {
@@ -22,10 +41,10 @@ inline bool between(float a, float b, float c)
 // counted by the crossing test.
 inline bool onEdgeEnds(float x, float y, QPointF start, QPointF end)
 {
-    const float startX = float(start.x());
-    const float startY = float(start.y());
-    const float endX = float(end.x());
-    const float endY = float(end.y());
+    const float startX = browserUnits(start.x());
+    const float startY = browserUnits(start.y());
+    const float endX = browserUnits(end.x());
+    const float endY = browserUnits(end.y());
     if (startY == endY)
         return between(startX, x, endX) && x != endX;
     return x == startX && y == startY;
@@ -35,10 +54,10 @@ inline bool onEdgeEnds(float x, float y, QPointF start, QPointF end)
 // point lies on.
 inline int edgeWinding(QPointF from, QPointF to, float x, float y, int &onEdges)
 {
-    const float x0 = float(from.x());
-    const float y0 = float(from.y());
-    const float x1 = float(to.x());
-    const float y1 = float(to.y());
+    const float x0 = browserUnits(from.x());
+    const float y0 = browserUnits(from.y());
+    const float x1 = browserUnits(to.x());
+    const float y1 = browserUnits(to.y());
     const float dy = y1 - y0;
     int direction = 1;
     float top = y0;

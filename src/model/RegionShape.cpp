@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Circles and polygons hit-test as Chromium's Skia paths do: the coordinates as floats, edges
-// and vertices counted in, and a polygon's inside by the even-odd rule, crossing for crossing.
+// Circles and polygons hit-test as Chromium's Skia paths do: the coordinates laid out as floats
+// in sixty-fourths of a pixel, edges and vertices counted in, and a polygon's inside by the
+// even-odd rule, crossing for crossing.
 #include "RegionShape.h"
 
 #include "HtmlNumbers.h"
@@ -162,9 +163,9 @@ QRect RegionShape::bounds() const
         return m_rect;
     case Kind::Circle: {
         // In floats, as contains() tests them.
-        const double x = float(m_points.front().x());
-        const double y = float(m_points.front().y());
-        const double radius = float(m_radius);
+        const double x = PolygonEdge::browserUnits(m_points.front().x());
+        const double y = PolygonEdge::browserUnits(m_points.front().y());
+        const double radius = PolygonEdge::browserUnits(m_radius);
         left = x - radius;
         right = x + radius;
         top = y - radius;
@@ -176,10 +177,10 @@ QRect RegionShape::bounds() const
             m_points.begin(), m_points.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
         const auto [minY, maxY] = std::minmax_element(
             m_points.begin(), m_points.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
-        left = float(minX->x());
-        right = float(maxX->x());
-        top = float(minY->y());
-        bottom = float(maxY->y());
+        left = PolygonEdge::browserUnits(minX->x());
+        right = PolygonEdge::browserUnits(maxX->x());
+        top = PolygonEdge::browserUnits(minY->y());
+        bottom = PolygonEdge::browserUnits(maxY->y());
         break;
     }
     }
@@ -195,9 +196,9 @@ bool RegionShape::contains(QPoint pixel) const
     case Kind::Rectangle:
         return m_rect.contains(pixel);
     case Kind::Circle: {
-        const double dx = pixel.x() - double(float(m_points.front().x()));
-        const double dy = pixel.y() - double(float(m_points.front().y()));
-        const double radius = double(float(m_radius));
+        const double dx = pixel.x() - double(PolygonEdge::browserUnits(m_points.front().x()));
+        const double dy = pixel.y() - double(PolygonEdge::browserUnits(m_points.front().y()));
+        const double radius = double(PolygonEdge::browserUnits(m_radius));
         return dx * dx + dy * dy <= radius * radius;
     }
     case Kind::Polygon:
@@ -210,7 +211,7 @@ bool RegionShape::polygonContains(float x, float y) const
 {
     const auto [minX, maxX] = std::minmax_element(
         m_points.begin(), m_points.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
-    if (x < float(minX->x()) || x > float(maxX->x()))
+    if (x < PolygonEdge::browserUnits(minX->x()) || x > PolygonEdge::browserUnits(maxX->x()))
         return false;
     int winding = 0;
     int onEdges = 0;

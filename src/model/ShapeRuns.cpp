@@ -35,6 +35,17 @@ int ceilToInt(double value)
     return int(std::clamp(std::ceil(value), -2e9, 2e9));
 }
 
+// The vertices where Chromium lays them out, so that every crossing is worked out from them.
+std::vector<QPointF> laidOut(const std::vector<QPointF> &points)
+{
+    std::vector<QPointF> laid;
+    laid.reserve(points.size());
+    for (const QPointF point : points)
+        laid.emplace_back(PolygonEdge::browserUnits(point.x()),
+                          PolygonEdge::browserUnits(point.y()));
+    return laid;
+}
+
 struct Edge
 {
     QPointF from;
@@ -217,9 +228,9 @@ std::vector<PixelRun> RegionShape::runs(const QRect &clip) const
             appendRun(result, y, area.left(), area.right());
         break;
     case Kind::Circle: {
-        const double centreX = double(float(m_points.front().x()));
-        const double centreY = double(float(m_points.front().y()));
-        const double radius = double(float(m_radius));
+        const double centreX = double(PolygonEdge::browserUnits(m_points.front().x()));
+        const double centreY = double(PolygonEdge::browserUnits(m_points.front().y()));
+        const double radius = double(PolygonEdge::browserUnits(m_radius));
         for (int y = area.top(); y <= area.bottom(); ++y) {
             const double rest = radius * radius - (y - centreY) * (y - centreY);
             if (rest < 0)
@@ -241,7 +252,7 @@ std::vector<PixelRun> RegionShape::runs(const QRect &clip) const
         break;
     }
     case Kind::Polygon:
-        PolygonRaster(m_points, area, result);
+        PolygonRaster(laidOut(m_points), area, result);
         break;
     }
     return result;

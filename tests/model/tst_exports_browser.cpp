@@ -376,6 +376,14 @@ void TestExportsBrowser::shapesHitWhereChromiumHits()
         {"poly", "60,200,90,290,15,235,105,235,30,290"},
         {"poly", "150,200,250,200,250,250,200,220.5,150,250,150,200"},
         {"circle", "230,40,20.75"},
+        // Numbers a browser lays out in sixty-fourths of a pixel, cut towards zero: an edge at
+        // 11.01 stands at 11, on pixel 11, and a radius of 10.01 is 10; an edge at 40.99 stands
+        // left of pixel 41; a radius just short of 11, which a float would round up to 11, is
+        // 10.984375, short of the pixel 11 to the right of the centre.
+        {"poly", "11.01,250,20.3,250,20.3,262.7,11.01,262.7"},
+        {"poly", "30.1,250,40.99,250,40.99,262.9,30.1,275.3"},
+        {"circle", "370.3,40.1,10.01"},
+        {"circle", "378,150,10.9999999999"},
     };
     modGlobals globals;
     QString grid;

@@ -394,8 +394,9 @@ void TestMapExport::rescaledShapesCoverWhatTheyCovered_data()
     // As a pasted map may hold one: numbers past what a float holds exactly.
     QTest::newRow("circle far off, its edge on the picture") << "circle"
                                                              << "100000000,75,99999900" << true;
-    QTest::newRow("circle whose radius a float rounds up") << "circle"
-                                                           << "50,40,10.9999999999" << true;
+    QTest::newRow("circle whose radius is just short of a whole number")
+        << "circle"
+        << "50,40,10.9999999999" << true;
     QTest::newRow("polygon far off, an edge on the picture")
         << "poly"
         << "-100000000.3,-100000000.3,100000000.3,-100000000.3,-100000000.3,100000000.7" << true;

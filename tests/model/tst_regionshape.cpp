@@ -113,13 +113,15 @@ void tst_RegionShape::boundsHoldEveryPixelHit_data()
     QTest::addColumn<QRect>("bounds");
     QTest::addColumn<QPoint>("farthest"); // a pixel hit on the bounds' edge
 
-    // A browser reads the numbers as floats: 10.9999999999 is 11, and so reaches pixel 61.
+    // A browser lays the numbers out in sixty-fourths of a pixel, cut towards zero:
+    // 10.9999999999 is 10.984375, and reaches pixel 60 but not 61, though a float would round
+    // it up to 11.
     QTest::newRow("radius just under a whole number")
         << "circle"
-        << "50,40,10.9999999999" << QRect(QPoint(39, 29), QPoint(61, 51)) << QPoint(61, 40);
+        << "50,40,10.9999999999" << QRect(QPoint(40, 30), QPoint(60, 50)) << QPoint(60, 40);
     QTest::newRow("vertex just short of a pixel")
         << "poly"
-        << "0,0,10.99999999,0,0,5" << QRect(QPoint(0, 0), QPoint(11, 5)) << QPoint(11, 0);
+        << "0,0,10.99999999,0,0,5" << QRect(QPoint(0, 0), QPoint(10, 5)) << QPoint(10, 0);
 }
 
 void tst_RegionShape::boundsHoldEveryPixelHit()
