@@ -627,12 +627,14 @@ void PictureSurface::paintEvent(QPaintEvent *event)
     PicturePainter(painter, m_picture, palette().color(QPalette::Base), placement())
         .paint(event->region(), frames);
     if (const QRect tag = tagRect(); tag.intersects(event->rect())) {
-        // Dark on light with a dark border: readable over any picture.
+        // Dark on light with a dark border: readable over any picture. The border is filled
+        // rather than stroked, so that at any scale it stays within the rectangle repainted when
+        // the tag moves.
         painter.resetTransform();
         painter.setClipRegion(event->region());
+        painter.fillRect(tag, Qt::black);
+        painter.fillRect(tag.adjusted(1, 1, -1, -1), QColor(255, 255, 225));
         painter.setPen(Qt::black);
-        painter.fillRect(tag, QColor(255, 255, 225));
-        painter.drawRect(tag.adjusted(0, 0, -1, -1));
         painter.drawText(tag, Qt::AlignCenter, m_tag);
     }
 }

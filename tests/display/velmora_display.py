@@ -28,6 +28,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Desktop, SetupError, wait_until  # noqa: E402
 from keyboardroad import KeyboardRoad  # noqa: E402
 from shapemarking import ShapeMarking  # noqa: E402
+from tracing import Tracing  # noqa: E402
 from picturemap import (HEIGHT, WIDTH, PictureOnScreen, frame_of, make_picture,  # noqa: E402
                         picture_pixel_of)
 
@@ -256,6 +257,9 @@ ZOOMED_RUNS = [(1, "200%", 2), (1.25, "150%", 1), (1.5, "200%", 2), (2, "150%", 
 # polygon closed another way.
 SHAPE_RUNS = [(1, None, "first vertex"), (2, None, "double click"), (1, ("200%", 2), "Enter")]
 
+# Objects are traced at these scale factors, at actual size.
+TRACE_SCALES = [1, 2]
+
 
 class ScaleRun:
     def __init__(self, desktop, program_path, picture_path, scale, report, check_windows,
@@ -480,6 +484,16 @@ class ScaleRun:
             marking = ShapeMarking(self, close_by)
             circle, vertices = marking.mark()
             marking.check(circle, vertices, self.copied_code())
+        finally:
+            self.program.close()
+
+    def run_tracing(self):
+        """Traces two objects of the picture, one stored as a polygon, one as a rectangle."""
+        self.program = Program(self.desktop, [self.program_path], self.scale)
+        try:
+            self.program.load_picture(self.picture_path)
+            self.clean = wait_for_picture(self.desktop)
+            Tracing(self).trace()
         finally:
             self.program.close()
 
@@ -958,6 +972,17 @@ def main():
                         run.run_shapes(close_by)
                     except Exception as error:
                         report.fail(f"{run.where}, shapes",
+                                    f"could not go on: {type(error).__name__}: {error}")
+                for scale in TRACE_SCALES:
+                    if scale not in scales:
+                        continue
+                    run = ScaleRun(desktop, program, picture, scale, report, check_windows=False)
+                    run.tally_key = f"{run.where}, tracing"
+                    zoomed.append(run.tally_key)
+                    try:
+                        run.run_tracing()
+                    except Exception as error:
+                        report.fail(run.tally_key,
                                     f"could not go on: {type(error).__name__}: {error}")
                 # Once, at the scale every desktop starts with.
                 DesktopPass(desktop, program, picture, report).run()
