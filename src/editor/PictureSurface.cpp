@@ -251,9 +251,17 @@ QRect PictureSurface::tagRect() const
     constexpr int Offset = 16;
     constexpr int Padding = 3;
     const QRect text = fontMetrics().boundingRect(m_tag);
-    const QPoint corner = surfaceRect(QRect(m_tagAt, QSize(1, 1))).bottomRight();
-    return QRect(corner + QPoint(Offset, Offset),
-                 QSize(text.width() + 2 * Padding + 2, fontMetrics().height() + 2 * Padding));
+    const QRect pixel = surfaceRect(QRect(m_tagAt, QSize(1, 1)));
+    QRect tag(pixel.bottomRight() + QPoint(Offset, Offset),
+              QSize(text.width() + 2 * Padding + 2, fontMetrics().height() + 2 * Padding));
+    // Near the right or lower edge of what is in sight it goes left of or above the pointer
+    // instead, whole.
+    const QRect sight = visibleRegion().boundingRect();
+    if (tag.right() > sight.right() && pixel.left() - Offset - tag.width() >= sight.left())
+        tag.moveRight(pixel.left() - Offset);
+    if (tag.bottom() > sight.bottom() && pixel.top() - Offset - tag.height() >= sight.top())
+        tag.moveBottom(pixel.top() - Offset);
+    return tag;
 }
 
 void PictureSurface::clearBand()

@@ -92,9 +92,14 @@ class Tracing:
         if tag is None:
             problems.append("no tolerance tag on the screen")
         else:
-            # The tag's upper left corner lies past the pointer, down and to the right.
-            if not (tag[0] > position[0] and tag[1] > position[1]):
-                problems.append(f"the tag at device {tag} is not below and right of the pointer")
+            # Beside the pointer, clear of it, and whole on the picture: below and right of
+            # it, or left of it near the picture's right edge.
+            left, top, right, bottom = run.clean.bounds
+            clear = (tag[0] > position[0] or tag[2] <= position[0]) and tag[1] > position[1]
+            whole = left <= tag[0] and tag[2] <= right and top <= tag[1] and tag[3] <= bottom
+            if not (clear and whole):
+                problems.append(f"the tag at device {tag} is not beside the pointer, clear of "
+                                f"it and whole on the picture {run.clean.bounds}")
         wrong, covered = run.differences(shot, box, frame, None)
         if tag is not None:
             wrong = [w for w in wrong

@@ -106,6 +106,24 @@ void TestRegionTracer::outlineFollowsThePointer()
     const RegionShape disc = *f.surface->shapeBand();
     QCOMPARE(disc.bounds(), QRect(QPoint(120, 45), QPoint(180, 105)));
     QVERIFY(f.readout->text().startsWith(QStringLiteral("Tolerance 32: (120,45) - (180,105), ")));
+
+    // Near the surface's right edge the tag goes left of the pointer, whole; near its lower
+    // edge, above it.
+    const auto describe = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QTest::mouseMove(f.surface, QPoint(179, 75));
+    QTRY_COMPARE(f.surface->tag(), QStringLiteral("Tolerance 32"));
+    QRect tag = f.surface->tagRect();
+    QVERIFY2(f.surface->rect().contains(tag), qPrintable(describe(tag)));
+    QVERIFY(tag.right() < 179 && tag.top() > 75);
+    // In sight are only the surface's upper 90 rows.
+    f.window.resize(f.window.width(), 90);
+    QTest::mouseMove(f.surface, QPoint(40, 69));
+    QTRY_COMPARE(f.surface->tag(), QStringLiteral("Tolerance 32"));
+    tag = f.surface->tagRect();
+    QVERIFY2(QRect(0, 0, 200, 90).contains(tag), qPrintable(describe(tag)));
+    QVERIFY(tag.left() > 40 && tag.bottom() < 69);
 }
 
 void TestRegionTracer::sameObjectIsNotTracedAgain()
