@@ -623,23 +623,31 @@ std::optional<std::vector<QPointF>> simplify(const std::vector<QPointF> &outline
         return std::nullopt;
     };
 
-    std::optional<std::vector<QPointF>> best;
-    const auto consider = [&best](std::optional<std::vector<QPointF>> polygon) {
-        if (polygon && (!best || polygon->size() < best->size()))
-            best = std::move(polygon);
+    // The ways to simplify, each a choice of points to keep and how the polygon is made of
+    // them.
+    struct Candidate
+    {
+        const std::vector<QPointF> *points;
+        std::vector<bool> kept;
+        std::optional<double> push;
+        std::size_t count() const
+        {
+            return std::size_t(std::count(kept.begin(), kept.end(), true));
+        }
     };
+    std::vector<Candidate> candidates;
     // Vertices on the outline, with chords outside it: close where the outline bulges in, but
     // only a pixel's worth of stairs keeps them close where it bulges out, as round things do.
     std::optional<std::vector<bool>> kept = keptByChords(outline, distance, true, stop);
     if (!kept)
         return std::nullopt;
-    consider(mended(outline, *kept, [](std::vector<QPointF> polygon) { return polygon; }));
+    candidates.push_back({&outline, std::move(*kept), std::nullopt});
     // Simplified to within part of the distance either side and pushed out by the rest, the
     // polygon clears a round outline with far fewer vertices. It follows the middles of the
     // outline's sides a pixel long, where the stairs of a slanted side are half as high as at
     // the corners.
+    std::vector<QPointF> middles;
     if (distance >= ShortestPush) {
-        std::vector<QPointF> middles;
         for (std::size_t i = 0; i < outline.size(); ++i) {
             const QPointF from = outline[i];
             const QPointF to = outline[(i + 1) % outline.size()];
@@ -653,10 +661,37 @@ std::optional<std::vector<QPointF>> simplify(const std::vector<QPointF> &outline
                 keptByChords(middles, share * distance, false, stop);
             if (!either)
                 return std::nullopt;
-            const double push = distance - share * distance - Rounding;
-            consider(mended(middles, *either, [push](std::vector<QPointF> polygon) {
-                return pushedOut(polygon, push);
-            }));
+            candidates.push_back(
+                {&middles, std::move(*either), distance - share * distance - Rounding});
+        }
+    }
+    // Mending only adds vertices, and pushing out hardly ever takes one away: a candidate that
+    // starts with more than the best so far is not worth mending and checking pixel by pixel,
+    // which is most of the work. Of polygons with as many vertices the earlier way's is taken,
+    // on the outline's own corners where it can be.
+    std::vector<std::size_t> order(candidates.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&candidates](std::size_t a, std::size_t b) {
+        return candidates[a].count() < candidates[b].count();
+    });
+    std::optional<std::vector<QPointF>> best;
+    std::size_t bestWay = 0;
+    const auto beats = [&](std::size_t vertices, std::size_t way) {
+        return !best || vertices < best->size() || (vertices == best->size() && way < bestWay);
+    };
+    for (const std::size_t way : order) {
+        Candidate &candidate = candidates[way];
+        if (!beats(candidate.count(), way))
+            continue;
+        std::optional<std::vector<QPointF>> polygon =
+            mended(*candidate.points, candidate.kept,
+                   [push = candidate.push](std::vector<QPointF> polygon) {
+                       return push ? pushedOut(polygon, *push) : polygon;
+                   });
+        if (polygon && beats(polygon->size(), way)) {
+            best = std::move(polygon);
+            bestWay = way;
         }
     }
     if (stopped)
