@@ -54,6 +54,15 @@ void writeCorners(RegionTable::Row &cells, const ClickedCorners &corners)
     cells[RegionTable::Y2] = RegionCell::fromSingle(float(corners.second.y()));
 }
 
+// `count` rows from `first` on.
+QList<int> rowsFrom(int first, int count)
+{
+    QList<int> rows;
+    for (int row = first; row < first + count; ++row)
+        rows.append(row);
+    return rows;
+}
+
 } // namespace
 
 // The part of the map a step changes, as it stands before or after the step.
@@ -71,7 +80,9 @@ struct MapDocument::State
     // The name, only for the step in which the user gave it: that is an edit, not where the map
     // was saved.
     std::optional<QString> name;
-    int selection = 0;
+    // The selected regions and the one worked on among them.
+    QList<int> selection;
+    int selected = 0;
 };
 
 class MapDocument::Step final : public QUndoCommand
@@ -157,12 +168,56 @@ int MapDocument::regionAt(QPoint pixel) const
 
 void MapDocument::selectRegion(int row)
 {
+    selectRegions({row});
+}
+
+void MapDocument::selectRegions(const QList<int> &rows)
+{
+    selectRegions(rows, -1);
+}
+
+void MapDocument::selectRegions(const QList<int> &rows, int current)
+{
+    QList<int> selection;
+    for (const int row : rows) {
+        if (isRegion(row) && !selection.contains(row))
+            selection.append(row);
+    }
+    const int selected = selection.contains(current) ? current
+                         : selection.isEmpty()       ? 0
+                                                     : selection.constLast();
+    const bool setChanged = selection != m_selection;
+    m_selection = std::move(selection);
+    if (selected != m_selected) {
+        m_selected = selected;
+        Q_EMIT selectionChanged(selected);
+    }
+    if (setChanged)
+        Q_EMIT selectedRegionsChanged();
+}
+
+void MapDocument::toggleSelected(int row)
+{
     if (!isRegion(row))
-        row = 0;
-    if (row == m_selected)
         return;
-    m_selected = row;
-    Q_EMIT selectionChanged(row);
+    QList<int> selection = m_selection;
+    if (selection.removeOne(row)) {
+        selectRegions(selection, row == m_selected ? -1 : m_selected);
+        return;
+    }
+    selection.append(row);
+    selectRegions(selection, row);
+}
+
+void MapDocument::selectAll()
+{
+    // Those selected already come first, in their order, and the one worked on stays so.
+    QList<int> rows = m_selection;
+    for (int row = 1; row <= regionCount(); ++row) {
+        if (!rows.contains(row))
+            rows.append(row);
+    }
+    selectRegions(rows, m_selected != 0 ? m_selected : 1);
 }
 
 MapDocument::State MapDocument::stateOf(int firstRow, int lastRow) const
@@ -171,7 +226,8 @@ MapDocument::State MapDocument::stateOf(int firstRow, int lastRow) const
     state.count = regionCount();
     for (int row = firstRow; row <= lastRow; ++row)
         state.rows.insert(row, m_globals.Regions.row(row));
-    state.selection = m_selected;
+    state.selection = m_selection;
+    state.selected = m_selected;
     return state;
 }
 
@@ -194,16 +250,28 @@ void MapDocument::apply(const State &state)
         Q_EMIT savedStateChanged();
     }
     Q_EMIT regionsChanged();
-    selectRegion(state.selection);
+    selectRegions(state.selection, state.selected);
 }
 
 void MapDocument::push(const QString &text, State before, State after, int selectAfter)
 {
+    push(text, std::move(before), std::move(after), QList<int>{selectAfter}, selectAfter);
+}
+
+void MapDocument::push(const QString &text, State before, State after,
+                       const QList<int> &selectAfter, int current)
+{
     after.selection = selectAfter;
+    after.selected = current;
     // Pushing drops the steps that were undone; a settled state among them is gone for good.
     if (m_settledIndex > m_undoStack->index())
         m_settledIndex = -1;
     m_undoStack->push(new Step(*this, text, std::move(before), std::move(after), false));
+}
+
+void MapDocument::pushKeepingSelection(const QString &text, State before, State after)
+{
+    push(text, std::move(before), std::move(after), m_selection, m_selected);
 }
 
 void MapDocument::pushDone(const QString &text, State before, State after)
@@ -245,7 +313,8 @@ void MapDocument::recordMapFor(const QString &text, const QString &path, const Q
     after.picture = {path, fileTitle};
     after.kept = facts.kept;
     after.pageTexts = {facts.pictureAlt, facts.pageTitle};
-    after.selection = 0;
+    after.selection = {};
+    after.selected = 0;
     setSaveTarget(facts.file, facts.name);
     apply(after);
     pushDone(text, std::move(before), std::move(after));
@@ -276,7 +345,24 @@ int MapDocument::pasteRegions(const QList<RegionTable::Row> &regions, const QLis
         area.afterRegion = count + std::min(area.afterRegion, added);
         after.kept->append(area);
     }
-    push(tr("Paste Map"), std::move(before), std::move(after), added > 0 ? count + 1 : 0);
+    // The first pasted is the one worked on, as when a paste selected that one alone.
+    push(tr("Paste Map"), std::move(before), std::move(after), rowsFrom(count + 1, added),
+         added > 0 ? count + 1 : 0);
+    return int(regions.size()) - added;
+}
+
+int MapDocument::addRegions(const QString &text, const QList<RegionTable::Row> &regions)
+{
+    const int count = regionCount();
+    const int added = int(std::min<qsizetype>(regions.size(), RegionTable::MaxRegions - count));
+    if (added == 0)
+        return int(regions.size());
+    State before = stateOf(count + 1, count + added);
+    State after = before;
+    after.count = count + added;
+    for (int i = 0; i < added; ++i)
+        after.rows[count + 1 + i] = regions.at(i);
+    push(text, std::move(before), std::move(after), rowsFrom(count + 1, added), count + 1);
     return int(regions.size()) - added;
 }
 
@@ -295,7 +381,7 @@ void MapDocument::setMapProperties(const MapProperties &properties)
     State after = before;
     after.pageTexts = {properties.pictureAlt, properties.pageTitle};
     after.name = properties.name;
-    push(tr("Map Properties"), std::move(before), std::move(after), m_selected);
+    pushKeepingSelection(tr("Map Properties"), std::move(before), std::move(after));
 }
 
 void MapDocument::markSaved(const QString &file, const QString &name)
@@ -337,13 +423,135 @@ void MapDocument::deleteRegion(int row)
         return;
     const int count = regionCount();
     State before = stateOf(row, count);
-    before.selection = row;
+    before.selection = {row};
+    before.selected = row;
     State after = before;
     after.count = count - 1;
     for (int later = row; later < count; ++later)
         after.rows[later] = before.rows[later + 1];
     after.rows[count] = RegionTable::Row();
     push(tr("Delete Region %1").arg(row), std::move(before), std::move(after), 0);
+}
+
+void MapDocument::deleteRegions(QList<int> rows)
+{
+    rows.removeIf([this](int row) { return !isRegion(row); });
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.size() <= 1) {
+        if (!rows.isEmpty())
+            deleteRegion(rows.front());
+        return;
+    }
+    const int count = regionCount();
+    State before = stateOf(rows.front(), count);
+    // An undo selects them again, in the order they were selected where they were.
+    QList<int> selectedInOrder = m_selection;
+    std::sort(selectedInOrder.begin(), selectedInOrder.end());
+    const bool wereSelected = selectedInOrder == rows;
+    before.selection = wereSelected ? m_selection : rows;
+    before.selected = wereSelected ? m_selected : rows.constLast();
+    State after = before;
+    after.count = count - int(rows.size());
+    int to = rows.front();
+    for (int from = rows.front(); from <= count; ++from) {
+        if (!rows.contains(from))
+            after.rows[to++] = before.rows[from];
+    }
+    for (; to <= count; ++to)
+        after.rows[to] = RegionTable::Row();
+    push(tr("Delete %1 Regions").arg(rows.size()), std::move(before), std::move(after), {}, 0);
+}
+
+void MapDocument::setOutlines(const QString &text,
+                              const QList<std::pair<int, RegionOutline>> &outlines)
+{
+    if (outlines.isEmpty())
+        return;
+    QList<int> rows;
+    int first = 0;
+    int last = 0;
+    for (const auto &[row, outline] : outlines) {
+        if (!isRegion(row))
+            return;
+        rows.append(row);
+        first = first == 0 ? row : std::min(first, row);
+        last = std::max(last, row);
+    }
+    State before = stateOf(first, last);
+    State after = before;
+    for (const auto &[row, outline] : outlines)
+        writeOutline(after.rows[row], outline);
+    if (after.rows == before.rows)
+        return;
+    push(text, std::move(before), std::move(after), rows,
+         rows.contains(m_selected) ? m_selected : rows.constLast());
+}
+
+void MapDocument::changeProperties(const QList<int> &rows, const RegionPropertiesChange &change)
+{
+    if (rows.size() == 1) {
+        const int row = rows.front();
+        RegionProperties properties = this->properties(row);
+        properties.url = change.url.value_or(properties.url);
+        properties.target = change.target.value_or(properties.target);
+        properties.alt = change.alt.value_or(properties.alt);
+        properties.title = change.title.value_or(properties.title);
+        setProperties(row, properties);
+        return;
+    }
+    int first = 0;
+    int last = 0;
+    for (const int row : rows) {
+        if (!isRegion(row))
+            return;
+        first = first == 0 ? row : std::min(first, row);
+        last = std::max(last, row);
+    }
+    if (first == 0)
+        return;
+    State before = stateOf(first, last);
+    State after = before;
+    for (const int row : rows) {
+        RegionTable::Row &cells = after.rows[row];
+        if (change.url)
+            cells[RegionTable::Url] = textCell(*change.url);
+        if (change.target)
+            cells[RegionTable::TargetFrame] = textCell(*change.target);
+        if (change.alt)
+            cells[RegionTable::Alt] = textCell(*change.alt);
+        if (change.title)
+            cells[RegionTable::Title] = textCell(*change.title);
+    }
+    if (after.rows == before.rows)
+        return;
+    pushKeepingSelection(tr("Edit %1 Regions").arg(rows.size()), std::move(before),
+                         std::move(after));
+}
+
+RegionOutline MapDocument::outlineOf(const RegionTable::Row &cells)
+{
+    const RegionShape shape = RegionShape::ofRow(cells);
+    if (shape.kind() != RegionShape::Kind::Rectangle)
+        return shape;
+    // As RegionTable::clickedCorners() reads them.
+    const auto at = [&](RegionTable::Column column) {
+        return int(std::lround(cells[column].toSingle()));
+    };
+    return ClickedCorners{QPoint(at(RegionTable::X1), at(RegionTable::Y1)),
+                          QPoint(at(RegionTable::X2), at(RegionTable::Y2))};
+}
+
+void MapDocument::writeOutline(RegionTable::Row &cells, const RegionOutline &outline)
+{
+    if (const auto *corners = std::get_if<ClickedCorners>(&outline)) {
+        // A rectangle holds its corners alone.
+        cells[RegionTable::Shape] = RegionCell();
+        cells[RegionTable::Coords] = RegionCell();
+        writeCorners(cells, *corners);
+    } else {
+        std::get<RegionShape>(outline).writeTo(cells);
+    }
 }
 
 void MapDocument::moveRegion(int row, QPoint first, QPoint second)
@@ -362,7 +570,8 @@ void MapDocument::editRow(const QString &text, int row,
     if (!isRegion(row))
         return;
     State before = stateOf(row, row);
-    before.selection = row;
+    before.selection = {row};
+    before.selected = row;
     State after = before;
     edit(after.rows[row]);
     // An edit that changes nothing is no step.
@@ -389,16 +598,8 @@ void MapDocument::setProperties(int row, const RegionProperties &properties,
         cells[RegionTable::TargetFrame] = textCell(properties.target);
         cells[RegionTable::Alt] = textCell(properties.alt);
         cells[RegionTable::Title] = textCell(properties.title);
-        if (!outline)
-            return;
-        if (const auto *corners = std::get_if<ClickedCorners>(&*outline)) {
-            // A rectangle holds its corners alone.
-            cells[RegionTable::Shape] = RegionCell();
-            cells[RegionTable::Coords] = RegionCell();
-            writeCorners(cells, *corners);
-        } else {
-            std::get<RegionShape>(*outline).writeTo(cells);
-        }
+        if (outline)
+            writeOutline(cells, *outline);
     });
 }
 
@@ -460,7 +661,7 @@ void MapDocument::putAllCornersInOrder()
     State after = before;
     for (int row = first; row <= last; ++row)
         putInOrder(after.rows[row], corners(row));
-    push(tr("Put Corners in Order"), std::move(before), std::move(after), m_selected);
+    pushKeepingSelection(tr("Put Corners in Order"), std::move(before), std::move(after));
 }
 
 bool MapDocument::anyCornersOutOfOrder() const
@@ -477,7 +678,8 @@ void MapDocument::swapRegions(const QString &text, int row, int other)
     if (!isRegion(row) || !isRegion(other))
         return;
     State before = stateOf(std::min(row, other), std::max(row, other));
-    before.selection = row;
+    before.selection = {row};
+    before.selected = row;
     State after = before;
     std::swap(after.rows[row], after.rows[other]);
     push(text, std::move(before), std::move(after), other);

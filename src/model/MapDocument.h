@@ -6,12 +6,14 @@
 #include "RegionShape.h"
 #include "RegionTable.h"
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <variant>
 
 class QUndoStack;
@@ -26,6 +28,18 @@ struct RegionProperties
     QString title;
 
     bool operator==(const RegionProperties &) const = default;
+};
+
+// The texts to give several regions at once: those the user changed; the others stay as each
+// region has them.
+struct RegionPropertiesChange
+{
+    std::optional<QString> url;
+    std::optional<QString> target;
+    std::optional<QString> alt;
+    std::optional<QString> title;
+
+    bool isEmpty() const { return !url && !target && !alt && !title; }
 };
 
 // Where a region lies as the user gives it: a rectangle's corners in the order given, which the
@@ -96,9 +110,21 @@ public:
     int regionAt(QPoint pixel) const;
     QUndoStack *undoStack() const { return m_undoStack; }
 
-    // 0 when no region is selected.
+    // The region the user works on, the last one selected, which carries the grab handles; 0
+    // when no region is selected.
     int selectedRegion() const { return m_selected; }
+    // Every selected region in the order it was selected, selectedRegion() last; empty for none.
+    const QList<int> &selectedRegions() const { return m_selection; }
+    bool isSelected(int row) const { return m_selection.contains(row); }
+    // Selects the one region, or none.
     void selectRegion(int row);
+    // Selects these regions, those of them that are regions, in this order, with `current` (the
+    // last where it is none of them) the one worked on.
+    void selectRegions(const QList<int> &rows);
+    void selectRegions(const QList<int> &rows, int current);
+    // Adds a region to the selection, or takes it out if it is there.
+    void toggleSelected(int row);
+    void selectAll();
 
     // Region `row`, the last one, has just been marked and its settings asked for: it already
     // stands in the table, and this makes its marking one step.
@@ -110,9 +136,12 @@ public:
     // The facts' file and name become where the map is saved, which no undo changes.
     void recordMapFor(const QString &text, const QString &path, const QString &fileTitle,
                       const QList<RegionTable::Row> &regions, const MapFacts &facts);
-    // Adds regions and kept areas read from pasted code after the last region, in one step.
-    // Returns how many regions found no room.
+    // Adds regions and kept areas read from pasted code after the last region, in one step,
+    // and selects the regions added. Returns how many regions found no room.
     int pasteRegions(const QList<RegionTable::Row> &regions, const QList<KeptArea> &kept);
+    // Adds regions after the last one in one step named `text`, and selects them. Returns how
+    // many found no room.
+    int addRegions(const QString &text, const QList<RegionTable::Row> &regions);
 
     const MapFacts &facts() const { return m_facts; }
     const QString &mapName() const { return m_facts.name; }
@@ -139,6 +168,17 @@ public:
     bool needsRecovery() const;
 
     void deleteRegion(int row);
+    // Deletes the regions in one step; a single one as deleteRegion() does.
+    void deleteRegions(QList<int> rows);
+    // Gives regions new outlines in one step named `text`, and selects them; none when nothing
+    // changes.
+    void setOutlines(const QString &text, const QList<std::pair<int, RegionOutline>> &outlines);
+    // Changes the texts given in every one of the regions, in one step; none when nothing
+    // changes.
+    void changeProperties(const QList<int> &rows, const RegionPropertiesChange &change);
+    // A row's outline and the cells that hold it, as the table keeps them.
+    static RegionOutline outlineOf(const RegionTable::Row &cells);
+    static void writeOutline(RegionTable::Row &cells, const RegionOutline &outline);
     void moveRegion(int row, QPoint first, QPoint second);
     void resizeRegion(int row, QPoint first, QPoint second);
     void setProperties(int row, const RegionProperties &properties);
@@ -169,6 +209,8 @@ Q_SIGNALS:
     void regionsChanged();
     void pictureChanged();
     void selectionChanged(int row);
+    // The set of selected regions, or their order, has changed.
+    void selectedRegionsChanged();
     // The map file or name, or whether the map has changed since it was saved there. The picture's
     // alt text and the page's title change with regionsChanged(), as the map's content does.
     void savedStateChanged();
@@ -181,6 +223,10 @@ private:
     State stateOf(int firstRow, int lastRow) const;
     void apply(const State &state);
     void push(const QString &text, State before, State after, int selectAfter);
+    void push(const QString &text, State before, State after, const QList<int> &selectAfter,
+              int current);
+    // Pushes a step after which the selection is what it is now.
+    void pushKeepingSelection(const QString &text, State before, State after);
     // Pushes a step whose change is already in place.
     void pushDone(const QString &text, State before, State after);
     // One step that edits the cells of a region; none when the edit changes nothing.
@@ -196,6 +242,7 @@ private:
     QString m_fileTitle;
     MapFacts m_facts;
     int m_selected = 0;
+    QList<int> m_selection;
     // The undo index at which the map was last saved or copied; -1 when that state is gone.
     int m_settledIndex = 0;
 };

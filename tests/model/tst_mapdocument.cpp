@@ -112,6 +112,7 @@ private Q_SLOTS:
     void steps();
     void everyStepUndoesAndRedoesExactly();
     void selectionFollowsTheRegion();
+    void severalSelectedRegions();
     void regionAtAPixel_data();
     void regionAtAPixel();
     void shapesGoThroughTheStepsWhole();
@@ -233,6 +234,54 @@ void TestMapDocument::steps_data()
     QTest::newRow("paste, undo") << QStringList{a, "paste 1,2,3,4 5,6,7,8", "undo"}
                                  << QStringList{"10,20,110,80 a.htm _top - -"} << "Mark Region 1";
     QTest::newRow("nothing to undo") << QStringList{"undo", "redo"} << QStringList{} << "";
+
+    // Several regions at once, each change one step.
+    QTest::newRow("delete the first and the last")
+        << QStringList{a, b, c, "delete 3,1"} << QStringList{"50,60,5,6 b.htm main - -"}
+        << "Delete 2 Regions";
+    QTest::newRow("delete two, undo")
+        << QStringList{a, b, c, "delete 1,2", "undo"}
+        << QStringList{"10,20,110,80 a.htm _top - -", "50,60,5,6 b.htm main - -", "1,2,3,4 - - - -"}
+        << "Mark Region 3";
+    QTest::newRow("delete every one")
+        << QStringList{a, b, c, "delete 1,2,3"} << QStringList{} << "Delete 3 Regions";
+    QTest::newRow("delete one through the list, and numbers that are no regions")
+        << QStringList{a, b, "delete 2,7,2"} << QStringList{"10,20,110,80 a.htm _top - -"}
+        << "Delete Region 2";
+    QTest::newRow("move two, the corners in their order")
+        << QStringList{a, b, c, "shift 2,3 5,-1"}
+        << QStringList{"10,20,110,80 a.htm _top - -", "55,59,10,5 b.htm main - -",
+                       "6,1,8,3 - - - -"}
+        << "Move 2 Regions";
+    QTest::newRow("move two, undo, redo")
+        << QStringList{a, b, "shift 1,2 1,1", "undo", "redo"}
+        << QStringList{"11,21,111,81 a.htm _top - -", "51,61,6,7 b.htm main - -"}
+        << "Move 2 Regions";
+    QTest::newRow("a move by nothing is no step")
+        << QStringList{a, b, "shift 1,2 0,0"}
+        << QStringList{"10,20,110,80 a.htm _top - -", "50,60,5,6 b.htm main - -"}
+        << "Mark Region 2";
+    QTest::newRow("one target for two")
+        << QStringList{a, b, c, "editall 1,3 target=_blank"}
+        << QStringList{"10,20,110,80 a.htm _blank - -", "50,60,5,6 b.htm main - -",
+                       "1,2,3,4 - _blank - -"}
+        << "Edit 2 Regions";
+    QTest::newRow("texts for two, one emptied, undo")
+        << QStringList{a, b, "editall 1,2 alt=Room url=", "undo"}
+        << QStringList{"10,20,110,80 a.htm _top - -", "50,60,5,6 b.htm main - -"}
+        << "Mark Region 2";
+    QTest::newRow("texts for two as they are is no step")
+        << QStringList{a, "mark 1,2 3,4 a.htm _top", "editall 1,2 url=a.htm target=_top"}
+        << QStringList{"10,20,110,80 a.htm _top - -", "1,2,3,4 a.htm _top - -"} << "Mark Region 2";
+    QTest::newRow("texts for one are an edit of it")
+        << QStringList{a, b, "editall 2 title=Hall"}
+        << QStringList{"10,20,110,80 a.htm _top - -", "50,60,5,6 b.htm main - Hall"}
+        << "Edit Region 2";
+    QTest::newRow("add after the last region")
+        << QStringList{a, "add 1,2,3,4 5,6,7,8"}
+        << QStringList{"10,20,110,80 a.htm _top - -", "1,2,3,4 p1.htm - - -",
+                       "5,6,7,8 p2.htm - - -"}
+        << "Duplicate";
 }
 
 void TestMapDocument::steps()
@@ -308,6 +357,64 @@ void TestMapDocument::selectionFollowsTheRegion()
     m_document->selectRegion(7);
     QCOMPARE(m_document->selectedRegion(), 0);
     QCOMPARE(selected.size(), 6);
+}
+
+// Several regions selected: in the order they were chosen, the last the one worked on; steps
+// bring back the selection they found.
+void TestMapDocument::severalSelectedRegions()
+{
+    for (const char *action : {"mark 1,1 2,2", "mark 3,3 4,4", "mark 5,5 6,6", "mark 7,7 8,8"})
+        act(QLatin1String(action));
+    QSignalSpy worked(m_document.get(), &MapDocument::selectionChanged);
+    QSignalSpy chosen(m_document.get(), &MapDocument::selectedRegionsChanged);
+
+    act(QStringLiteral("select 3,1,9,3"));
+    QCOMPARE(m_document->selectedRegions(), (QList<int>{3, 1}));
+    QCOMPARE(m_document->selectedRegion(), 1);
+    act(QStringLiteral("toggle 4"));
+    QCOMPARE(m_document->selectedRegions(), (QList<int>{3, 1, 4}));
+    QCOMPARE(m_document->selectedRegion(), 4);
+    act(QStringLiteral("toggle 1"));
+    QCOMPARE(m_document->selectedRegions(), (QList<int>{3, 4}));
+    QVERIFY(!m_document->isSelected(1) && m_document->isSelected(3));
+    // The same set in the same order again tells no one.
+    act(QStringLiteral("select 3,4"));
+    QCOMPARE(chosen.size(), 3);
+    QCOMPARE(worked.size(), 2);
+
+    // All: those chosen first keep their places, and the one worked on stays so.
+    act(QStringLiteral("selectall"));
+    QCOMPARE(m_document->selectedRegions(), (QList<int>{3, 4, 1, 2}));
+    QCOMPARE(m_document->selectedRegion(), 4);
+    act(QStringLiteral("select 1"));
+    act(QStringLiteral("toggle 1"));
+    act(QStringLiteral("selectall"));
+    QCOMPARE(m_document->selectedRegions(), (QList<int>{1, 2, 3, 4}));
+    QCOMPARE(m_document->selectedRegion(), 1);
+    act(QStringLiteral("select 4,2"));
+    act(QStringLiteral("toggle 2"));
+    QCOMPARE(m_document->selectedRegion(), 4);
+
+    act(QStringLiteral("select 4,2"));
+    act(QStringLiteral("delete 2,4"));
+    QCOMPARE(m_document->selectedRegions(), QList<int>{});
+    QCOMPARE(m_document->selectedRegion(), 0);
+    act(QStringLiteral("undo"));
+    QCOMPARE(m_document->selectedRegions(), (QList<int>{4, 2}));
+    QCOMPARE(m_document->selectedRegion(), 2);
+
+    act(QStringLiteral("select 1"));
+    act(QStringLiteral("shift 1,3 1,0"));
+    QCOMPARE(m_document->selectedRegions(), (QList<int>{1, 3}));
+    act(QStringLiteral("undo"));
+    QCOMPARE(m_document->selectedRegions(), QList<int>{1});
+
+    // Pasted regions are all selected, the first of them the one worked on.
+    act(QStringLiteral("paste 10,10,20,20 30,30,40,40 50,50,60,60"));
+    QCOMPARE(m_document->selectedRegions(), (QList<int>{5, 6, 7}));
+    QCOMPARE(m_document->selectedRegion(), 5);
+    act(QStringLiteral("undo"));
+    QCOMPARE(m_document->selectedRegions(), QList<int>{1});
 }
 
 // A circle's and a polygon's Shape and Coords cells come back with every undo and redo, and the

@@ -54,12 +54,24 @@ inline QList<RegionTable::Row> pageRows(const QStringList &words)
     return rows;
 }
 
+// Region numbers as "n,n,n".
+inline QList<int> rowsOf(const QString &text)
+{
+    QList<int> rows;
+    for (const QString &number : text.split(QLatin1Char(',')))
+        rows << number.toInt();
+    return rows;
+}
+
 // "mark x,y x,y [url target]", "load /path/name.png",
 // "open /path/picture.png /path/page.html x1,y1,x2,y2...", "paste x1,y1,x2,y2...",
 // "save /path/page.html [name]", "copy", "unsaved", "delete n", "move n x,y x,y",
 // "resize n x,y x,y", "edit n url target alt title" ("-" for an empty text), "up n", "down n",
-// "properties name alt title" (the map's, "-" for an empty text), "undo", "redo". False for an
-// action of another kind.
+// "properties name alt title" (the map's, "-" for an empty text), "undo", "redo"; and for
+// several regions at once: "delete n,n", "shift n,n dx,dy" (rectangles moved by the offset),
+// "editall n,n field=text..." (fields url, target, alt, title; "field=" for empty),
+// "add x1,y1,x2,y2..." (added as pasted rows are, in a step "Duplicate"), "select n,n",
+// "toggle n", "selectall". False for an action of another kind.
 inline bool act(MapDocument &document, modGlobals &globals, const QString &action)
 {
     const QStringList w = action.split(QLatin1Char(' '));
@@ -85,8 +97,41 @@ inline bool act(MapDocument &document, modGlobals &globals, const QString &actio
         document.markCopied();
     } else if (verb == QLatin1String("unsaved")) {
         document.markUnsaved();
+    } else if (verb == QLatin1String("delete") && w.at(1).contains(QLatin1Char(','))) {
+        document.deleteRegions(rowsOf(w.at(1)));
     } else if (verb == QLatin1String("delete")) {
         document.deleteRegion(row());
+    } else if (verb == QLatin1String("shift")) {
+        QList<std::pair<int, RegionOutline>> outlines;
+        for (const int region : rowsOf(w.at(1))) {
+            const ClickedCorners corners = document.corners(region);
+            outlines.append({region, ClickedCorners{corners.first + point(w.at(2)),
+                                                    corners.second + point(w.at(2))}});
+        }
+        document.setOutlines(QStringLiteral("Move %1 Regions").arg(outlines.size()), outlines);
+    } else if (verb == QLatin1String("editall")) {
+        RegionPropertiesChange change;
+        for (const QString &field : w.mid(2)) {
+            const QString name = field.section(QLatin1Char('='), 0, 0);
+            const QString text = field.section(QLatin1Char('='), 1);
+            if (name == QLatin1String("url"))
+                change.url = text;
+            else if (name == QLatin1String("target"))
+                change.target = text;
+            else if (name == QLatin1String("alt"))
+                change.alt = text;
+            else if (name == QLatin1String("title"))
+                change.title = text;
+        }
+        document.changeProperties(rowsOf(w.at(1)), change);
+    } else if (verb == QLatin1String("add")) {
+        document.addRegions(QStringLiteral("Duplicate"), pageRows(w.mid(1)));
+    } else if (verb == QLatin1String("select")) {
+        document.selectRegions(rowsOf(w.at(1)));
+    } else if (verb == QLatin1String("toggle")) {
+        document.toggleSelected(row());
+    } else if (verb == QLatin1String("selectall")) {
+        document.selectAll();
     } else if (verb == QLatin1String("move")) {
         document.moveRegion(row(), point(w.at(2)), point(w.at(3)));
     } else if (verb == QLatin1String("resize")) {
