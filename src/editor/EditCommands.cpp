@@ -5,6 +5,7 @@
 #include "MapPageReadRunner.h"
 #include "dialogs/MapPropertiesDialog.h"
 #include "dialogs/RegionPropertiesDialog.h"
+#include "dialogs/SeveralRegionsDialog.h"
 #include "model/ImageMapHtml.h"
 #include "model/MapDocument.h"
 #include "model/MapPage.h"
@@ -137,7 +138,8 @@ void EditCommands::pasteMap()
 {
     if (m_globals.ImagePath.isEmpty())
         return;
-    const MapPageReading reading = m_mapReads.readCode(m_services.clipboardText());
+    const QString code = m_services.clipboardText();
+    const MapPageReading reading = m_mapReads.readCode(code);
     if (reading.cancelled)
         return;
     if (!reading.ok()) {
@@ -149,7 +151,8 @@ void EditCommands::pasteMap()
     const PageMap *map = m_host.chooseMap(reading.maps);
     if (!map)
         return;
-    const int noRoom = m_document.pasteRegions(map->regions, map->kept);
+    const int noRoom = m_document.pasteRegions(
+        m_pastePlacement ? m_pastePlacement(code, map->regions) : map->regions, map->kept);
     if (noRoom > 0)
         m_services.showError(m_parent, QStringLiteral("Velmora"),
                              tr("The map can hold %1 regions; %2 of the pasted regions were "
@@ -165,10 +168,24 @@ void EditCommands::editRegionProperties()
     const int row = m_document.selectedRegion();
     if (row == 0)
         return;
+    if (m_document.selectedRegions().size() > 1) {
+        editSeveralRegions(m_document.selectedRegions());
+        return;
+    }
     RegionPropertiesDialog dialog(row, m_document.properties(row), m_services, m_parent);
     dialog.showOutline(m_document.outline(row), m_host.pictureSize());
     if (dialog.exec() == QDialog::Accepted)
         m_document.setProperties(row, dialog.properties(), dialog.outline());
+}
+
+void EditCommands::editSeveralRegions(const QList<int> &rows)
+{
+    QList<RegionProperties> properties;
+    for (const int row : rows)
+        properties.append(m_document.properties(row));
+    SeveralRegionsDialog dialog(properties, m_services, m_parent);
+    if (dialog.exec() == QDialog::Accepted)
+        m_document.changeProperties(rows, dialog.change());
 }
 
 void EditCommands::editMapProperties()
@@ -182,7 +199,7 @@ void EditCommands::editMapProperties()
 
 void EditCommands::deleteRegion()
 {
-    m_document.deleteRegion(m_document.selectedRegion());
+    m_document.deleteRegions(m_document.selectedRegions());
 }
 
 void EditCommands::moveRegionUp()

@@ -2,9 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/RegionTable.h"
+
 #include <QList>
 #include <QObject>
 #include <QSize>
+
+#include <functional>
 
 struct modGlobals;
 class MapDocument;
@@ -60,6 +64,11 @@ public:
     QAction *cancelMarkingAction() const { return m_cancelMarking; }
     QAction *checkMapAction() const { return m_checkMap; }
 
+    // Where the regions read from pasted code go, given the code; as they are without it.
+    using PastePlacement = std::function<QList<RegionTable::Row>(
+        const QString &code, const QList<RegionTable::Row> &rows)>;
+    void setPastePlacement(PastePlacement placement) { m_pastePlacement = std::move(placement); }
+
     // What a screen reader hears of a region selected by the keys: "Region 3 of 12, Kitchen,
     // kitchen.htm", its alt text (else its title) and its link, those it has.
     static QString regionAnnouncement(int region, int count, const RegionProperties &properties);
@@ -68,9 +77,11 @@ public Q_SLOTS:
     void undo();
     void redo();
     void pasteMap();
+    // Of the selected region; of several selected, the texts given to all of them.
     void editRegionProperties();
     // The map's name, the picture's alt text and the page's title, in one step.
     void editMapProperties();
+    // Deletes every selected region.
     void deleteRegion();
     void moveRegionUp();
     void moveRegionDown();
@@ -87,6 +98,7 @@ private:
     // Each item enabled while it has something to act on.
     void updateActions();
     void selectAndAnnounce(int region);
+    void editSeveralRegions(const QList<int> &rows);
 
     modGlobals &m_globals;
     MapDocument &m_document;
@@ -96,6 +108,7 @@ private:
     EditCommandsHost &m_host;
     // Where the dialogs open.
     QWidget *m_parent;
+    PastePlacement m_pastePlacement;
 
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;

@@ -103,7 +103,8 @@ RegionListPanel::RegionListPanel(MapDocument &document, std::function<QSize()> p
     m_view->setAccessibleName(tr("Regions"));
     m_view->setModel(m_sorted);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Shift and Ctrl pick several regions, as on the picture.
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setTabKeyNavigation(false);
     m_view->setWordWrap(false);
@@ -140,6 +141,8 @@ RegionListPanel::RegionListPanel(MapDocument &document, std::function<QSize()> p
     // After the model's own connection, so that the rows are already there to select.
     connect(&m_document, &MapDocument::regionsChanged, this, &RegionListPanel::refresh);
     connect(&m_document, &MapDocument::selectionChanged, this, &RegionListPanel::showSelection);
+    connect(&m_document, &MapDocument::selectedRegionsChanged, this,
+            [this] { showSelection(m_document.selectedRegion()); });
     // Shown from the menu, the list, or the problems if that is the tab left open, takes the
     // keys at once.
     connect(toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
@@ -191,29 +194,63 @@ void RegionListPanel::followView()
     // are the document's.
     if (m_showing || m_model->isRefreshing())
         return;
-    const QModelIndexList rows = m_view->selectionModel()->selectedRows();
-    const int region =
-        rows.isEmpty() ? 0 : RegionListModel::regionOf(m_sorted->mapToSource(rows.first()).row());
-    if (region == m_document.selectedRegion())
+    const QItemSelectionModel *selection = m_view->selectionModel();
+    QList<int> picked;
+    for (const QModelIndex &row : selection->selectedRows())
+        picked.append(RegionListModel::regionOf(m_sorted->mapToSource(row).row()));
+    // Those selected before keep their order, and the regions picked now follow.
+    QList<int> regions;
+    for (const int region : m_document.selectedRegions()) {
+        if (picked.contains(region))
+            regions.append(region);
+    }
+    std::sort(picked.begin(), picked.end());
+    for (const int region : std::as_const(picked)) {
+        if (!regions.contains(region))
+            regions.append(region);
+    }
+    const QModelIndex current = selection->currentIndex();
+    const int currentRegion =
+        current.isValid() ? RegionListModel::regionOf(m_sorted->mapToSource(current).row()) : 0;
+    const int worked = regions.contains(currentRegion) ? currentRegion
+                       : regions.isEmpty()             ? 0
+                                                       : regions.constLast();
+    if (regions == m_document.selectedRegions() && worked == m_document.selectedRegion())
         return;
-    m_document.selectRegion(region);
-    if (region > 0)
-        Q_EMIT regionPicked(region);
+    const bool moved = worked != m_document.selectedRegion();
+    m_document.selectRegions(regions, worked);
+    if (moved && worked > 0)
+        Q_EMIT regionPicked(worked);
 }
 
 void RegionListPanel::showSelection(int region)
 {
-    const QModelIndex source = m_model->index(RegionListModel::rowOf(region), 0);
-    const QModelIndex shown = m_sorted->mapFromSource(source);
+    const auto shownRow = [this](int region) {
+        return m_sorted->mapFromSource(m_model->index(RegionListModel::rowOf(region), 0));
+    };
+    const QModelIndex shown = shownRow(region);
     QItemSelectionModel *selection = m_view->selectionModel();
-    const bool already =
-        shown.isValid() ? selection->isRowSelected(shown.row()) : !selection->hasSelection();
+    QItemSelection wanted;
+    for (const int other : m_document.selectedRegions()) {
+        const QModelIndex row = shownRow(other);
+        if (row.isValid())
+            wanted.select(row, row.siblingAtColumn(m_sorted->columnCount() - 1));
+    }
+    QList<int> wantedRows;
+    for (const QModelIndex &index : wanted.indexes())
+        wantedRows.append(index.row());
+    QList<int> selectedRows;
+    for (const QModelIndex &index : selection->selectedIndexes())
+        selectedRows.append(index.row());
+    std::sort(wantedRows.begin(), wantedRows.end());
+    std::sort(selectedRows.begin(), selectedRows.end());
+    const bool already = wantedRows == selectedRows;
     if (already && (!shown.isValid() || selection->currentIndex().row() == shown.row()))
         return;
     m_showing = true;
     if (shown.isValid()) {
-        selection->setCurrentIndex(shown,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selection->setCurrentIndex(shown, QItemSelectionModel::NoUpdate);
+        selection->select(wanted, QItemSelectionModel::ClearAndSelect);
         m_view->scrollTo(shown);
     } else {
         selection->clearSelection();

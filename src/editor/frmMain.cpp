@@ -13,6 +13,7 @@
 #include "PictureLoader.h"
 #include "PictureSurface.h"
 #include "PictureViewport.h"
+#include "RegionClipboard.h"
 #include "RegionListPanel.h"
 #include "RegionSelectionEditor.h"
 #include "RegionTracer.h"
@@ -206,7 +207,17 @@ void frmMain::createEditMenu()
     edit->addAction(m_edit->undoAction());
     edit->addAction(m_edit->redoAction());
     edit->addSeparator();
+    m_clipboard = new RegionClipboard(
+        m_globals, *m_document, m_capture, m_services,
+        [this] { return surface()->picture().size(); }, this);
+    m_edit->setPastePlacement([this](const QString &code, const QList<RegionTable::Row> &rows) {
+        return m_clipboard->placedForPaste(code, rows);
+    });
+    edit->addAction(m_clipboard->cutAction());
+    edit->addAction(m_clipboard->copyAction());
     edit->addAction(m_edit->pasteMapAction());
+    edit->addAction(m_clipboard->duplicateAction());
+    edit->addAction(m_clipboard->selectAllAction());
     edit->addSeparator();
     edit->addAction(m_edit->propertiesAction());
     edit->addAction(m_edit->mapPropertiesAction());

@@ -30,6 +30,7 @@ class QAction;
 class QMenu;
 class QMimeData;
 struct PageMap;
+class RegionClipboard;
 class RegionSelectionEditor;
 class RegionListPanel;
 class RegionTracer;
@@ -148,6 +149,7 @@ private:
     MapExports *m_exports = nullptr;
     MapFiles *m_files = nullptr;
     EditCommands *m_edit = nullptr;
+    RegionClipboard *m_clipboard = nullptr;
     ZoomCommands *m_zoom = nullptr;
 
     RecoveryCopy *m_recovery = nullptr;

@@ -255,7 +255,11 @@ void TestFrmMain::everyMenuItemHasItsOwnAccessKey_data()
     QTest::newRow("Edit, with a step to undo") << "mnuEdit"
                                                << QStringList{"Undo Load",
                                                               "Redo",
+                                                              "Cut Regions",
+                                                              "Copy Regions",
                                                               "Paste Map",
+                                                              "Duplicate Regions",
+                                                              "Select All Regions",
                                                               "Region Properties\u2026",
                                                               "Map Properties\u2026",
                                                               "Delete Region",

@@ -195,6 +195,22 @@ void TestFrmMainEdit::menuItemsAndKeys_data()
                                  << "mnuFile"
                                  << "Save Map As\u2026"
                                  << "Ctrl+Shift+S";
+    QTest::newRow("Cut Regions") << "mnuCutRegions"
+                                 << "mnuEdit"
+                                 << "Cut Regions"
+                                 << "Ctrl+X";
+    QTest::newRow("Copy Regions") << "mnuCopyRegions"
+                                  << "mnuEdit"
+                                  << "Copy Regions"
+                                  << "Ctrl+C";
+    QTest::newRow("Duplicate Regions") << "mnuDuplicateRegions"
+                                       << "mnuEdit"
+                                       << "Duplicate Regions"
+                                       << "Ctrl+D";
+    QTest::newRow("Select All Regions") << "mnuSelectAllRegions"
+                                        << "mnuEdit"
+                                        << "Select All Regions"
+                                        << "Ctrl+A";
     QTest::newRow("Paste Map") << "mnuPasteMap"
                                << "mnuEdit"
                                << "Paste Map"
