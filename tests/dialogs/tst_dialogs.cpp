@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/MapPropertiesDialog.h"
 #include "dialogs/RegionPropertiesDialog.h"
+#include "dialogs/SeveralRegionsDialog.h"
 #include "dialogs/frmHTML.h"
 #include "dialogs/frmSettings.h"
 #include "model/modGlobals.h"
@@ -100,6 +101,8 @@ private Q_SLOTS:
     void regionPropertiesShowTheOutline();
     void regionPropertiesTypedCoordinates_data();
     void regionPropertiesTypedCoordinates();
+    void severalRegionsChangeOnlyWhatIsTyped_data();
+    void severalRegionsChangeOnlyWhatIsTyped();
 };
 
 void TestDialogs::settingsAsDesigned_data()
@@ -730,6 +733,72 @@ void TestDialogs::regionPropertiesTypedCoordinates()
     ok->click();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(textOf(dialog.outline()), QString());
+}
+
+void TestDialogs::severalRegionsChangeOnlyWhatIsTyped_data()
+{
+    // Typing into fields by name ("txtTarget=_blank"), then OK: the change given, as
+    // "url|target|alt|title" with "*" for a field left as it was, or "refused".
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("change");
+
+    QTest::newRow("nothing typed") << QStringList{} << "*|*|*|*";
+    QTest::newRow("one target for all") << QStringList{"txtTarget=_blank"} << "*|_blank|*|*";
+    QTest::newRow("a shared link, typed again as it was")
+        << QStringList{"txtTarget=_top"} << "*|_top|*|*";
+    QTest::newRow("an alt text emptied") << QStringList{"txtAlt="} << "*|*||*";
+    QTest::newRow("the links differ: one typed for all")
+        << QStringList{"txtUrl=all.htm", "txtTitle=Floor"} << "all.htm|*|*|Floor";
+    QTest::newRow("a link emptied is refused") << QStringList{"txtUrl="} << "refused";
+    QTest::newRow("a target of spaces is refused") << QStringList{"txtTarget=  "} << "refused";
+}
+
+void TestDialogs::severalRegionsChangeOnlyWhatIsTyped()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QString, change);
+    FakeSystemServices services;
+    SeveralRegionsDialog dialog({{"a.htm", "_top", "Hall", ""}, {"b.htm", "_top", "Room", ""}},
+                                services);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Properties of 2 Regions"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const auto field = [&](const char *name) {
+        return dialog.findChild<QLineEdit *>(QLatin1String(name));
+    };
+    // What all share is shown; what differs is blank and says so.
+    QCOMPARE(field("txtUrl")->text(), QString());
+    QVERIFY(!field("txtUrl")->placeholderText().isEmpty());
+    QCOMPARE(field("txtTarget")->text(), QStringLiteral("_top"));
+    QCOMPARE(field("txtAlt")->text(), QString());
+    QCOMPARE(field("txtTitle")->text(), QString());
+    QVERIFY(field("txtTitle")->placeholderText().isEmpty());
+
+    for (const QString &entry : typed) {
+        QLineEdit *edit = field(qPrintable(entry.section(QLatin1Char('='), 0, 0)));
+        edit->setFocus();
+        edit->selectAll();
+        const QString text = entry.section(QLatin1Char('='), 1);
+        // A blank field that differs is emptied for all by typing in it and erasing that.
+        if (text.isEmpty()) {
+            QTest::keyClicks(edit, QStringLiteral("x"));
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        } else {
+            QTest::keyClicks(edit, text);
+        }
+    }
+    dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    if (change == QLatin1String("refused")) {
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(services.beeps, 1);
+        return;
+    }
+    QVERIFY(!dialog.isVisible());
+    const RegionPropertiesChange given = dialog.change();
+    QStringList fields;
+    for (const std::optional<QString> &text : {given.url, given.target, given.alt, given.title})
+        fields << text.value_or(QStringLiteral("*"));
+    QCOMPARE(fields.join(QLatin1Char('|')), change);
 }
 
 QTEST_MAIN(TestDialogs)
