@@ -3,6 +3,7 @@
 #pragma once
 
 #include "MapPage.h"
+#include "RegionOutline.h"
 #include "RegionShape.h"
 #include "RegionTable.h"
 
@@ -27,10 +28,6 @@ struct RegionProperties
 
     bool operator==(const RegionProperties &) const = default;
 };
-
-// Where a region lies as the user gives it: a rectangle's corners in the order given, which the
-// HTML keeps, or a circle or polygon.
-using RegionOutline = std::variant<ClickedCorners, RegionShape>;
 
 // How a circle's or polygon's outline changes, which names the undo step.
 enum class ShapeChange { Move, Resize, MoveVertex, AddVertex, DeleteVertex };
