@@ -3,6 +3,7 @@
 #pragma once
 
 #include "MapPage.h"
+#include "RegionOutline.h"
 #include "RegionShape.h"
 #include "RegionTable.h"
 
@@ -41,10 +42,6 @@ struct RegionPropertiesChange
 
     bool isEmpty() const { return !url && !target && !alt && !title; }
 };
-
-// Where a region lies as the user gives it: a rectangle's corners in the order given, which the
-// HTML keeps, or a circle or polygon.
-using RegionOutline = std::variant<ClickedCorners, RegionShape>;
 
 // How a circle's or polygon's outline changes, which names the undo step.
 enum class ShapeChange { Move, Resize, MoveVertex, AddVertex, DeleteVertex };
