@@ -260,20 +260,25 @@ bool MapFiles::saveMapAs()
     return writeMapPage(*chosen, name);
 }
 
-bool MapFiles::writeMapPage(const QString &fileName, const QString &mapName)
+MapPageContents MapFiles::pageContents(const QString &pageFile, const QString &mapName) const
 {
-    const QString path = QFileInfo(fileName).absoluteFilePath();
     MapPageContents contents;
     contents.mapName = mapName;
     contents.picturePath = QFileInfo(m_globals.ImagePath).absoluteFilePath();
-    contents.pageFile = path;
+    contents.pageFile = QFileInfo(pageFile).absoluteFilePath();
     contents.pictureSize = m_host.pictureSize();
     contents.regions = &m_globals.Regions;
     contents.regionCount = m_globals.RegionCount;
     contents.kept = m_document.keptAreas();
     contents.pictureAlt = m_document.facts().pictureAlt;
     contents.pageTitle = m_document.facts().pageTitle;
+    return contents;
+}
 
+bool MapFiles::writeMapPage(const QString &fileName, const QString &mapName)
+{
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    const MapPageContents contents = pageContents(path, mapName);
     if (!writeOutsidePicture(path, composeMapPage(contents), m_globals.ImagePath,
                              tr("The map could not be saved as \"%1\"; nothing was changed "
                                 "there.")

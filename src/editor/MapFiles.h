@@ -14,6 +14,7 @@ class QMenu;
 class QMimeData;
 class QWidget;
 class SystemServices;
+struct MapPageContents;
 struct PageMap;
 
 // What the map files need of the window they are part of.
@@ -64,6 +65,8 @@ public:
     // The map of a reading the user wants, when there are several.
     const PageMap *chooseMap(const QList<PageMap> &maps);
     void reportUnusualAreas(const PageMap &map);
+    // What Save Map writes of the map as it stands, to `pageFile` under `mapName`.
+    MapPageContents pageContents(const QString &pageFile, const QString &mapName) const;
 
 public Q_SLOTS:
     void openMap();

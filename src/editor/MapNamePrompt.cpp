@@ -9,7 +9,7 @@ QString askMapName(SystemServices &services, QWidget *parent, const QString &pro
 {
     const QString name =
         services.inputPrompt(parent, QStringLiteral("Image map name"), mapNamePrompt(),
-                             proposed.isEmpty() ? QStringLiteral("mappa1") : proposed);
+                             proposed.isEmpty() ? defaultMapName() : proposed);
     if (!isFilledIn(name)) {
         services.beep();
         return {};

@@ -13,6 +13,12 @@ inline QString mapNamePrompt()
     return QStringLiteral("Give a name for the image map: \r\n(for the <MAP NAME=\"...\"> tag)");
 }
 
+// The name offered for a map that has none yet, and given to one that is shown without asking.
+inline QString defaultMapName()
+{
+    return QStringLiteral("mappa1");
+}
+
 // The name the user gives the map; empty, after a beep, when they give none. The answer offered
-// is `proposed`, or "mappa1" for a map that has no name yet.
+// is `proposed`, or defaultMapName() for a map that has no name yet.
 QString askMapName(SystemServices &services, QWidget *parent, const QString &proposed = {});

@@ -161,6 +161,8 @@ void frmMain::createMenus()
     file->addMenu(m_files->recentMapsMenu());
     m_exports = new MapExports(m_globals, *m_document, m_services, *this, this);
     file->addMenu(m_exports->menu());
+    m_preview = new MapPreview(m_globals, *m_document, *m_files, m_services, this);
+    file->addAction(m_preview->previewAction());
     file->addSeparator()->setObjectName(QStringLiteral("mnuLine"));
     connect(addItem(file, "mnuExit", QStringLiteral("E&xit   (Fine)"),
                     {QKeySequence(Qt::CTRL | Qt::Key_Q)}),

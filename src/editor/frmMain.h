@@ -6,6 +6,7 @@
 #include "MapExports.h"
 #include "MapFiles.h"
 #include "MapNamePrompt.h"
+#include "MapPreview.h"
 #include "RecoveryCopy.h"
 #include "ZoomCommands.h"
 #include "model/MapDocument.h"
@@ -76,6 +77,7 @@ public:
     // The added commands, each with its menu items.
     MapFiles &files() { return *m_files; }
     MapExports &exports() { return *m_exports; }
+    MapPreview &preview() { return *m_preview; }
     EditCommands &editCommands() { return *m_edit; }
     RecoveryCopy &recovery() { return *m_recovery; }
 
@@ -148,6 +150,7 @@ private:
     RegionListPanel *m_regionList = nullptr;
     MapExports *m_exports = nullptr;
     MapFiles *m_files = nullptr;
+    MapPreview *m_preview = nullptr;
     EditCommands *m_edit = nullptr;
     RegionClipboard *m_clipboard = nullptr;
     ZoomCommands *m_zoom = nullptr;

@@ -124,6 +124,9 @@ struct MapPageContents
     // The IMG's alt text and the page's title; the map's name where they are empty.
     QString pictureAlt{};
     QString pageTitle{};
+    // The IMG's src as it is to be written; empty for the picture's path relative to the page
+    // file, which keeps a page and its picture movable together.
+    QString pictureSource{};
 };
 
 // A complete HTML5 page in UTF-8 that shows the picture with its map, every region with every
@@ -135,6 +138,14 @@ QByteArray composeMapPage(const MapPageContents &contents);
 // The picture's path relative to the page's folder as a URL path ("../pictures/my%20plan.png"),
 // or a file: URL when the two are on different drives.
 QString relativePictureSource(const QString &pageFile, const QString &picturePath);
+
+// A full path, in the system's own form, as a file: URL: "/home/ann/my plan #2.png" as
+// "file:///home/ann/my%20plan%20%232.png", on Windows "C:\Maps\été.png" as
+// "file:///C:/Maps/%C3%A9t%C3%A9.png" and "\\server\maps\plan.png" as
+// "file://server/maps/plan.png". Written as urlPath() writes a path, with every code point past
+// ASCII percent-encoded as UTF-8 too: a URL of ASCII alone, which every program it is handed to
+// reads the same.
+QString fileUrlFor(const QString &fullPath);
 
 // A path written as a URL path: every code point that cannot stand as itself in a path segment
 // percent-encoded as UTF-8 ("my plan #2.png" as "my%20plan%20%232.png"); slashes stay.

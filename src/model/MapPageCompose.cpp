@@ -92,13 +92,12 @@ bool keptInPath(char32_t c)
     return c >= 0xA0 && !nonCharacter && !(c >= 0xD800 && c <= 0xDFFF);
 }
 
-} // namespace
-
-QString urlPath(const QString &path)
+// A path as a URL path, code points past ASCII percent-encoded too unless `keepNonAscii`.
+QString encodedPath(const QString &path, bool keepNonAscii)
 {
     QString encoded;
     for (const char32_t c : path.toUcs4()) {
-        if (keptInPath(c)) {
+        if (keptInPath(c) && (keepNonAscii || c < 0x80)) {
             encoded += QString::fromUcs4(&c, 1);
             continue;
         }
@@ -107,17 +106,36 @@ QString urlPath(const QString &path)
     return encoded;
 }
 
+// What comes before a full path, with slashes for separators, in its file: URL: a UNC path
+// ("//server/share") brings its own host, a Unix path its own first slash.
+QLatin1String fileUrlPrefix(const QString &path)
+{
+    return path.startsWith(QLatin1String("//")) ? QLatin1String("file:")
+           : path.startsWith(QLatin1Char('/'))  ? QLatin1String("file://")
+                                                : QLatin1String("file:///");
+}
+
+} // namespace
+
+QString urlPath(const QString &path)
+{
+    return encodedPath(path, true);
+}
+
+QString fileUrlFor(const QString &fullPath)
+{
+    // Cleaned as a browser cleans a URL's path; a Unix path's "//" start is no host.
+    const QString path = QDir::cleanPath(fullPath);
+    return fileUrlPrefix(path) % encodedPath(path, false);
+}
+
 QString relativePictureSource(const QString &pageFile, const QString &picturePath)
 {
     const QString relative = QDir(QFileInfo(pageFile).absolutePath()).relativeFilePath(picturePath);
     if (QDir::isAbsolutePath(relative)) {
         // Only a picture on another drive than the page has no relative path.
         const QString path = QDir::fromNativeSeparators(relative);
-        const QLatin1String prefix = path.startsWith(QLatin1String("//")) ? QLatin1String("file:")
-                                     : path.startsWith(QLatin1Char('/'))
-                                         ? QLatin1String("file://")
-                                         : QLatin1String("file:///");
-        return prefix % urlPath(path);
+        return fileUrlPrefix(path) % urlPath(path);
     }
     QString source = urlPath(QDir::fromNativeSeparators(relative));
     // A colon in the first segment would make it read as a scheme, "c:plan.png" as a URL of
@@ -140,7 +158,9 @@ QByteArray composeMapPage(const MapPageContents &contents)
                       "<meta name=\"generator\" content=\"Velmora\">\n"
                       "<title>") %
         title % QLatin1String("</title>\n</head>\n<body>\n<img") %
-        attribute("src", relativePictureSource(contents.pageFile, contents.picturePath)) %
+        attribute("src", contents.pictureSource.isEmpty()
+                             ? relativePictureSource(contents.pageFile, contents.picturePath)
+                             : contents.pictureSource) %
         attribute("usemap", QLatin1Char('#') % contents.mapName) %
         attribute("alt", contents.pictureAlt.isEmpty() ? contents.mapName : contents.pictureAlt);
     if (contents.pictureSize.isValid()) {

@@ -139,6 +139,13 @@ bool QtSystemServices::openTextFile(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+bool QtSystemServices::openInBrowser(const QUrl &page)
+{
+    // As a URL, like the text file: the desktop gives a web page to its browser, and no name of
+    // the page's can change what is started.
+    return QDesktopServices::openUrl(page);
+}
+
 QString QtSystemServices::programFolder() const
 {
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());

@@ -26,6 +26,7 @@ public:
     void setClipboardText(const QString &text) override;
     QString clipboardText() const override;
     bool openTextFile(const QString &path) override;
+    bool openInBrowser(const QUrl &page) override;
     QString programFolder() const override;
     QString picturesFolder() const override;
     QString rememberedFolder() const override;

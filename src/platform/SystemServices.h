@@ -10,6 +10,7 @@ class PointerReports;
 
 #include <optional>
 
+class QUrl;
 class QWidget;
 
 // A file the user chose in the open dialog.
@@ -67,6 +68,9 @@ public:
     // Opens a text file in the desktop's text viewer without waiting for it. False when no
     // viewer could be started.
     virtual bool openTextFile(const QString &path) = 0;
+    // Opens a web page in the desktop's web browser without waiting for it. False when no
+    // browser could be started.
+    virtual bool openInBrowser(const QUrl &page) = 0;
 
     // The folder that holds the program's executable, without a trailing separator.
     virtual QString programFolder() const = 0;

@@ -168,19 +168,20 @@ void TestFrmMain::menus_data()
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<QStringList>("captions");
 
-    QTest::newRow("File") << "mnuFile"
-                          << "File" << QStringList{"mnuNewImageMap",    "mnuOpenMap",
-                                                   "mnuSaveMap",        "mnuSaveMapAs",
-                                                   "mnuRecentMapsItem", "mnuExportItem",
-                                                   "mnuLine",           "mnuExit"}
-                          << QStringList{"Load (Carica immagine)",
-                                         "Open Map\u2026",
-                                         "Save Map",
-                                         "Save Map As\u2026",
-                                         "Recent Maps",
-                                         "&Export",
-                                         "",
-                                         "Exit   (Fine)"};
+    QTest::newRow("File")
+        << "mnuFile"
+        << "File" << QStringList{"mnuNewImageMap",      "mnuOpenMap",        "mnuSaveMap",
+                                 "mnuSaveMapAs",        "mnuRecentMapsItem", "mnuExportItem",
+                                 "mnuPreviewInBrowser", "mnuLine",           "mnuExit"}
+        << QStringList{"Load (Carica immagine)",
+                       "Open Map\u2026",
+                       "Save Map",
+                       "Save Map As\u2026",
+                       "Recent Maps",
+                       "&Export",
+                       "Preview in &Browser",
+                       "",
+                       "Exit   (Fine)"};
     QTest::newRow("View") << "mnuView"
                           << "&View"
                           << QStringList{"mnuRegionList", "mnuViewLine",   "mnuZoomIn",
@@ -242,7 +243,7 @@ void TestFrmMain::everyMenuItemHasItsOwnAccessKey_data()
     QTest::newRow("File") << "mnuFile"
                           << QStringList{"Load (Carica immagine)", "Open Map\u2026", "Save Map",
                                          "Save Map As\u2026",      "Recent Maps",    "Export",
-                                         "Exit   (Fine)"}
+                                         "Preview in Browser",     "Exit   (Fine)"}
                           << QStringList{"mnuRecentMaps", "mnuExport"};
     QTest::newRow("Recent Maps, names with an ampersand")
         << "mnuRecentMaps"

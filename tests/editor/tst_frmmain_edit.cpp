@@ -211,6 +211,10 @@ void TestFrmMainEdit::menuItemsAndKeys_data()
                                         << "mnuEdit"
                                         << "Select All Regions"
                                         << "Ctrl+A";
+    QTest::newRow("Preview in Browser") << "mnuPreviewInBrowser"
+                                        << "mnuFile"
+                                        << "Preview in &Browser"
+                                        << "Ctrl+Shift+B";
     QTest::newRow("Paste Map") << "mnuPasteMap"
                                << "mnuEdit"
                                << "Paste Map"
@@ -322,6 +326,7 @@ void TestFrmMainEdit::noTwoCommandsShareAKey()
     QCOMPARE(owners.value("Ctrl+Shift+C"), QString("mnuNewCircle"));
     QCOMPARE(owners.value("Ctrl+Shift+P"), QString("mnuNewPolygon"));
     QCOMPARE(owners.value("Ctrl+Shift+T"), QString("mnuTraceRegion"));
+    QCOMPARE(owners.value("Ctrl+Shift+B"), QString("mnuPreviewInBrowser"));
 }
 
 void TestFrmMainEdit::markingIsOneStep()

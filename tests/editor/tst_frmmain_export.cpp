@@ -115,7 +115,8 @@ void TestFrmMainExport::exportMenuFollowsRecentMaps()
     for (const QAction *item : file->actions())
         names << item->objectName();
     QCOMPARE(names, (QStringList{"mnuNewImageMap", "mnuOpenMap", "mnuSaveMap", "mnuSaveMapAs",
-                                 "mnuRecentMapsItem", "mnuExportItem", "mnuLine", "mnuExit"}));
+                                 "mnuRecentMapsItem", "mnuExportItem", "mnuPreviewInBrowser",
+                                 "mnuLine", "mnuExit"}));
 
     const auto *exports = m_window->findChild<QMenu *>("mnuExport");
     QVERIFY(exports);

@@ -6,7 +6,9 @@
 #include "editor/PictureSurface.h"
 #include "editor/frmMain.h"
 #include "model/MapDocument.h"
+#include "model/MapPage.h"
 #include "model/MapReadControl.h"
+#include "model/PictureUrl.h"
 #include "model/modGlobals.h"
 #include "platform/FakeSystemServices.h"
 #include "platform/RegularFile.h"
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void commandLineOpensTheFirstFileAndNamesTheRest_data();
     void commandLineOpensTheFirstFileAndNamesTheRest();
     void recentMapsListTheLatestFirst();
+    void previewShowsTheMapInTheBrowserUnsaved();
     void pasteAddsTheCopiedMapInOneStep();
     void pasteOfNoMapSaysSo_data();
     void pasteOfNoMapSaysSo();
@@ -857,6 +860,47 @@ void TestFrmMainMaps::commandLineOpensTheFirstFileAndNamesTheRest()
              QStringList{QLatin1String("Velmora: Velmora opens one file at a time, the first one "
                                        "given. These were not opened:\n\n") +
                          names.join(QLatin1Char('\n'))});
+}
+
+// Ctrl+Shift+B shows the map as it stands in the browser, the picture where it is, and the
+// window and its map stay as they were.
+void TestFrmMainMaps::previewShowsTheMapInTheBrowserUnsaved()
+{
+    QAction *item = action("mnuPreviewInBrowser");
+    QVERIFY(item);
+    QVERIFY(!item->isEnabled());
+    const QString picture = writePicture(QStringLiteral("plan #1.png"));
+    loadPicture(picture);
+    QVERIFY(item->isEnabled());
+    act(QStringLiteral("mark 10,20 110,80 a.htm _top"));
+    const QString caption = m_window->windowTitle();
+    const int steps = m_window->document().undoStack()->count();
+
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+
+    QCOMPARE(m_services->pagesOpened.size(), 1);
+    QVERIFY(m_services->errors.isEmpty());
+    const QString page = m_services->pagesOpened.first().toLocalFile();
+    const QString html = readFile(page);
+    // Shown at the picture's own size, named as Save Map As would offer to name it.
+    QVERIFY2(html.contains(QLatin1String("usemap=\"#mappa1\" alt=\"mappa1\" width=\"200\" "
+                                         "height=\"150\">")),
+             qPrintable(html));
+    const MapPageReading reading = readMapPage(html.toUtf8());
+    QVERIFY(reading.ok());
+    QCOMPARE(reading.maps.size(), 1);
+    QCOMPARE(picturePathFor(page, reading.maps.first().pictureSource), picture);
+    QCOMPARE(reading.maps.first().regions.size(), 1);
+    QCOMPARE(reading.maps.first().regions.first()[RegionTable::Url].toText(), QString("a.htm"));
+
+    QCOMPARE(m_window->windowTitle(), caption);
+    QVERIFY(m_window->document().mapFile().isEmpty());
+    QVERIFY(m_window->document().needsRecovery());
+    QCOMPARE(m_window->document().undoStack()->count(), steps);
+    QVERIFY(m_services->recent.isEmpty());
 }
 
 void TestFrmMainMaps::recentMapsListTheLatestFirst()

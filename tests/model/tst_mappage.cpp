@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QUrl>
 
 #include <memory>
 
@@ -194,6 +195,9 @@ private Q_SLOTS:
     void picturePath();
     void relativeSource_data();
     void relativeSource();
+    void fileUrl_data();
+    void fileUrl();
+    void givenPictureSourceIsWrittenAsGiven();
     void composedPage_data();
     void composedPage();
     void roundTrip_data();
@@ -1108,6 +1112,61 @@ void TestMapPage::relativeSource()
 
     QCOMPARE(relativePictureSource(page, picture), source);
     QCOMPARE(picturePathFor(page, source), picture);
+}
+
+void TestMapPage::fileUrl_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("url");
+
+    QTest::newRow("plain") << "/site/plan.png"
+                           << "file:///site/plan.png";
+    QTest::newRow("space, #, % and ?")
+        << "/my site #1/my plan #2 100% ?.png"
+        << "file:///my%20site%20%231/my%20plan%20%232%20100%25%20%3F.png";
+    QTest::newRow("characters not allowed in URLs")
+        << "/site/a\\b[c]{d}^|`\"<>.png"
+        << "file:///site/a%5Cb%5Bc%5D%7Bd%7D%5E%7C%60%22%3C%3E.png";
+    QTest::newRow("characters allowed in URLs") << "/site/a&b'c(d)e+f,g;h=i@j~k!l$m*n:o.png"
+                                                << "file:///site/a&b'c(d)e+f,g;h=i@j~k!l$m*n:o.png";
+    // Unlike a relative source, which a page of UTF-8 may hold as it is.
+    QTest::newRow("letters beyond ASCII encoded")
+        << "/site/été/日本.png"
+        << "file:///site/%C3%A9t%C3%A9/%E6%97%A5%E6%9C%AC.png";
+    QTest::newRow("C1 control encoded") << "/site/a\u0085b.png"
+                                        << "file:///site/a%C2%85b.png";
+#ifndef Q_OS_WIN
+    // Unix reads a path's "//" start as "/"; in a URL it would start a host.
+    QTest::newRow("double slash at the start") << "//site/plan.png"
+                                               << "file:///site/plan.png";
+#endif
+}
+
+void TestMapPage::fileUrl()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, url);
+
+    QCOMPARE(fileUrlFor(path), url);
+    QCOMPARE(QUrl(url).toLocalFile(), QDir::cleanPath(path));
+    QCOMPARE(picturePathFor("/srv/site/maps/page.html", url), QDir::cleanPath(path));
+}
+
+// A page written away from its picture names it by a source of its own, in place of the path
+// from the page.
+void TestMapPage::givenPictureSourceIsWrittenAsGiven()
+{
+    RegionTable table;
+    table.setRow(1, region(1, 2, 3, 4, "a.htm"));
+    MapPageContents contents{"plan", "/site/plan.png", "/site/page.html", QSize(), &table, 1, {}};
+    contents.pictureSource = QStringLiteral("file:///site/plan%20a&b.png");
+    const QByteArray page = composeMapPage(contents);
+    QVERIFY2(page.contains("<img src=\"file:///site/plan%20a&amp;b.png\" usemap=\"#plan\""),
+             page.constData());
+    const MapPageReading reading = readMapPage(page);
+    QVERIFY(reading.ok());
+    QCOMPARE(reading.maps.size(), 1);
+    QCOMPARE(reading.maps.first().pictureSource, contents.pictureSource);
 }
 
 void TestMapPage::composedPage_data()

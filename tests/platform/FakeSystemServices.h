@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
@@ -103,6 +104,12 @@ public:
         return openTextFileResult;
     }
 
+    bool openInBrowser(const QUrl &page) override
+    {
+        pagesOpened << page;
+        return openInBrowserResult;
+    }
+
     QString programFolder() const override { return folder; }
     QString picturesFolder() const override { return pictures; }
     QString rememberedFolder() const override { return remembered; }
@@ -129,6 +136,7 @@ public:
     // Empty: no recovery copies are kept unless a test gives a folder.
     QString state;
     bool openTextFileResult = true;
+    bool openInBrowserResult = true;
     QString folder = QStringLiteral("/opt/velmora");
     QString pictures = QStringLiteral("/home/ann/Pictures");
     QString remembered;
@@ -153,4 +161,6 @@ public:
     QString clipboard;
     int clipboardClears = 0;
     QStringList openedTextFiles;
+    // Every page given to the browser, whether or not it opened.
+    QList<QUrl> pagesOpened;
 };
