@@ -423,7 +423,16 @@ void PicturePainter::paintFills(const QRegion &fill, const Frames &frames)
     const QRect pixels = actualSize ? within : pixelsUnder(within);
     // Each device pixel is washed once for each region over it: a region's runs become one
     // region of disjoint rectangles, each filled alone, with no clip to be cut from the dirty
-    // region. Zoomed out, the device pixels of neighbouring runs can be the same ones.
+    // region. Zoomed out, the device pixels of neighbouring runs can be the same ones. Kept to
+    // the dirty part, so that a blink, which dirties strips across the picture, fills strips.
+    QRegion dirty = fill;
+    if (!actualSize) {
+        std::vector<QRect> device;
+        device.reserve(std::size_t(fill.rectCount()));
+        for (const QRect &area : fill)
+            device.push_back(m_mapping.deviceCover(area));
+        dirty = unitedRects(std::move(device));
+    }
     m_painter.setClipping(false);
     for (qsizetype i = 0; i < frames.shapes.size(); ++i) {
         const QRect bounds = frames.outlines.at(i) & pixels;
@@ -441,9 +450,7 @@ void PicturePainter::paintFills(const QRegion &fill, const Frames &frames)
             for (QRect &rect : rects)
                 rect = m_mapping.deviceBlock(rect);
         }
-        QRegion area = unitedRects(std::move(rects));
-        if (actualSize)
-            area &= fill;
+        const QRegion area = unitedRects(std::move(rects)) & dirty;
         const QColor colour = FrameColours::regionFill(int(i));
         for (const QRect &rect : area)
             m_painter.fillRect(rect, colour);
