@@ -160,10 +160,18 @@ void PicturePainter::paintActualSize(const QRegion &dirty, const Frames &frames)
         painter.drawImage(area.topLeft(), m_picture, area);
     }
 
+    // Under the outlines, which cover it where they are opaque: only where the picture has just
+    // been drawn, so that a blink, which repaints outlines alone, never draws it.
+    if (frames.labels)
+        paintFills(bare, frames);
+
     if (!outlined.isEmpty()) {
         clipToRegion(painter, outlined);
         painter.fillRect(outlined.boundingRect(), frames.outlineColor);
     }
+    paintGroupActualSize(dirty, frames);
+    if (frames.labels)
+        paintLabels(dirty, frames);
     for (int i = 0; i < frames.overCount; ++i) {
         const SurfaceFrame &frame = frames.over[i];
         switch (frame.kind) {
@@ -322,6 +330,8 @@ void PicturePainter::paintAtZoom(const QRegion &dirty, const Frames &frames)
     painter.setWorldTransform(QTransform(1 / place.scale(), 0, 0, 1 / place.scale(),
                                          -place.origin().x(), -place.origin().y()));
     paintTiles(dirty);
+    if (frames.labels)
+        paintFills(dirty, frames);
 
     // The outlines, handles, band and crosshair over it, in the same order as at actual size.
     const QRect within = dirty.boundingRect();
@@ -342,6 +352,9 @@ void PicturePainter::paintAtZoom(const QRegion &dirty, const Frames &frames)
                 .intersects(within))
             fillFrame(outline, frames.outlineColor);
     }
+    paintGroupAtZoom(within, frames);
+    if (frames.labels)
+        paintLabels(dirty, frames);
     for (int i = 0; i < frames.overCount; ++i) {
         const SurfaceFrame &frame = frames.over[i];
         switch (frame.kind) {
@@ -387,6 +400,185 @@ void PicturePainter::paintAtZoom(const QRegion &dirty, const Frames &frames)
             break;
         }
     }
+}
+
+QRect PicturePainter::pixelsUnder(const QRect &logical) const
+{
+    // The picture pixels a rectangle of logical pixels shows, a pixel more each way for those
+    // cut by its edges.
+    const Zoom zoom = m_mapping.zoom();
+    const auto pixel = [zoom](int at) {
+        return int(std::floor(double(at) * zoom.denominator() / zoom.numerator()));
+    };
+    return QRect(QPoint(pixel(logical.left()) - 1, pixel(logical.top()) - 1),
+                 QPoint(pixel(logical.right() + 1) + 1, pixel(logical.bottom() + 1) + 1));
+}
+
+void PicturePainter::paintFills(const QRegion &fill, const Frames &frames)
+{
+    const QRect within = fill.boundingRect();
+    if (within.isEmpty())
+        return;
+    const bool actualSize = m_mapping.zoom().isActualSize();
+    const QRect pixels = actualSize ? within : pixelsUnder(within);
+    // Each device pixel is washed once for each region over it: a region's runs become one
+    // region of disjoint rectangles, each filled alone, with no clip to be cut from the dirty
+    // region. Zoomed out, the device pixels of neighbouring runs can be the same ones. Kept to
+    // the dirty part, so that a blink, which dirties strips across the picture, fills strips.
+    QRegion dirty = fill;
+    if (!actualSize) {
+        std::vector<QRect> device;
+        device.reserve(std::size_t(fill.rectCount()));
+        for (const QRect &area : fill)
+            device.push_back(m_mapping.deviceCover(area));
+        dirty = unitedRects(std::move(device));
+    }
+    m_painter.setClipping(false);
+    for (qsizetype i = 0; i < frames.shapes.size(); ++i) {
+        const QRect bounds = frames.outlines.at(i) & pixels;
+        if (bounds.isEmpty())
+            continue;
+        const RegionShape &shape = frames.shapes.at(i);
+        std::vector<QRect> rects;
+        if (shape.kind() == RegionShape::Kind::Rectangle) {
+            rects.push_back(bounds);
+        } else {
+            for (const PixelRun &run : shape.runs(bounds))
+                rects.emplace_back(QPoint(run.left, run.y), QPoint(run.right, run.y));
+        }
+        if (!actualSize) {
+            for (QRect &rect : rects)
+                rect = m_mapping.deviceBlock(rect);
+        }
+        const QRegion area = unitedRects(std::move(rects)) & dirty;
+        const QColor colour = FrameColours::regionFill(int(i));
+        for (const QRect &rect : area)
+            m_painter.fillRect(rect, colour);
+    }
+}
+
+void PicturePainter::paintGroupActualSize(const QRegion &dirty, const Frames &frames)
+{
+    const bool group = frames.group && !frames.group->empty();
+    if (!group && frames.hovered < 0)
+        return;
+    const QRect within = dirty.boundingRect();
+    const auto addFrame = [&](int index, std::vector<QRect> &into) {
+        const QRect &bounds = frames.outlines.at(index);
+        if (!bounds.intersects(within))
+            return;
+        if (frames.shapes.at(index).kind() == RegionShape::Kind::Rectangle) {
+            for (const QRect &strip : FrameCovers::frameStrips(bounds))
+                into.push_back(strip);
+            return;
+        }
+        for (const QRect &strip :
+             frames.shapeOutlines.at(std::size_t(index)).covers(m_mapping.zoom(), within))
+            into.push_back(strip);
+    };
+    // Filled as the outlines are, each colour with one call under a clip of its strips, so
+    // that a drag of many selected regions costs a few calls.
+    const auto fill = [&](std::vector<QRect> rects, const QColor &colour) {
+        const QRegion lit = dirty & unitedRects(std::move(rects));
+        if (lit.isEmpty())
+            return;
+        clipToRegion(m_painter, lit);
+        m_painter.fillRect(lit.boundingRect(), colour);
+    };
+    std::vector<QRect> strips;
+    std::vector<QRect> marks;
+    std::vector<QRect> middles;
+    if (group) {
+        constexpr int Reach = FrameCovers::CornerMarkReach;
+        for (const int index : *frames.group) {
+            addFrame(index, strips);
+            for (const QPoint corner : FrameCovers::cornerPixels(frames.outlines.at(index))) {
+                const QRect mark(corner - QPoint(Reach, Reach), corner + QPoint(Reach, Reach));
+                if (!mark.intersects(within))
+                    continue;
+                marks.push_back(mark);
+                middles.push_back(mark.adjusted(1, 1, -1, -1));
+            }
+        }
+        fill(std::move(strips), FrameColours::selection());
+    }
+    if (frames.hovered >= 0) {
+        std::vector<QRect> hovered;
+        addFrame(frames.hovered, hovered);
+        fill(std::move(hovered), FrameColours::hover());
+    }
+    // The marks over the frame of the region under the pointer, which shows them selected.
+    fill(std::move(marks), FrameColours::selectionMarkBorder());
+    fill(std::move(middles), FrameColours::selection());
+}
+
+void PicturePainter::paintOutlineAtZoom(int index, const QColor &colour, const QRect &within,
+                                        const Frames &frames)
+{
+    if (frames.shapes.at(index).kind() != RegionShape::Kind::Rectangle) {
+        paintShapeAtZoom(frames.shapeOutlines.at(std::size_t(index)), colour, within);
+        return;
+    }
+    const QRect &outline = frames.outlines.at(index);
+    if (!PicturePixelMapping::logicalExtent(m_mapping.zoom(), outline)
+             .adjusted(-1, -1, 1, 1)
+             .intersects(within))
+        return;
+    for (const QRect &strip : ringOf(m_mapping.deviceBlock(outline))) {
+        m_painter.setClipRect(strip);
+        m_painter.fillRect(strip, colour);
+    }
+}
+
+void PicturePainter::paintGroupAtZoom(const QRect &within, const Frames &frames)
+{
+    if (frames.group) {
+        for (const int index : *frames.group)
+            paintOutlineAtZoom(index, FrameColours::selection(), within, frames);
+    }
+    if (frames.hovered >= 0)
+        paintOutlineAtZoom(frames.hovered, FrameColours::hover(), within, frames);
+    if (frames.group) {
+        for (const int index : *frames.group) {
+            for (const QPoint corner : FrameCovers::cornerPixels(frames.outlines.at(index)))
+                paintCornerMark(corner, within);
+        }
+    }
+}
+
+void PicturePainter::paintCornerMark(QPoint pixel, const QRect &within)
+{
+    constexpr int Reach = FrameCovers::CornerMarkReach;
+    if (!m_covers.handleOn(pixel, Reach).intersects(within))
+        return;
+    // As a handle is: as wide on the screen as at actual size, centred on its pixel's middle.
+    const int side = std::max(3, int(std::lround((2 * Reach + 1) * m_mapping.scale())));
+    const QRect block = m_mapping.deviceBlock(QRect(pixel, QSize(1, 1)));
+    const QPoint corner((block.left() + block.right() + 1 - side) / 2,
+                        (block.top() + block.bottom() + 1 - side) / 2);
+    const QRect square(corner, QSize(side, side));
+    m_painter.setClipRect(square);
+    m_painter.fillRect(square, FrameColours::selectionMarkBorder());
+    m_painter.fillRect(square.adjusted(1, 1, -1, -1), FrameColours::selection());
+}
+
+void PicturePainter::paintLabels(const QRegion &dirty, const Frames &frames)
+{
+    // In the surface's logical pixels at every zoom, as the tag beside a traced outline is.
+    m_painter.save();
+    m_painter.resetTransform();
+    m_painter.setClipping(false);
+    m_painter.setPen(FrameColours::labelText());
+    for (std::size_t i = 0; i < frames.labels->size(); ++i) {
+        const QRect &label = (*frames.labels)[i];
+        // A blink repaints strips across the whole picture: only the labels they cross.
+        if (!dirty.intersects(label))
+            continue;
+        m_painter.fillRect(label, FrameColours::labelBorder());
+        m_painter.fillRect(label.adjusted(1, 1, -1, -1), FrameColours::labelFill());
+        m_painter.drawText(label, Qt::AlignCenter, QString::number(i + 1));
+    }
+    m_painter.restore();
 }
 
 void PicturePainter::paintHandle(QPoint pixel, int reach, bool chosen, const QRect &within)

@@ -43,6 +43,15 @@ public:
         const PolylineBand *polyline = nullptr;
         // The handles of the selected circle or polygon.
         const std::vector<HandleMark> *handleMarks = nullptr;
+        // The indexes of the selected outlines besides the one with the handles, drawn over the
+        // outlines in the selection colour with a mark at each corner of their bounds.
+        const std::vector<int> *group = nullptr;
+        // The outline under the pointer, drawn over those in the hover colour; -1 for none.
+        int hovered = -1;
+        // With Fill Regions, where each region's number goes, in the surface's logical pixels:
+        // the regions are washed with their fill under the outlines and numbered over them.
+        // Without, nothing.
+        const std::vector<QRect> *labels = nullptr;
         std::array<SurfaceFrame, 6> over{};
         int overCount = 0;
         void add(const SurfaceFrame &frame) { over[overCount++] = frame; }
@@ -67,6 +76,18 @@ private:
     void paintHandle(QPoint pixel, int reach, bool chosen, const QRect &within);
     void paintShapeAtZoom(const ShapeOutline &outline, const QColor &colour, const QRect &within);
     void paintPolyline(const PolylineBand &band, const QColor &colour, const QRect &within);
+    // The wash of Fill Regions over the part `fill` of the dirty region, whose picture has just
+    // been drawn.
+    void paintFills(const QRegion &fill, const Frames &frames);
+    // The frames of the selected group and of the region under the pointer, over the outlines.
+    void paintGroupActualSize(const QRegion &dirty, const Frames &frames);
+    void paintGroupAtZoom(const QRect &within, const Frames &frames);
+    void paintOutlineAtZoom(int index, const QColor &colour, const QRect &within,
+                            const Frames &frames);
+    void paintCornerMark(QPoint pixel, const QRect &within);
+    void paintLabels(const QRegion &dirty, const Frames &frames);
+    // The picture pixels a part of the surface shows at the zoom, with a pixel more each way.
+    QRect pixelsUnder(const QRect &logical) const;
 
     QPainter &m_painter;
     const QImage &m_picture;

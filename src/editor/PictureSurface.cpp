@@ -6,8 +6,10 @@
 #include "model/PixelSpan.h"
 #include "platform/PointerReports.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +27,25 @@ bool isRectangle(const RegionShape &shape)
 bool sameShape(const RegionShape &a, const RegionShape &b)
 {
     return a.kind() == b.kind() && a.coordsText() == b.coordsText();
+}
+
+// The shape moved by whole picture pixels, wherever that takes it: the preview shows where the
+// pointer has taken it, and the editor decides where the regions may go.
+RegionShape translated(const RegionShape &shape, QPoint offset)
+{
+    switch (shape.kind()) {
+    case RegionShape::Kind::Rectangle:
+        break;
+    case RegionShape::Kind::Circle:
+        return RegionShape::circle(shape.points().front() + QPointF(offset), shape.radius());
+    case RegionShape::Kind::Polygon: {
+        std::vector<QPointF> vertices = shape.points();
+        for (QPointF &vertex : vertices)
+            vertex += QPointF(offset);
+        return RegionShape::polygon(std::move(vertices));
+    }
+    }
+    return RegionShape::rectangle(shape.bounds().translated(offset));
 }
 
 } // namespace
@@ -56,6 +77,10 @@ void PictureSurface::setPicture(const QImage &picture)
     m_shapeBandOutline = {};
     m_polyline = {};
     m_crosshair.reset();
+    // The preview stays where it is drawn; a drag that goes on starts from there.
+    m_groupDrag.reset();
+    m_hovered = -1;
+    m_pointerPixel.reset();
     // The frames of shapes reaching out of the picture are cut by its edge.
     for (qsizetype i = 0; i < m_shapes.size(); ++i)
         m_shapeOutlines[std::size_t(i)] = outlineOf(m_shapes.at(i));
@@ -315,6 +340,8 @@ void PictureSurface::setOutlines(const QList<QRect> &outlines)
 
 void PictureSurface::setOutlines(const QList<RegionShape> &shapes)
 {
+    // The regions are where the map has them now, whether a drag moved them there or not.
+    m_groupDrag.reset();
     if (std::equal(shapes.begin(), shapes.end(), m_shapes.begin(), m_shapes.end(), sameShape))
         return;
     const std::optional<QRect> selectedBefore = rectangleHandles();
@@ -331,11 +358,20 @@ void PictureSurface::setOutlines(const QList<RegionShape> &shapes)
             shapeOutlines[at] = std::move(m_shapeOutlines[at]);
             continue;
         }
-        if (before)
+        if (before) {
             updateOutline(m_shapes.at(i), m_shapeOutlines[at]);
+            if (inGroup(int(i)))
+                updateCornerMarks(m_outlines.at(i));
+            if (m_fillRegions)
+                updateFill(int(i), m_outlines.at(i));
+        }
         if (after) {
             shapeOutlines[at] = outlineOf(shapes.at(i));
             updateOutline(shapes.at(i), shapeOutlines[at]);
+            if (inGroup(int(i)))
+                updateCornerMarks(shapes.at(i).bounds());
+            if (m_fillRegions)
+                updateFill(int(i), shapes.at(i).bounds());
         }
     }
     m_shapes = shapes;
@@ -347,6 +383,9 @@ void PictureSurface::setOutlines(const QList<RegionShape> &shapes)
         m_outlines.append(shape.bounds());
     if (m_selected >= m_outlines.size())
         m_selected = -1;
+    // Regions gone from the end of the list leave the selection; their frames went with them.
+    m_inGroup.resize(std::size_t(m_shapes.size()));
+    std::erase_if(m_group, [this](int index) { return index >= m_shapes.size(); });
     collectOutlineStrips();
     const std::optional<QRect> selectedAfter = rectangleHandles();
     if (selectedAfter != selectedBefore) {
@@ -356,20 +395,252 @@ void PictureSurface::setOutlines(const QList<RegionShape> &shapes)
     if (m_selected != selectedIndex)
         m_chosenVertex = -1;
     refreshHandleMarks();
+    // The pointer may now be over another region, or over none; a region gone from the end
+    // took its frame with it.
+    if (m_hovered >= m_shapes.size())
+        m_hovered = -1;
+    hoverOver(m_pointerPixel);
 }
 
 void PictureSurface::setSelectedOutline(int index)
 {
-    if (index < 0 || index >= m_outlines.size())
-        index = -1;
-    if (index == m_selected)
+    setSelectedOutlines({index}, index);
+}
+
+void PictureSurface::setSelectedOutlines(const QList<int> &indexes, int primary)
+{
+    const int count = int(m_shapes.size());
+    if (primary < 0 || primary >= count)
+        primary = -1;
+    std::vector<bool> grouped(std::size_t(count), false);
+    for (const int index : indexes) {
+        if (index >= 0 && index < count && index != primary)
+            grouped[std::size_t(index)] = true;
+    }
+    if (primary == m_selected && grouped == m_inGroup)
         return;
-    updateHandles(rectangleHandles());
-    m_selected = index;
-    m_chosenVertex = -1;
+    // The preview belongs to the selection that was dragged.
+    clearGroupDrag();
+    // A frame that joins or leaves the group changes colour; the primary's blinks as any
+    // other's, so that changing the primary alone repaints its handles and nothing more.
+    bool shapeStripsChanged = false;
+    std::vector<QRect> repaint;
+    for (int i = 0; i < count; ++i) {
+        if (grouped[std::size_t(i)] == m_inGroup[std::size_t(i)])
+            continue;
+        addOutlineCovers(i, repaint);
+        for (const QRect &mark : covers().cornerMarks(m_outlines.at(i)))
+            repaint.push_back(mark);
+        shapeStripsChanged = shapeStripsChanged || !isRectangle(m_shapes.at(i));
+    }
+    update(unitedRects(std::move(repaint)));
+    m_inGroup = std::move(grouped);
+    m_group.clear();
+    for (int i = 0; i < count; ++i) {
+        if (m_inGroup[std::size_t(i)])
+            m_group.push_back(i);
+    }
+    // The blink passes over the group's frames: the strips kept for it are gathered again.
+    if (shapeStripsChanged)
+        m_shapeStripsSight.reset();
+    if (primary != m_selected) {
+        updateHandles(rectangleHandles());
+        m_selected = primary;
+        m_chosenVertex = -1;
+        updateHandles(rectangleHandles());
+    }
     collectOutlineStrips();
-    updateHandles(rectangleHandles());
     refreshHandleMarks();
+}
+
+QList<int> PictureSurface::selectedOutlines() const
+{
+    QList<int> selected;
+    for (int i = 0; i < int(m_inGroup.size()); ++i) {
+        if (m_inGroup[std::size_t(i)] || i == m_selected)
+            selected.append(i);
+    }
+    return selected;
+}
+
+bool PictureSurface::inGroup(int index) const
+{
+    return index >= 0 && std::size_t(index) < m_inGroup.size() && m_inGroup[std::size_t(index)];
+}
+
+void PictureSurface::setGroupDragOffset(QPoint offset)
+{
+    if (!m_groupDrag) {
+        if (offset.isNull())
+            return;
+        GroupDrag drag;
+        for (const int index : selectedOutlines()) {
+            drag.indexes.push_back(index);
+            drag.shapes.push_back(m_shapes.at(index));
+            drag.outlines.push_back(m_shapeOutlines[std::size_t(index)]);
+        }
+        if (drag.indexes.empty())
+            return;
+        m_groupDrag = std::move(drag);
+    }
+    GroupDrag &drag = *m_groupDrag;
+    if (offset == drag.offset)
+        return;
+    drag.offset = offset;
+    const std::optional<QRect> handlesBefore = rectangleHandles();
+    // Every frame is repainted with one region: one update for each of many strips would
+    // gather them one by one, at the cost of all those gathered before.
+    std::vector<QRect> repaint;
+    bool primaryMoved = false;
+    for (std::size_t k = 0; k < drag.indexes.size(); ++k) {
+        const int index = drag.indexes[k];
+        primaryMoved = primaryMoved || index == m_selected;
+        // Back at the start, the frames worked out then are taken again.
+        if (offset.isNull()) {
+            previewShape(index, drag.shapes[k], drag.outlines[k], repaint);
+        } else {
+            RegionShape shape = translated(drag.shapes[k], offset);
+            ShapeOutline outline = outlineOf(shape);
+            previewShape(index, shape, std::move(outline), repaint);
+        }
+    }
+    update(unitedRects(std::move(repaint)));
+    if (primaryMoved) {
+        m_selectedStrips = QRegion();
+        if (isRectangle(m_shapes.at(m_selected))) {
+            for (const QRect &strip : covers().frame(m_outlines.at(m_selected)))
+                m_selectedStrips += strip;
+        } else {
+            m_shapeStripsSight.reset();
+        }
+    }
+    const std::optional<QRect> handlesAfter = rectangleHandles();
+    if (handlesAfter != handlesBefore) {
+        updateHandles(handlesBefore);
+        updateHandles(handlesAfter);
+    }
+    refreshHandleMarks();
+}
+
+QPoint PictureSurface::groupDragOffset() const
+{
+    return m_groupDrag ? m_groupDrag->offset : QPoint();
+}
+
+void PictureSurface::clearGroupDrag()
+{
+    if (!m_groupDrag)
+        return;
+    setGroupDragOffset(QPoint());
+    m_groupDrag.reset();
+}
+
+void PictureSurface::previewShape(int index, const RegionShape &shape, ShapeOutline outline,
+                                  std::vector<QRect> &repaint)
+{
+    const auto at = std::size_t(index);
+    const auto addFrame = [&] {
+        addOutlineCovers(index, repaint);
+        if (inGroup(index)) {
+            for (const QRect &mark : covers().cornerMarks(m_outlines.at(index)))
+                repaint.push_back(mark);
+        }
+        if (m_fillRegions) {
+            repaint.push_back(surfaceRect(m_outlines.at(index)));
+            repaint.push_back(numberLabelRect(index));
+        }
+    };
+    addFrame();
+    m_shapes[index] = shape;
+    m_shapeOutlines[at] = std::move(outline);
+    m_outlines[index] = shape.bounds();
+    addFrame();
+}
+
+void PictureSurface::addOutlineCovers(int index, std::vector<QRect> &rects) const
+{
+    if (isRectangle(m_shapes.at(index))) {
+        for (const QRect &strip : covers().frame(m_outlines.at(index)))
+            rects.push_back(strip);
+        return;
+    }
+    for (const QRect &strip : coversInSight(m_shapeOutlines[std::size_t(index)]))
+        rects.push_back(strip);
+}
+
+void PictureSurface::updateCornerMarks(const QRect &bounds)
+{
+    for (const QRect &mark : covers().cornerMarks(bounds))
+        update(mark);
+}
+
+void PictureSurface::setFillRegions(bool fill)
+{
+    if (fill == m_fillRegions)
+        return;
+    m_fillRegions = fill;
+    // Every region in sight changes: the part of the surface in sight is repainted once.
+    update();
+}
+
+void PictureSurface::updateFill(int index, const QRect &bounds)
+{
+    update(surfaceRect(bounds));
+    update(numberLabelRect(index, bounds));
+}
+
+QRect PictureSurface::numberLabelRect(int index) const
+{
+    if (index < 0 || index >= m_outlines.size())
+        return {};
+    return numberLabelRect(index, m_outlines.at(index));
+}
+
+QRect PictureSurface::numberLabelRect(int index, const QRect &bounds) const
+{
+    // Inside the region's upper left corner, clear of the handle that may stand on it.
+    constexpr int Inset = HandleReach + 2;
+    constexpr int Padding = 2;
+    const QString number = QString::number(index + 1);
+    const QPoint corner = logicalExtent(QRect(bounds.topLeft(), QSize(1, 1))).topLeft();
+    return QRect(corner + QPoint(Inset, Inset),
+                 QSize(fontMetrics().horizontalAdvance(number) + 2 * Padding + 2,
+                       fontMetrics().height() + 2));
+}
+
+void PictureSurface::setHoverEnabled(bool enabled)
+{
+    if (enabled == m_hoverEnabled)
+        return;
+    m_hoverEnabled = enabled;
+    hoverOver(m_pointerPixel);
+}
+
+int PictureSurface::outlineAt(QPoint pixel) const
+{
+    for (qsizetype i = 0; i < m_shapes.size(); ++i) {
+        if (m_outlines.at(i).contains(pixel) && m_shapes.at(i).contains(pixel))
+            return int(i);
+    }
+    return -1;
+}
+
+void PictureSurface::hoverOver(std::optional<QPoint> pixel)
+{
+    setHovered(m_hoverEnabled && !m_buttonHeld && pixel ? outlineAt(*pixel) : -1);
+}
+
+void PictureSurface::setHovered(int index)
+{
+    if (index == m_hovered)
+        return;
+    std::vector<QRect> repaint;
+    if (m_hovered >= 0)
+        addOutlineCovers(m_hovered, repaint);
+    m_hovered = index;
+    if (m_hovered >= 0)
+        addOutlineCovers(m_hovered, repaint);
+    update(unitedRects(std::move(repaint)));
 }
 
 void PictureSurface::setChosenVertex(int vertex)
@@ -495,6 +766,8 @@ void PictureSurface::replaceShapeStrips(const QRect &rowsCover, const QRect &row
     const QRect near = rows.adjusted(0, -reach, 0, reach) & *m_shapeStripsSight;
     QRegion strips;
     for (std::size_t i = 0; i < m_shapeOutlines.size(); ++i) {
+        if (inGroup(int(i)))
+            continue;
         const ShapeOutline &each = int(i) == changed ? outline : m_shapeOutlines[i];
         if (!each.isEmpty() && each.bounds().intersects(near))
             strips += each.covers(m_zoom, near);
@@ -514,8 +787,9 @@ void PictureSurface::collectOutlineStrips()
     m_outlineStrips = QRegion();
     m_selectedStrips = QRegion();
     for (qsizetype i = 0; i < m_outlines.size(); ++i) {
-        // A circle's or polygon's frame is gathered where it is painted, from its sides.
-        if (!isRectangle(m_shapes.at(i)))
+        // A circle's or polygon's frame is gathered where it is painted, from its sides. The
+        // selected group's frames keep their colour through the blink.
+        if (!isRectangle(m_shapes.at(i)) || inGroup(int(i)))
             continue;
         QRegion &strips = i == m_selected ? m_selectedStrips : m_outlineStrips;
         for (const QRect &strip : covers().frame(m_outlines.at(i)))
@@ -535,8 +809,10 @@ void PictureSurface::setOutlineColor(const QColor &color)
     const QRect sight = pixelsInSight();
     if (m_shapeStripsSight != sight) {
         m_shapeStripsInSight = QRegion();
-        for (const ShapeOutline &outline : m_shapeOutlines) {
-            if (!outline.isEmpty() && outline.bounds().intersects(sight))
+        for (std::size_t i = 0; i < m_shapeOutlines.size(); ++i) {
+            // The selected group's frames keep their colour through the blink.
+            const ShapeOutline &outline = m_shapeOutlines[i];
+            if (!inGroup(int(i)) && !outline.isEmpty() && outline.bounds().intersects(sight))
                 m_shapeStripsInSight += outline.covers(m_zoom, sight);
         }
         m_shapeStripsSight = sight;
@@ -616,6 +892,15 @@ void PictureSurface::paintEvent(QPaintEvent *event)
     }
     frames.shapeBand = &m_shapeBandOutline;
     frames.polyline = &m_polyline;
+    frames.group = &m_group;
+    frames.hovered = m_hovered;
+    std::vector<QRect> labels;
+    if (m_fillRegions) {
+        labels.reserve(std::size_t(m_outlines.size()));
+        for (qsizetype i = 0; i < m_outlines.size(); ++i)
+            labels.push_back(numberLabelRect(int(i)));
+        frames.labels = &labels;
+    }
     // The handles cover the selected outline so that they keep their colours while it blinks.
     if (const std::optional<QRect> frame = rectangleHandles())
         frames.add({FrameKind::Handles, *frame, {}});
@@ -647,11 +932,38 @@ void PictureSurface::paintEvent(QPaintEvent *event)
     }
 }
 
+bool PictureSurface::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const int index = m_hoverEnabled ? outlineAt(pixelAt(help->pos())) : -1;
+    const QString link = index >= 0 && m_linkSource ? m_linkSource(index) : QString();
+    if (link.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        // Shown while the pointer stays over the region's bounds.
+        QToolTip::showText(help->globalPos(), link, this, surfaceRect(m_outlines.at(index)));
+    }
+    return true;
+}
+
+void PictureSurface::leaveEvent(QEvent *event)
+{
+    m_pointerPixel.reset();
+    hoverOver(std::nullopt);
+    QWidget::leaveEvent(event);
+}
+
 void PictureSurface::mousePressEvent(QMouseEvent *event)
 {
     m_buttonHeld = event->buttons() != Qt::NoButton;
     m_pressModifiers = event->modifiers();
-    Q_EMIT pressed(pixelUnder(*event));
+    const QPoint pixel = pixelUnder(*event);
+    m_pointerPixel = pixel;
+    hoverOver(pixel);
+    Q_EMIT pressed(pixel);
 }
 
 void PictureSurface::mouseDoubleClickEvent(QMouseEvent *event)
@@ -664,7 +976,10 @@ void PictureSurface::mouseDoubleClickEvent(QMouseEvent *event)
 void PictureSurface::mouseMoveEvent(QMouseEvent *event)
 {
     m_buttonHeld = event->buttons() != Qt::NoButton;
-    Q_EMIT moved(pixelUnder(*event));
+    const QPoint pixel = pixelUnder(*event);
+    m_pointerPixel = pixel;
+    hoverOver(pixel);
+    Q_EMIT moved(pixel);
 }
 
 void PictureSurface::mouseReleaseEvent(QMouseEvent *event)
@@ -673,7 +988,10 @@ void PictureSurface::mouseReleaseEvent(QMouseEvent *event)
     if (m_buttonHeld)
         return;
     const QPoint pixel = pixelUnder(*event);
+    m_pointerPixel = pixel;
     Q_EMIT released(pixel);
+    // After the release has been handled, over the regions as it left them.
+    hoverOver(m_pointerPixel);
     if (std::exchange(m_doubleClicked, false))
         Q_EMIT doubleClicked(pixel);
 }

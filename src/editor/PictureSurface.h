@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -120,9 +121,31 @@ public:
 
     // The outline at an index of the list (region 1 at 0) is the selected region's and carries
     // the grab handles; -1, or an index past the list, for none. The handles keep their colours
-    // while the outlines blink.
+    // while the outlines blink. The same as setSelectedOutlines({index}, index).
     void setSelectedOutline(int index);
     int selectedOutline() const { return m_selected; }
+    // Several regions selected at once, by their indexes in the list: `primary` carries the grab
+    // handles as the one selected region does, -1 for none (a primary left out of `indexes` is
+    // taken in). The others keep a steady frame in the selection colour, which the blink
+    // passes over, with a small mark at each corner of their bounds. Indexes past the list are
+    // dropped. Only the frames whose look changes are repainted.
+    void setSelectedOutlines(const QList<int> &indexes, int primary);
+    // Every selected index, the primary's among them, in ascending order.
+    QList<int> selectedOutlines() const;
+    static QColor selectionColor() { return FrameColours::selection(); }
+    static QColor cornerMarkBorderColor() { return FrameColours::selectionMarkBorder(); }
+    static constexpr int CornerMarkReach = FrameCovers::CornerMarkReach;
+
+    // Draws every selected outline, the handles with it, moved by an offset in picture pixels,
+    // as the preview of the selected regions being dragged together; (0, 0) shows them where
+    // they are. Only the old and the new frames, marks and handles are repainted, however many
+    // regions there are, so that moving 50 regions costs their frames. The preview lasts until
+    // clearGroupDrag(), the next setOutlines() (which tells where the regions now are) or another
+    // selection.
+    void setGroupDragOffset(QPoint offset);
+    QPoint groupDragOffset() const;
+    // Shows the selected outlines where they were before the drag.
+    void clearGroupDrag();
     // The frame of the selected outline, when there is one.
     std::optional<QRect> selectedFrame() const;
     // Draws the selected outline and its handles at another frame, as the preview of a region
@@ -157,6 +180,31 @@ public:
     static QColor handleBorderColor() { return FrameColours::handleBorder(); }
     static QColor handleFillColor() { return FrameColours::handleFill(); }
 
+    // Fill Regions: each region washed with a light translucent colour and its number (1 for
+    // the first) in a label near its upper left, drawn over the picture from the outlines held
+    // here. Off, nothing of it is painted.
+    void setFillRegions(bool fill);
+    bool fillRegions() const { return m_fillRegions; }
+    static QColor fillColor(int index) { return FrameColours::regionFill(index); }
+    // Where the number of the region at an index is drawn with Fill Regions, in the surface's
+    // coordinates.
+    QRect numberLabelRect(int index) const;
+
+    // While no region is being marked, the region under the pointer (the first whose shape
+    // holds the pixel, as a browser follows it) has its frame drawn in the hover colour, and its
+    // link is the surface's tooltip. Moving within one region repaints nothing; moving to
+    // another repaints the two frames. A held button leaves no region highlighted: what it
+    // drags is shown by the drag. Off at first.
+    void setHoverEnabled(bool enabled);
+    bool hoverEnabled() const { return m_hoverEnabled; }
+    // The index of the highlighted region; -1 for none.
+    int hoveredOutline() const { return m_hovered; }
+    static QColor hoverColor() { return FrameColours::hover(); }
+    // The first outline whose shape holds the pixel, as a browser follows a click; -1 for none.
+    int outlineAt(QPoint pixel) const;
+    // Gives the tooltip text of the region at an index; an empty text shows no tooltip.
+    void setLinkSource(std::function<QString(int index)> link) { m_linkSource = std::move(link); }
+
     // Whether a mouse button was held at the latest mouse event.
     bool buttonHeld() const { return m_buttonHeld; }
     // The keyboard modifiers held at the latest press.
@@ -174,6 +222,8 @@ Q_SIGNALS:
     void doubleClicked(QPoint pixel);
 
 protected:
+    bool event(QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -208,6 +258,21 @@ private:
     void refreshHandleMarks();
     void updateCrosshair(QPoint pixel);
     void collectOutlineStrips();
+    // Whether the outline at an index is selected besides the primary.
+    bool inGroup(int index) const;
+    void updateCornerMarks(const QRect &bounds);
+    // Repaints what Fill Regions paints of a region: its wash and its number.
+    void updateFill(int index, const QRect &bounds);
+    // Moves the frame of the outline at an index to `shape`, whose frame is `outline`, as a
+    // preview; what is to be repainted of the old and the new is added to `repaint`.
+    void previewShape(int index, const RegionShape &shape, ShapeOutline outline,
+                      std::vector<QRect> &repaint);
+    // What the frame of the outline at an index may paint, added to `rects`.
+    void addOutlineCovers(int index, std::vector<QRect> &rects) const;
+    QRect numberLabelRect(int index, const QRect &bounds) const;
+    // Highlights the region under a pixel, or none.
+    void hoverOver(std::optional<QPoint> pixel);
+    void setHovered(int index);
     QPoint pixelUnder(const QMouseEvent &event) const;
     std::optional<QPointF> reportedPosition(const QMouseEvent &event) const;
     QPointF unroundedPosition(const QMouseEvent &event) const;
@@ -245,4 +310,22 @@ private:
     bool m_doubleClicked = false;
     QString m_tag;
     QPoint m_tagAt;
+    // Beside each outline, whether it is selected besides the primary.
+    std::vector<bool> m_inGroup;
+    std::vector<int> m_group;
+    // The selected outlines as they were when a group drag began, and their frames.
+    struct GroupDrag
+    {
+        QPoint offset;
+        std::vector<int> indexes;
+        std::vector<RegionShape> shapes;
+        std::vector<ShapeOutline> outlines;
+    };
+    std::optional<GroupDrag> m_groupDrag;
+    bool m_fillRegions = false;
+    bool m_hoverEnabled = false;
+    int m_hovered = -1;
+    // The pixel under the pointer at its latest move over the surface, while it is there.
+    std::optional<QPoint> m_pointerPixel;
+    std::function<QString(int)> m_linkSource;
 };

@@ -63,6 +63,18 @@ QRect FrameCovers::handleOn(QPoint pixel, int handleReach) const
     return QRect(centre - QPoint(reach, reach), centre + QPoint(reach + 1, reach + 1));
 }
 
+std::array<QRect, 4> FrameCovers::cornerMarks(const QRect &bounds) const
+{
+    const std::array<QPoint, 4> corners = cornerPixels(bounds);
+    return {handleOn(corners[0], CornerMarkReach), handleOn(corners[1], CornerMarkReach),
+            handleOn(corners[2], CornerMarkReach), handleOn(corners[3], CornerMarkReach)};
+}
+
+std::array<QPoint, 4> FrameCovers::cornerPixels(const QRect &bounds)
+{
+    return {bounds.topLeft(), bounds.topRight(), bounds.bottomLeft(), bounds.bottomRight()};
+}
+
 QRect FrameCovers::crosshair(QPoint pixel) const
 {
     if (m_zoom.isActualSize())
@@ -211,6 +223,11 @@ template <typename Reached> int firstReached(int low, int high, Reached reached)
 }
 
 } // namespace
+
+QRegion unitedRects(std::vector<QRect> rects)
+{
+    return unite(std::move(rects));
+}
 
 ShapeOutline::ShapeOutline(const RegionShape &shape, const QRect &picture)
 {

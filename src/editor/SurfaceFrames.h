@@ -59,6 +59,49 @@ inline QColor crosshairArm()
 {
     return Qt::white;
 }
+// The frames of the selected regions besides the one with the handles: a steady blue of middle
+// lightness, which neither the blink's greys nor a white or black picture can be taken for.
+inline QColor selection()
+{
+    return QColor(0, 120, 215);
+}
+// The marks at the corners of those regions: the blue within a white border, so that the blue
+// shows on light pictures and the border on dark ones.
+inline QColor selectionMarkBorder()
+{
+    return Qt::white;
+}
+// The frame of the region under the pointer: an orange of middle lightness, steady, apart from
+// the greys and the selection's blue.
+inline QColor hover()
+{
+    return QColor(255, 128, 0);
+}
+// The light wash over the regions with Fill Regions: saturated hues of middle lightness, each
+// region the next of four so that neighbours and overlaps stand apart. At this opacity a hue
+// makes a white picture pale and a black one dark in its own colour, so it shows on both.
+inline QColor regionFill(int index)
+{
+    static constexpr std::array<QRgb, 4> Hues{qRgb(40, 120, 255), qRgb(255, 150, 0),
+                                              qRgb(0, 190, 90), qRgb(230, 60, 200)};
+    QColor fill(Hues[std::size_t(index) % Hues.size()]);
+    fill.setAlpha(96);
+    return fill;
+}
+// A region's number with Fill Regions: dark on light within a dark border, like the tag beside
+// a traced outline, readable over any picture.
+inline QColor labelBorder()
+{
+    return Qt::black;
+}
+inline QColor labelFill()
+{
+    return QColor(255, 255, 225);
+}
+inline QColor labelText()
+{
+    return Qt::black;
+}
 } // namespace FrameColours
 
 // Where frames reach on the surface at one zoom, in the surface's logical pixels.
@@ -72,6 +115,9 @@ public:
     // from the vertices' on short edges.
     static constexpr int EdgeHandleReach = 2;
     static constexpr int CrosshairArm = 4;
+    // The same for the marks at the corners of the selected regions besides the one with the
+    // handles: smaller than a handle, so that they are not taken for one.
+    static constexpr int CornerMarkReach = 2;
 
     explicit FrameCovers(Zoom zoom)
         : m_zoom(zoom)
@@ -98,6 +144,10 @@ public:
     // The square a grab handle on a pixel may paint, `reach` logical pixels from its centre to
     // its border as drawn.
     QRect handleOn(QPoint pixel, int reach) const;
+    // The squares the marks at the four corners of a selected region's bounds may paint.
+    std::array<QRect, 4> cornerMarks(const QRect &bounds) const;
+    // The corner pixels of a region's bounds the marks stand on.
+    static std::array<QPoint, 4> cornerPixels(const QRect &bounds);
 
     // At actual size, the four one-pixel strips a frame is made of: top, bottom, left, right.
     static std::array<QRect, 4> frameStrips(const QRect &frame);
@@ -228,6 +278,10 @@ private:
     std::vector<QPoint> m_vertices;
     std::optional<QPoint> m_pointer;
 };
+
+// The region made of many small rectangles, which may overlap, built at once rather than one
+// rectangle at a time: the frames of many regions are repainted and painted as one region.
+QRegion unitedRects(std::vector<QRect> rects);
 
 // A line of pixels from one pixel to another, both included: for each column (or, for a line
 // steeper than a diagonal, each row) the pixel nearest the line through the two pixels' centres,

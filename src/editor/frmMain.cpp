@@ -117,6 +117,13 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
     connect(m_keyboardMarker, &KeyboardMarker::crosshairMoved, m_tracer,
             [this](QPoint pixel) { m_tracer->pointAt(pixel); });
     m_blinker = new OutlineBlinker(m_globals, *surface(), this);
+    // The region under the pointer is shown, its link as the tooltip, while no region is
+    // marked: then the pointer places corners, and a highlight would hide the band's.
+    surface()->setLinkSource([this](int index) { return m_document->properties(index + 1).url; });
+    surface()->setHoverEnabled(m_capture.state() == RegionCapture::State::Idle);
+    connect(&m_capture, &RegionCapture::stateChanged, this, [this](RegionCapture::State state) {
+        surface()->setHoverEnabled(state == RegionCapture::State::Idle);
+    });
     connect(&m_capture, &RegionCapture::regionAdded, m_blinker, &OutlineBlinker::regionsChanged);
     connect(m_document, &MapDocument::regionsChanged, m_blinker, &OutlineBlinker::regionsChanged);
     connect(m_document, &MapDocument::savedStateChanged, this, &frmMain::updateCaption);
@@ -258,6 +265,14 @@ void frmMain::createViewMenu()
     list->setText(tr("&Region List"));
     list->setShortcut(QKeySequence(Qt::Key_F9));
     view->addAction(list);
+    QAction *fill = addItem(view, "mnuFillRegions", tr("Fi&ll Regions"));
+    fill->setCheckable(true);
+    fill->setChecked(m_services.fillRegions());
+    surface()->setFillRegions(fill->isChecked());
+    connect(fill, &QAction::toggled, this, [this](bool on) {
+        surface()->setFillRegions(on);
+        m_services.setFillRegions(on);
+    });
 
     view->addSeparator()->setObjectName(QStringLiteral("mnuViewLine"));
     m_zoom = new ZoomCommands(*m_viewport, this);

@@ -160,6 +160,7 @@ QSettings settings()
 
 const QString OpenFolderKey = QStringLiteral("openFolder");
 const QString RecentMapsKey = QStringLiteral("recentMaps");
+const QString FillRegionsKey = QStringLiteral("fillRegions");
 
 } // namespace
 
@@ -187,6 +188,16 @@ QStringList QtSystemServices::recentMaps() const
 void QtSystemServices::setRecentMaps(const QStringList &paths)
 {
     settings().setValue(RecentMapsKey, paths);
+}
+
+bool QtSystemServices::fillRegions() const
+{
+    return settings().value(FillRegionsKey, false).toBool();
+}
+
+void QtSystemServices::setFillRegions(bool fill)
+{
+    settings().setValue(FillRegionsKey, fill);
 }
 
 QString QtSystemServices::stateFolder() const

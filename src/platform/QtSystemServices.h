@@ -33,6 +33,8 @@ public:
     void rememberFolder(const QString &folder) override;
     QStringList recentMaps() const override;
     void setRecentMaps(const QStringList &paths) override;
+    bool fillRegions() const override;
+    void setFillRegions(bool fill) override;
     QString stateFolder() const override;
     std::optional<qint64> availableMemory() const override;
     const PointerReports &pointerReports() const override { return m_pointerReports; }

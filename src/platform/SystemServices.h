@@ -84,6 +84,10 @@ public:
     // The map pages opened or saved last, the latest first.
     virtual QStringList recentMaps() const = 0;
     virtual void setRecentMaps(const QStringList &paths) = 0;
+    // Whether View > Fill Regions was on when the program last ran; off until it is first
+    // turned on.
+    virtual bool fillRegions() const = 0;
+    virtual void setFillRegions(bool fill) = 0;
     // A folder of the user's where the program keeps its own files, such as recovery copies.
     virtual QString stateFolder() const = 0;
 

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QUndoStack>
 #include <QUrl>
 #include <QWheelEvent>
@@ -81,6 +83,8 @@ private Q_SLOTS:
     void positionBetweenDevicePixelsFloorsToItsPixel();
     void pictureReadsThePlatformsPointerReports();
     void getHtmlWithoutRegionsDoesNothing();
+    void fillRegionsIsRememberedBetweenRuns();
+    void regionUnderThePointerShowsItsLinkUnlessMarking();
     void theHundredAndFirstRegionIsRefusedAloud();
     void closedDialogsGiveTheKeysBack_data();
     void closedDialogsGiveTheKeysBack();
@@ -184,11 +188,12 @@ void TestFrmMain::menus_data()
                        "Exit   (Fine)"};
     QTest::newRow("View") << "mnuView"
                           << "&View"
-                          << QStringList{"mnuRegionList", "mnuViewLine",   "mnuZoomIn",
-                                         "mnuZoomOut",    "mnuActualSize", "mnuFitToWindow"}
-                          << QStringList{"Region List",  "",
-                                         "Zoom &In",     "Zoom &Out",
-                                         "&Actual Size", "&Fit to Window"};
+                          << QStringList{"mnuRegionList", "mnuFillRegions", "mnuViewLine",
+                                         "mnuZoomIn",     "mnuZoomOut",     "mnuActualSize",
+                                         "mnuFitToWindow"}
+                          << QStringList{"Region List",   "Fill Regions", "",
+                                         "Zoom &In",      "Zoom &Out",    "&Actual Size",
+                                         "&Fit to Window"};
     QTest::newRow("Tools") << "mnuTools"
                            << "Comandi-Tools"
                            << QStringList{"mnuNewRegion",  "mnuGetHTML",   "mnuAllarga_schermo",
@@ -272,8 +277,8 @@ void TestFrmMain::everyMenuItemHasItsOwnAccessKey_data()
                                                               "Check Map"}
                                                << QStringList{};
     QTest::newRow("View") << "mnuView"
-                          << QStringList{"Region List", "Zoom In", "Zoom Out", "Actual Size",
-                                         "Fit to Window"}
+                          << QStringList{"Region List", "Fill Regions", "Zoom In",
+                                         "Zoom Out",    "Actual Size",  "Fit to Window"}
                           << QStringList{};
     QTest::newRow("Comandi-Tools") << "mnuTools"
                                    << QStringList{"New Region        (Inserisce nuova area)",
@@ -944,6 +949,59 @@ void TestFrmMain::positionBetweenDevicePixelsFloorsToItsPixel()
 void TestFrmMain::pictureReadsThePlatformsPointerReports()
 {
     QCOMPARE(m_window->surface()->pointerReports(), &m_services->pointerReports());
+}
+
+// Off at the first run; as the user left it at the next.
+void TestFrmMain::fillRegionsIsRememberedBetweenRuns()
+{
+    auto *fill = m_window->findChild<QAction *>(QStringLiteral("mnuFillRegions"));
+    QVERIFY(fill);
+    QVERIFY(fill->isCheckable());
+    QVERIFY(!fill->isChecked());
+    QVERIFY(!m_window->surface()->fillRegions());
+
+    fill->trigger();
+    QVERIFY(m_services->fill);
+    QVERIFY(m_window->surface()->fillRegions());
+
+    for (const bool on : {true, false}) {
+        m_window.reset();
+        m_globals = std::make_unique<modGlobals>();
+        m_window = std::make_unique<frmMain>(*m_globals, *m_services);
+        fill = m_window->findChild<QAction *>(QStringLiteral("mnuFillRegions"));
+        QCOMPARE(fill->isChecked(), on);
+        QCOMPARE(m_window->surface()->fillRegions(), on);
+        fill->trigger();
+        QCOMPARE(m_services->fill, !on);
+        QCOMPARE(m_window->surface()->fillRegions(), !on);
+    }
+}
+
+// The region under the pointer is highlighted and its link is the tooltip while no region is
+// being marked; while one is, the pointer places corners and nothing is highlighted.
+void TestFrmMain::regionUnderThePointerShowsItsLinkUnlessMarking()
+{
+    selectOneRegion();
+    PictureSurface *surface = m_window->surface();
+    QVERIFY(surface->hoverEnabled());
+    QTest::mouseMove(surface, QPoint(30, 30));
+    QCOMPARE(surface->hoveredOutline(), -1);
+    QTest::mouseMove(surface, QPoint(10, 12));
+    QCOMPARE(surface->hoveredOutline(), 0);
+    QHelpEvent help(QEvent::ToolTip, QPoint(10, 12), surface->mapToGlobal(QPoint(10, 12)));
+    QApplication::sendEvent(surface, &help);
+    QTRY_COMPARE(QToolTip::text(), QString("a.htm"));
+
+    m_window->newRegion();
+    QVERIFY(!surface->hoverEnabled());
+    QCOMPARE(surface->hoveredOutline(), -1);
+    QTest::mouseMove(surface, QPoint(11, 12));
+    QCOMPARE(surface->hoveredOutline(), -1);
+
+    m_window->editCommands().cancelMarkingAction()->trigger();
+    QVERIFY(surface->hoverEnabled());
+    // The pointer has stayed over the region.
+    QCOMPARE(surface->hoveredOutline(), 0);
 }
 
 void TestFrmMain::getHtmlWithoutRegionsDoesNothing()

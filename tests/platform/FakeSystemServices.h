@@ -116,6 +116,8 @@ public:
     void rememberFolder(const QString &folder) override { remembered = folder; }
     QStringList recentMaps() const override { return recent; }
     void setRecentMaps(const QStringList &paths) override { recent = paths; }
+    bool fillRegions() const override { return fill; }
+    void setFillRegions(bool on) override { fill = on; }
     QString stateFolder() const override { return state; }
     const PointerReports &pointerReports() const override { return pointer; }
     std::optional<qint64> availableMemory() const override
@@ -133,6 +135,8 @@ public:
     QList<std::optional<int>> itemAnswers;
     QList<bool> askAnswers;
     QStringList recent;
+    // View > Fill Regions as remembered from the last run.
+    bool fill = false;
     // Empty: no recovery copies are kept unless a test gives a folder.
     QString state;
     bool openTextFileResult = true;
