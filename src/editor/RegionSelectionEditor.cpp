@@ -7,10 +7,13 @@
 #include "model/DrawingFeedback.h"
 #include "model/MapDocument.h"
 #include "model/RegionCapture.h"
+#include "model/RegionGroup.h"
+#include "model/modGlobals.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <type_traits>
@@ -90,6 +93,17 @@ QPoint nearestPixel(QPointF point)
     return QPoint(int(std::lround(point.x())), int(std::lround(point.y())));
 }
 
+// The band that selects regions, apart from the rubber band's changing colours.
+const QColor SelectingPen(0, 120, 215);
+
+QList<RegionOutline> outlinesOf(const QList<std::pair<int, RegionOutline>> &regions)
+{
+    QList<RegionOutline> outlines;
+    for (const auto &[row, outline] : regions)
+        outlines.append(outline);
+    return outlines;
+}
+
 } // namespace
 
 RegionSelectionEditor::RegionSelectionEditor(MapDocument &document, RegionCapture &capture,
@@ -108,6 +122,8 @@ RegionSelectionEditor::RegionSelectionEditor(MapDocument &document, RegionCaptur
     surface.installEventFilter(this);
     connect(&document, &MapDocument::regionsChanged, this, &RegionSelectionEditor::documentChanged);
     connect(&document, &MapDocument::selectionChanged, this,
+            &RegionSelectionEditor::documentChanged);
+    connect(&document, &MapDocument::selectedRegionsChanged, this,
             &RegionSelectionEditor::documentChanged);
     connect(&capture, &RegionCapture::stateChanged, this, [this] {
         // Marking a region writes its own corners in the readout.
@@ -129,10 +145,32 @@ void RegionSelectionEditor::press(QPoint pixel)
         m_capture.press(QPointF(pixel), PictureSurface::HandleReach / m_surface.zoom().factor());
         return;
     }
-    if (m_drag)
+    if (m_drag || m_bandFrom)
         return;
     m_hover = pixel;
     const int selected = m_document.selectedRegion();
+    const int under = m_document.regionAt(pixel);
+    if (m_surface.pressModifiers() & Qt::ShiftModifier) {
+        if (under > 0) {
+            m_document.toggleSelected(under);
+        } else {
+            m_bandFrom = pixel;
+            m_bandAdds = true;
+        }
+        showCursor(cursorAt(pixel));
+        return;
+    }
+    // One of several selected regions takes them all along, unless the press is on a handle of
+    // the one worked on, which reshapes that one.
+    if (m_document.selectedRegions().size() > 1 && m_document.isSelected(under) &&
+        !handleAt(pixel) && !shapeHandleAt(pixel)) {
+        startGroupDrag(pixel);
+        return;
+    }
+    if (under == 0 && !handleAt(pixel) && !shapeHandleAt(pixel)) {
+        m_bandFrom = pixel;
+        m_bandAdds = false;
+    }
     if (const std::optional<RegionShape> shape = selectedShape()) {
         const std::optional<ShapeHandle> handle = shapeHandleAt(pixel);
         if (handle || m_document.regionAt(pixel) == selected) {
@@ -170,6 +208,13 @@ void RegionSelectionEditor::press(QPoint pixel)
 void RegionSelectionEditor::move(QPoint pixel)
 {
     m_hover = pixel;
+    if (m_bandFrom) {
+        if (m_surface.buttonHeld())
+            followBand(pixel);
+        else
+            finishBand(pixel);
+        return;
+    }
     // A release that went elsewhere (a window opened over the picture mid-drag) ends the drag
     // where the frame was last shown.
     if (m_drag && !m_surface.buttonHeld())
@@ -183,6 +228,10 @@ void RegionSelectionEditor::move(QPoint pixel)
 void RegionSelectionEditor::release(QPoint pixel)
 {
     m_hover = pixel;
+    if (m_bandFrom) {
+        finishBand(pixel);
+        return;
+    }
     if (!m_drag)
         return;
     followPointer(pixel);
@@ -202,9 +251,70 @@ void RegionSelectionEditor::doubleClick(QPoint pixel)
         Q_EMIT propertiesRequested();
 }
 
+void RegionSelectionEditor::followBand(QPoint pixel)
+{
+    m_surface.setBand(*m_bandFrom, pixel, SelectingPen);
+}
+
+void RegionSelectionEditor::finishBand(QPoint pixel)
+{
+    const QPoint from = *std::exchange(m_bandFrom, std::nullopt);
+    m_surface.clearBand();
+    // A click selects as it always has, by the press alone.
+    if (pixel == from)
+        return;
+    // Both corner pixels inside, whichever way it was dragged.
+    const QRect band(QPoint(std::min(from.x(), pixel.x()), std::min(from.y(), pixel.y())),
+                     QPoint(std::max(from.x(), pixel.x()), std::max(from.y(), pixel.y())));
+    QList<int> touched;
+    for (int row = 1; row <= m_document.regionCount(); ++row) {
+        if (!RegionShape::ofRow(m_document.globals().Regions, row).runs(band).empty())
+            touched.append(row);
+    }
+    if (!m_bandAdds) {
+        m_document.selectRegions(touched);
+        return;
+    }
+    QList<int> selection = m_document.selectedRegions();
+    for (const int row : std::as_const(touched)) {
+        if (!selection.contains(row))
+            selection.append(row);
+    }
+    m_document.selectRegions(selection, touched.isEmpty() ? m_document.selectedRegion() : -1);
+}
+
+QList<std::pair<int, RegionOutline>> RegionSelectionEditor::selectedOutlines() const
+{
+    QList<std::pair<int, RegionOutline>> outlines;
+    for (const int row : m_document.selectedRegions())
+        outlines.append({row, m_document.outline(row)});
+    return outlines;
+}
+
+void RegionSelectionEditor::startGroupDrag(QPoint pixel)
+{
+    Drag drag;
+    drag.row = m_document.selectedRegion();
+    drag.from = pixel;
+    drag.group = selectedOutlines();
+    m_drag = std::move(drag);
+    showCursor(m_drag->cursor);
+}
+
 void RegionSelectionEditor::followPointer(QPoint pixel)
 {
     Drag &drag = *m_drag;
+    if (!drag.group.isEmpty()) {
+        drag.wandered = drag.wandered || pixel != drag.from;
+        const QPoint offset = RegionGroup::heldOffset(outlinesOf(drag.group), pixel - drag.from,
+                                                      m_surface.picture().size());
+        if (offset == drag.groupOffset)
+            return;
+        drag.groupOffset = offset;
+        m_surface.setGroupDragOffset(offset);
+        m_readout.setText(DrawingFeedback::pointReadout(offset));
+        return;
+    }
     if (drag.shapeStart) {
         RegionShape shape = draggedShape(drag, pixel);
         if (sameShape(shape, drag.shapeNow))
@@ -240,6 +350,15 @@ void RegionSelectionEditor::finishDrag()
 {
     // Taken first: the step makes the document report the change, which must find no drag.
     const Drag drag = *std::exchange(m_drag, std::nullopt);
+    if (!drag.group.isEmpty()) {
+        m_surface.clearGroupDrag();
+        if (!drag.groupOffset.isNull())
+            moveGroup(drag.group, drag.groupOffset);
+        else if (!drag.wandered && m_hover)
+            // A click on one of several selected regions picks that one alone.
+            m_document.selectRegion(m_document.regionAt(*m_hover));
+        return;
+    }
     if (drag.shapeStart) {
         finishShapeDrag(drag);
         return;
@@ -301,8 +420,10 @@ bool RegionSelectionEditor::keyPress(int key, Qt::KeyboardModifiers modifiers)
     const std::optional<QPoint> direction = arrowDirection(key);
     const int row = m_document.selectedRegion();
     // While a region is being marked the arrows are left alone.
-    if (!direction || row == 0 || m_capture.NewRegionMode() || m_drag)
+    if (!direction || row == 0 || m_capture.NewRegionMode() || m_drag || m_bandFrom)
         return false;
+    if (m_document.selectedRegions().size() > 1)
+        return groupKeyPress(*direction, modifiers);
     if (const std::optional<RegionShape> shape = selectedShape())
         return shapeKeyPress(row, *shape, *direction, modifiers);
     const QSize picture = m_surface.picture().size();
@@ -351,6 +472,38 @@ bool RegionSelectionEditor::shapeKeyPress(int row, const RegionShape &shape, QPo
     default:
         return false;
     }
+}
+
+bool RegionSelectionEditor::groupKeyPress(QPoint direction, Qt::KeyboardModifiers modifiers)
+{
+    switch (modifiers & ~Qt::KeypadModifier) {
+    case Qt::NoModifier:
+    case Qt::ShiftModifier: {
+        const int step = (modifiers & Qt::ShiftModifier) ? LargeStep : SmallStep;
+        const QList<std::pair<int, RegionOutline>> group = selectedOutlines();
+        const QPoint offset = RegionGroup::heldOffset(outlinesOf(group), direction * step,
+                                                      m_surface.picture().size());
+        if (!offset.isNull())
+            moveGroup(group, offset);
+        return true;
+    }
+    case Qt::ControlModifier:
+        // Several regions have no one lower-right corner: taken, without effect.
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RegionSelectionEditor::moveGroup(const QList<std::pair<int, RegionOutline>> &group,
+                                      QPoint offset)
+{
+    const QSize picture = m_surface.picture().size();
+    QList<std::pair<int, RegionOutline>> moved;
+    for (const auto &[row, outline] : group)
+        moved.append({row, RegionGroup::moved(outline, offset, picture)});
+    m_readout.setText(DrawingFeedback::pointReadout(offset));
+    m_document.setOutlines(tr("Move %1 Regions").arg(moved.size()), moved);
 }
 
 bool RegionSelectionEditor::removeChosenVertex()
@@ -503,7 +656,9 @@ void RegionSelectionEditor::documentChanged()
     // A change of the map mid-drag (an undo from the keyboard) leaves nothing to drag, and the
     // frame shows the region where the map has it.
     if (const std::optional<Drag> drag = std::exchange(m_drag, std::nullopt);
-        drag && drag->row <= m_document.regionCount())
+        drag && !drag->group.isEmpty())
+        m_surface.clearGroupDrag();
+    else if (drag && drag->row <= m_document.regionCount())
         m_surface.setSelectedShape(std::visit(
             [](const auto &outline) {
                 if constexpr (std::is_same_v<std::decay_t<decltype(outline)>, RegionShape>)
@@ -512,7 +667,10 @@ void RegionSelectionEditor::documentChanged()
                     return RegionShape::rectangle(outline.span());
             },
             m_document.outline(drag->row)));
-    m_surface.setSelectedOutline(m_document.selectedRegion() - 1);
+    QList<int> selected;
+    for (const int row : m_document.selectedRegions())
+        selected.append(row - 1);
+    m_surface.setSelectedOutlines(selected, m_document.selectedRegion() - 1);
     // The vertex was chosen on the outline as it was.
     chooseVertex(-1);
     followReadout();

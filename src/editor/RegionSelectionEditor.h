@@ -2,12 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/MapDocument.h"
 #include "model/RegionReshape.h"
 
 #include <QObject>
 #include <QPoint>
 
+#include <QList>
+
 #include <optional>
+#include <utility>
 
 class MapDocument;
 class PictureSurface;
@@ -21,6 +25,11 @@ class RegionCapture;
 // one undoable step at the release. The arrow keys move the selected region by 1 pixel, with
 // Shift by 10, and with Ctrl move its lower-right corner by 1 pixel. The cursor tells what a
 // drag from where it stands would do.
+//
+// Several regions can be selected: Shift and a click adds a region to the selection or takes it
+// out, and a drag from where no region is selects every region it touches (with Shift, adds
+// them). A drag of one of several selected regions moves them all, and the arrows move them all,
+// as one step each; none leaves the picture, and they keep their places to one another.
 //
 // A circle or polygon is grabbed by its own handles: a circle's centre moves it and its rim
 // handle sets the radius; a polygon's vertex handle moves that vertex, and the handle in an
@@ -84,6 +93,12 @@ private:
         std::optional<RegionShape> shapeStart;
         RegionShape shapeNow;
         std::optional<RegionReshape::ShapeHandle> shapeHandle;
+        // Several selected regions moved together: their outlines when grabbed, and the offset
+        // shown.
+        QList<std::pair<int, RegionOutline>> group = {};
+        QPoint groupOffset = {};
+        // The pointer went elsewhere, so that the press was no click.
+        bool wandered = false;
     };
 
     std::optional<RegionReshape::Handle> handleAt(QPoint pixel) const;
@@ -101,6 +116,14 @@ private:
     Qt::CursorShape cursorAt(QPoint pixel) const;
     void showCursor(Qt::CursorShape shape);
     void followPointer(QPoint pixel);
+    // Selecting by a band dragged over the picture.
+    void followBand(QPoint pixel);
+    void finishBand(QPoint pixel);
+    void startGroupDrag(QPoint pixel);
+    bool groupKeyPress(QPoint direction, Qt::KeyboardModifiers modifiers);
+    // Moves the regions, as they were, by the offset in one step.
+    void moveGroup(const QList<std::pair<int, RegionOutline>> &group, QPoint offset);
+    QList<std::pair<int, RegionOutline>> selectedOutlines() const;
     void finishDrag();
     void showCorners(int row, const ClickedCorners &corners);
     // The readout shows a region's corners only while they are the map's, or a drag's or key's
@@ -123,4 +146,7 @@ private:
     // The polygon vertex the readout shows while and after it is dragged; -1 for the shape.
     int m_readoutVertex = -1;
     int m_chosenVertex = -1;
+    // Where a drag selecting by a band started, and whether it adds to the selection.
+    std::optional<QPoint> m_bandFrom;
+    bool m_bandAdds = false;
 };

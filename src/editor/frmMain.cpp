@@ -3,6 +3,7 @@
 #include "frmMain.h"
 
 #include "ActionNotice.h"
+#include "ArrangeCommands.h"
 #include "CornerReadout.h"
 #include "DialogFocusReturn.h"
 #include "InstructionMarquee.h"
@@ -235,6 +236,10 @@ void frmMain::createEditMenu()
     edit->addAction(m_edit->moveDownAction());
     edit->addAction(m_edit->selectNextAction());
     edit->addAction(m_edit->selectPreviousAction());
+    edit->addSeparator();
+    m_arrange = new ArrangeCommands(
+        *m_document, m_capture, [this] { return surface()->picture().size(); }, this);
+    edit->addMenu(m_arrange->menu());
     edit->addSeparator();
     edit->addAction(m_edit->cancelMarkingAction());
     edit->addSeparator();

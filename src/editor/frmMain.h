@@ -18,6 +18,7 @@
 
 struct modGlobals;
 class ActionNotice;
+class ArrangeCommands;
 class CornerReadout;
 class HelpWindow;
 class InstructionMarquee;
@@ -153,6 +154,7 @@ private:
     MapPreview *m_preview = nullptr;
     EditCommands *m_edit = nullptr;
     RegionClipboard *m_clipboard = nullptr;
+    ArrangeCommands *m_arrange = nullptr;
     ZoomCommands *m_zoom = nullptr;
 
     RecoveryCopy *m_recovery = nullptr;

@@ -258,6 +258,19 @@ void TestFrmMain::everyMenuItemHasItsOwnAccessKey_data()
                             << QStringList{"Copy HTML5 Snippet", "Save HTML5 Snippet\u2026",
                                            "Save SVG Map\u2026", "Rescaled Copy\u2026"}
                             << QStringList{};
+    QTest::newRow("Arrange") << "mnuArrange"
+                             << QStringList{"Align Left",
+                                            "Align Centre",
+                                            "Align Right",
+                                            "Align Top",
+                                            "Align Middle",
+                                            "Align Bottom",
+                                            "Distribute Horizontally",
+                                            "Distribute Vertically",
+                                            "Same Width",
+                                            "Same Height",
+                                            "Same Size"}
+                             << QStringList{};
     QTest::newRow("Edit, with a step to undo") << "mnuEdit"
                                                << QStringList{"Undo Load",
                                                               "Redo",
@@ -273,9 +286,10 @@ void TestFrmMain::everyMenuItemHasItsOwnAccessKey_data()
                                                               "Move Region Down",
                                                               "Select Next Region",
                                                               "Select Previous Region",
+                                                              "Arrange",
                                                               "Cancel Marking",
                                                               "Check Map"}
-                                               << QStringList{};
+                                               << QStringList{"mnuArrange"};
     QTest::newRow("View") << "mnuView"
                           << QStringList{"Region List", "Fill Regions", "Zoom In",
                                          "Zoom Out",    "Actual Size",  "Fit to Window"}
