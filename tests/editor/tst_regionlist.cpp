@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/RegionPropertiesDialog.h"
+#include "dialogs/SeveralRegionsDialog.h"
 #include "dialogs/frmSettings.h"
 #include "editor/PictureSurface.h"
 #include "editor/PictureViewport.h"
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -74,6 +76,7 @@ private Q_SLOTS:
     void aRegionBeingMarkedIsListedAtOnce();
     void selectionFollowsBothWays_data();
     void selectionFollowsBothWays();
+    void severalSelectedBothWays();
     void sortsForReading_data();
     void sortsForReading();
     void sortingLeavesTheRegionOrder();
@@ -320,6 +323,61 @@ void TestRegionList::selectionFollowsBothWays()
     QCOMPARE(document.selectedRegion(), 2);
     QCOMPARE(view()->selectionModel()->selectedRows(), QModelIndexList{rowOfRegion(2)});
     QCOMPARE(picked.size(), 0);
+}
+
+// Shift and Ctrl pick several rows, which the document selects in the order picked; several
+// selected on the picture are the list's rows; Region Properties then gives a typed target to
+// all of them in one step.
+void TestRegionList::severalSelectedBothWays()
+{
+    showList();
+    mark(QStringLiteral("1,1,5,5"), QStringLiteral("c.htm"));
+    mark(QStringLiteral("10,10,15,15"), QStringLiteral("b.htm"));
+    mark(QStringLiteral("20,20,25,25"), QStringLiteral("a.htm"));
+    mark(QStringLiteral("30,30,35,35"), QStringLiteral("0.htm"));
+    MapDocument &document = m_window->document();
+    const auto click = [this](int region, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, modifiers,
+                          view()->visualRect(rowOfRegion(region)).center());
+    };
+    click(3, {});
+    click(1, Qt::ControlModifier);
+    QCOMPARE(document.selectedRegions(), (QList<int>{3, 1}));
+    QCOMPARE(document.selectedRegion(), 1);
+    // Those picked before keep their places, the range adds the others in order.
+    click(4, Qt::ShiftModifier);
+    QCOMPARE(document.selectedRegions(), (QList<int>{3, 1, 2, 4}));
+    QCOMPARE(document.selectedRegion(), 4);
+    click(2, Qt::ControlModifier);
+    QCOMPARE(document.selectedRegions(), (QList<int>{3, 1, 4}));
+
+    document.selectRegions({4, 2});
+    QModelIndexList rows = view()->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end());
+    QCOMPARE(rows, (QModelIndexList{rowOfRegion(2), rowOfRegion(4)}));
+    QCOMPARE(view()->currentIndex().row(), rowOfRegion(2).row());
+
+    const int steps = document.undoStack()->count();
+    auto done = std::make_shared<bool>(false);
+    whenModal<SeveralRegionsDialog>([done](SeveralRegionsDialog *dialog) {
+        QVERIFY(dialog);
+        auto *target = dialog->findChild<QLineEdit *>(QStringLiteral("txtTarget"));
+        target->selectAll();
+        QTest::keyClicks(target, QStringLiteral("_blank"));
+        dialog->accept();
+        *done = true;
+    });
+    action("mnuRegionProperties")->trigger();
+    QTRY_VERIFY(*done);
+    QCOMPARE(document.undoStack()->count(), steps + 1);
+    QCOMPARE(document.undoStack()->undoText(), QStringLiteral("Edit 2 Regions"));
+    for (const int region : {1, 2, 3, 4}) {
+        const bool chosen = region == 2 || region == 4;
+        QCOMPARE(document.properties(region).target,
+                 chosen ? QStringLiteral("_blank") : QStringLiteral("_top"));
+    }
+    QCOMPARE(document.properties(2).url, QStringLiteral("b.htm"));
+    QCOMPARE(document.properties(4).url, QStringLiteral("0.htm"));
 }
 
 void TestRegionList::sortsForReading_data()
