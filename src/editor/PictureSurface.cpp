@@ -581,6 +581,7 @@ void PictureSurface::setFillRegions(bool fill)
     m_fillRegions = fill;
     // Every region in sight changes: the part of the surface in sight is repainted once.
     update();
+    hoverOver(m_pointerPixel);
 }
 
 void PictureSurface::updateFill(int index, const QRect &bounds)
@@ -627,7 +628,8 @@ int PictureSurface::outlineAt(QPoint pixel) const
 
 void PictureSurface::hoverOver(std::optional<QPoint> pixel)
 {
-    setHovered(m_hoverEnabled && !m_buttonHeld && pixel ? outlineAt(*pixel) : -1);
+    // The highlight belongs to Fill Regions: without it the regions look as they always have.
+    setHovered(m_hoverEnabled && m_fillRegions && !m_buttonHeld && pixel ? outlineAt(*pixel) : -1);
 }
 
 void PictureSurface::setHovered(int index)

@@ -991,20 +991,27 @@ void TestFrmMain::fillRegionsIsRememberedBetweenRuns()
     }
 }
 
-// The region under the pointer is highlighted and its link is the tooltip while no region is
-// being marked; while one is, the pointer places corners and nothing is highlighted.
+// The region under the pointer has its link as the tooltip while no region is being marked,
+// and with Fill Regions it is highlighted; while one is marked, the pointer places corners and
+// nothing is highlighted.
 void TestFrmMain::regionUnderThePointerShowsItsLinkUnlessMarking()
 {
     selectOneRegion();
     PictureSurface *surface = m_window->surface();
     QVERIFY(surface->hoverEnabled());
     QTest::mouseMove(surface, QPoint(30, 30));
-    QCOMPARE(surface->hoveredOutline(), -1);
     QTest::mouseMove(surface, QPoint(10, 12));
-    QCOMPARE(surface->hoveredOutline(), 0);
+    // Without Fill Regions the outlines look as they always have.
+    QCOMPARE(surface->hoveredOutline(), -1);
     QHelpEvent help(QEvent::ToolTip, QPoint(10, 12), surface->mapToGlobal(QPoint(10, 12)));
     QApplication::sendEvent(surface, &help);
     QTRY_COMPARE(QToolTip::text(), QString("a.htm"));
+    m_window->findChild<QAction *>(QStringLiteral("mnuFillRegions"))->trigger();
+    QCOMPARE(surface->hoveredOutline(), 0);
+    QTest::mouseMove(surface, QPoint(30, 30));
+    QCOMPARE(surface->hoveredOutline(), -1);
+    QTest::mouseMove(surface, QPoint(10, 12));
+    QCOMPARE(surface->hoveredOutline(), 0);
 
     m_window->newRegion();
     QVERIFY(!surface->hoverEnabled());

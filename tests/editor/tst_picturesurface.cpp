@@ -508,7 +508,30 @@ void TestPictureSurface::hoverHighlightsTheRegionABrowserFollows()
     QTest::mouseMove(surface, QPoint(5, 5));
     QCOMPARE(surface->hoveredOutline(), -1);
 
+    // Without Fill Regions the regions look as they always have: nothing is highlighted.
+    surface->setHoverEnabled(true);
+    QCOMPARE(surface->hoveredOutline(), -1);
+    surface->setHoverEnabled(false);
+    surface->setFillRegions(true);
+    QTest::qWait(0);
     fixture.repaints.takeRepainted();
+    // The regions' numbers stand over parts of these small frames: the rest of each frame shows
+    // its colour.
+    const auto frameHasColor = [surface](const QImage &image, const QRect &frame,
+                                         const QColor &color) {
+        for (int y = frame.top(); y <= frame.bottom(); ++y) {
+            for (int x = frame.left(); x <= frame.right(); ++x) {
+                const bool onFrame = x == frame.left() || x == frame.right() || y == frame.top() ||
+                                     y == frame.bottom();
+                bool labelled = false;
+                for (int i = 0; i < 3; ++i)
+                    labelled = labelled || surface->numberLabelRect(i).contains(x, y);
+                if (onFrame && !labelled && image.pixelColor(x, y) != color)
+                    return false;
+            }
+        }
+        return true;
+    };
     surface->setHoverEnabled(true);
     QCOMPARE(surface->hoveredOutline(), 0);
     QCOMPARE(fixture.repaints.takeRepainted(), frameRegion(a));
