@@ -12,17 +12,6 @@ namespace RegionReshape {
 
 namespace {
 
-// An offset along one axis, held so that [low, high] shifted by it stays in [0, extent - 1].
-// A span wider than the picture stays where it is.
-int heldOffset(int offset, int low, int high, int extent)
-{
-    const int least = -low;
-    const int most = extent - 1 - high;
-    if (least > most)
-        return 0;
-    return std::clamp(offset, least, most);
-}
-
 QPoint withinPicture(QPoint pixel, QSize picture)
 {
     return QPoint(std::clamp(pixel.x(), 0, std::max(0, picture.width() - 1)),
@@ -131,9 +120,12 @@ QPoint handlePixel(const QRect &span, Handle handle)
 
 ClickedCorners moved(const ClickedCorners &corners, QPoint offset, QSize picture)
 {
+    // Held as a shape is: a rectangle read partly outside the picture (from a page made for a
+    // larger one) goes no further out. Put within the picture at a stroke, it would jump against
+    // the offset, along an axis not moved, and even for a click.
     const QRect span = corners.span();
-    const QPoint held(heldOffset(offset.x(), span.left(), span.right(), picture.width()),
-                      heldOffset(offset.y(), span.top(), span.bottom(), picture.height()));
+    const QPoint held(offsetKeptIn(offset.x(), span.left(), span.right(), picture.width()),
+                      offsetKeptIn(offset.y(), span.top(), span.bottom(), picture.height()));
     return {corners.first + held, corners.second + held};
 }
 

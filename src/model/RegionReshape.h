@@ -12,9 +12,10 @@
 #include <array>
 #include <vector>
 
-// Where a region's corners go when it is moved or resized on a picture. Every result lies
-// within the picture, and the corner clicked first keeps its side of the region (left or right,
-// top or bottom), so that the HTML lists the corners in the order they were marked.
+// Where a region's corners go when it is moved or resized on a picture. Every result of a region
+// within the picture lies within it (one read partly outside goes no further out), and the
+// corner clicked first keeps its side of the region (left or right, top or bottom), so that the
+// HTML lists the corners in the order they were marked.
 namespace RegionReshape {
 
 // The grab handles of a region: its corners and the middles of its edges.
@@ -26,8 +27,8 @@ inline constexpr std::array<Handle, 8> AllHandles{
 // The pixel a handle stands on, for a region's rectangle of pixels.
 QPoint handlePixel(const QRect &span, Handle handle);
 
-// Both corners shifted by the offset, held back where it would take any part of the region
-// out of the picture.
+// Both corners shifted by the offset, held back along an axis where it would take any part of
+// the region out of the picture, or further out where part of it lies outside already.
 ClickedCorners moved(const ClickedCorners &corners, QPoint offset, QSize picture);
 
 // The edges a handle stands for taken to a pixel, held within the picture; the others stay.

@@ -161,6 +161,20 @@ void TestRegionSelection::dragReshapes_data()
     QTest::newRow("a drag that ends where it began is no step")
         << First << Second << QPoint(60, 50) << QPoint(60, 50) << "(40,30) - (120,90)"
         << "Mark Region 1";
+    // A region read from a page made for a larger picture, columns 150..230 of 0..199: a click
+    // leaves it where it is, and a move goes no further out, nor along the other axis.
+    QTest::newRow("a click on a region partly past the right edge is no step")
+        << QPoint(150, 30) << QPoint(230, 90) << QPoint(170, 50) << QPoint(170, 50)
+        << "(150,30) - (230,90)"
+        << "Mark Region 1";
+    QTest::newRow("a region partly past the right edge moves no further right")
+        << QPoint(150, 30) << QPoint(230, 90) << QPoint(170, 50) << QPoint(190, 60)
+        << "(150,40) - (230,100)"
+        << "Move Region 1";
+    QTest::newRow("a region partly below the picture moves across with its rows")
+        << QPoint(40, 120) << QPoint(120, 170) << QPoint(60, 130) << QPoint(70, 130)
+        << "(50,120) - (130,170)"
+        << "Move Region 1";
 }
 
 // A drag of the selected region through real mouse events is one step, undone in one.

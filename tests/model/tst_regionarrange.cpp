@@ -84,6 +84,15 @@ void TestRegionArrange::arranged_data()
         << Arrangement::AlignLeft << QStringList{"rect 150,0,199,10", "circle 5,60,10"}
         << QStringList{"rect 0,0,49,10", "circle 5,60,10"};
 
+    // Rows 140..160 reach past 149: the rectangle keeps them, as it does any it moves across.
+    QTest::newRow("align left: a rectangle partly below the picture moves only across")
+        << Arrangement::AlignLeft << QStringList{"rect 10,0,29,9", "rect 40,140,59,160"}
+        << QStringList{"rect 10,0,29,9", "rect 10,140,29,160"};
+    // Columns 100..300, more than the picture holds: it comes in as far as the others' edge.
+    QTest::newRow("align left: a rectangle wider than the picture comes in")
+        << Arrangement::AlignLeft << QStringList{"rect 0,0,9,9", "rect 100,20,300,29"}
+        << QStringList{"rect 0,0,9,9", "rect 0,20,200,29"};
+
     // Right columns 29, 59 and 40: all go to 59.
     QTest::newRow("align right: first corner lower right stays first")
         << Arrangement::AlignRight

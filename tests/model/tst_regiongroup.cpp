@@ -51,6 +51,8 @@ class TestRegionGroup : public QObject
 private Q_SLOTS:
     void groupMovesAsFarAsAllCan_data();
     void groupMovesAsFarAsAllCan();
+    void groupKeepsItsShape_data();
+    void groupKeepsItsShape();
     void copiesHideNothing_data();
     void copiesHideNothing();
 };
@@ -82,6 +84,44 @@ void TestRegionGroup::groupMovesAsFarAsAllCan()
     QFETCH(QPoint, offset);
     QFETCH(QPoint, held);
     QCOMPARE(RegionGroup::heldOffset(outlinesOf(outlines), offset, Picture), held);
+}
+
+void TestRegionGroup::groupKeepsItsShape_data()
+{
+    // Rectangles partly outside the picture, as a map read for a larger picture has them: each
+    // region goes by the offset the group is held to, or stays.
+    QTest::addColumn<QStringList>("outlines");
+    QTest::addColumn<QPoint>("offset");
+    QTest::addColumn<QStringList>("moved");
+
+    // Rows 90..120 reach 21 past row 99: a move across leaves them as they are.
+    QTest::newRow("one below the picture moves across with the others")
+        << QStringList{"rect 10,10,29,29", "rect 150,90,170,120"} << QPoint(5, 0)
+        << QStringList{"rect 15,10,34,29", "rect 155,90,175,120"};
+    // Columns 150..220: going right would take them further out.
+    QTest::newRow("one past the right edge holds them from going right")
+        << QStringList{"rect 10,10,29,29", "rect 150,10,220,20"} << QPoint(5, 0)
+        << QStringList{"rect 10,10,29,29", "rect 150,10,220,20"};
+    QTest::newRow("one past the right edge comes back in by the offset")
+        << QStringList{"rect 10,10,29,29", "rect 150,10,220,20"} << QPoint(-5, 0)
+        << QStringList{"rect 5,10,24,29", "rect 145,10,215,20"};
+    // Columns 210..420, wider than the picture and wholly outside it.
+    QTest::newRow("one wider than the picture comes closer")
+        << QStringList{"rect 50,50,60,60", "rect 420,20,210,30"} << QPoint(-5, -5)
+        << QStringList{"rect 45,45,55,55", "rect 415,15,205,25"};
+}
+
+void TestRegionGroup::groupKeepsItsShape()
+{
+    QFETCH(QStringList, outlines);
+    QFETCH(QPoint, offset);
+    QFETCH(QStringList, moved);
+    const QList<RegionOutline> group = outlinesOf(outlines);
+    const QPoint held = RegionGroup::heldOffset(group, offset, Picture);
+    QStringList texts;
+    for (const RegionOutline &outline : group)
+        texts << textOf(RegionGroup::moved(outline, held, Picture));
+    QCOMPARE(texts, moved);
 }
 
 void TestRegionGroup::copiesHideNothing_data()

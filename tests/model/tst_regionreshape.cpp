@@ -160,6 +160,16 @@ void TestRegionReshape::moved_data()
         << corners(0, 0, 199, 149) << QPoint(3, -2) << corners(0, 0, 199, 149);
     QTest::newRow("wider than the picture, it moves only up and down")
         << corners(0, 0, 250, 20) << QPoint(5, 5) << corners(0, 5, 250, 25);
+    // Read from a page made for a larger picture: columns 180..220 past the right edge at 199.
+    QTest::newRow("partly outside, no offset leaves it")
+        << corners(180, 10, 220, 30) << QPoint(0, 0) << corners(180, 10, 220, 30);
+    QTest::newRow("partly outside, it goes no further out")
+        << corners(180, 10, 220, 30) << QPoint(5, 3) << corners(180, 13, 220, 33);
+    QTest::newRow("partly outside, it comes back in by the offset")
+        << corners(220, 10, 180, 30) << QPoint(-5, 0) << corners(215, 10, 175, 30);
+    // Rows 140..170 past the bottom at 149.
+    QTest::newRow("partly below, a move across keeps its rows")
+        << corners(10, 140, 30, 170) << QPoint(5, 0) << corners(15, 140, 35, 170);
 }
 
 void TestRegionReshape::moved()
