@@ -206,7 +206,7 @@ void TestRegionSelection::dragReshapes()
 
     editor.document.undo();
     QCOMPARE(storedText(editor.document, 1), cornersText(first, second));
-    QCOMPARE(editor.surface->outlines(), QList<QRect>{QRect(First, Second)});
+    QCOMPARE(editor.surface->outlines(), (QList<QRect>{ClickedCorners{first, second}.span()}));
     editor.document.redo();
     QCOMPARE(storedText(editor.document, 1), after);
 }
