@@ -4,7 +4,10 @@
 // A seeded random walk of user actions against the real windows. The test keeps its own
 // account of what the user did and, after every action, checks the program against it.
 // VELMORA_WALK_SEED and VELMORA_WALK_STEPS choose another walk.
+#include "WalkAccount.h"
+
 #include "dialogs/RegionPropertiesDialog.h"
+#include "dialogs/SeveralRegionsDialog.h"
 #include "dialogs/frmHTML.h"
 #include "dialogs/frmSettings.h"
 #include "editor/PictureSurface.h"
@@ -22,163 +25,22 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+
+using namespace walk;
 
 namespace {
-
-// What the user did, as the user would tell it.
-struct Account
-{
-    struct Region
-    {
-        QPoint first;
-        QPoint second;
-        QString url;
-        QString target;
-        QString alt = {};
-        QString title = {};
-        // A circle or polygon: its keyword and COORDS, the corners left unused; empty for a
-        // rectangle.
-        QString shape = {};
-        QString coords = {};
-    };
-
-    // The map as it stood before or after a step, and the region the user had selected.
-    struct Snapshot
-    {
-        QString imagePath;
-        QString fileTitle;
-        QSize picture;
-        QList<Region> regions;
-        int selected = 0;
-    };
-    struct Step
-    {
-        Snapshot before;
-        Snapshot after;
-        bool load = false;
-    };
-
-    bool armed = false;
-    bool anchored = false;
-    QPoint anchor;
-    // What is being marked, and the centre or vertices placed so far of a circle or polygon.
-    RegionShape::Kind kind = RegionShape::Kind::Rectangle;
-    std::vector<QPoint> placed;
-    QString imagePath;
-    QString fileTitle;
-    QSize picture; // empty before the first picture
-    QList<Region> regions;
-    int selected = 0;
-    QList<Step> done;
-    QList<Step> undone;
-    int limitMessages = 0;
-    int regionsMarked = 0;
-    int shapesMarked = 0;
-    int undos = 0;
-    int redos = 0;
-    int reshapes = 0;
-
-    Snapshot snapshot() const { return {imagePath, fileTitle, picture, regions, selected}; }
-
-    // The user changed the map: one more step to undo, none to redo.
-    void record(const Snapshot &before, bool load = false)
-    {
-        done << Step{before, snapshot(), load};
-        undone.clear();
-    }
-
-    void restore(const Snapshot &state, bool load)
-    {
-        imagePath = state.imagePath;
-        fileTitle = state.fileTitle;
-        picture = state.picture;
-        regions = state.regions;
-        selected = state.selected <= regions.size() ? state.selected : 0;
-        // The picture is shown again, and a pending corner kept within it.
-        if (load && anchored && !picture.isEmpty()) {
-            const auto within = [this](QPoint point) {
-                return QPoint(std::min(point.x(), picture.width() - 1),
-                              std::min(point.y(), picture.height() - 1));
-            };
-            anchor = within(anchor);
-            for (QPoint &point : placed)
-                point = within(point);
-        }
-    }
-
-    QString html(const QString &name) const
-    {
-        const auto quoted = [](QString text) {
-            return text.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-        };
-        QStringList lines{QStringLiteral("<MAP NAME=\"%1\">").arg(quoted(name))};
-        for (const Region &r : regions) {
-            QString extra;
-            if (!r.alt.isEmpty())
-                extra += QStringLiteral(" ALT=\"%1\"").arg(quoted(r.alt));
-            if (!r.title.isEmpty())
-                extra += QStringLiteral(" TITLE=\"%1\"").arg(quoted(r.title));
-            const QString shape = r.shape.isEmpty() ? QStringLiteral("RECT") : r.shape.toUpper();
-            const QString coords = r.shape.isEmpty() ? QStringLiteral("%1,%2,%3,%4")
-                                                           .arg(r.first.x())
-                                                           .arg(r.first.y())
-                                                           .arg(r.second.x())
-                                                           .arg(r.second.y())
-                                                     : r.coords;
-            lines << QStringLiteral("<AREA SHAPE=\"%1\" COORDS=\"%2\" HREF=\"%3\" TARGET=\"%4\"%5>")
-                         .arg(shape, coords, quoted(r.url), quoted(r.target), extra);
-        }
-        lines << QStringLiteral("<IMG SRC=\"%1\" USEMAP=\"#%2\" BORDER=\"0\">")
-                     .arg(quoted(fileTitle), quoted(name));
-        lines << QStringLiteral("</MAP>");
-        return lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
-    }
-};
-
-// The outline a browser hit-tests for a region.
-RegionShape shapeOf(const Account::Region &region)
-{
-    if (region.shape.isEmpty())
-        return RegionShape::rectangle(pixelSpan(region.first, region.second));
-    return *RegionShape::fromCoords(region.shape, region.coords);
-}
-
-// Handles are squares of 7 x 7 picture pixels on the corners and the middles of the edges; a
-// circle's and a polygon's own, on their centre, rim, vertices (7 x 7) and the middles of their
-// edges (5 x 5).
-bool onHandle(const Account::Region &region, QPoint pixel)
-{
-    if (!region.shape.isEmpty()) {
-        for (const RegionReshape::ShapeHandle &handle :
-             RegionReshape::shapeHandles(shapeOf(region))) {
-            const int reach = handle.kind == RegionReshape::ShapeHandle::Kind::Edge ? 2 : 3;
-            if (std::abs(pixel.x() - handle.pixel.x()) <= reach &&
-                std::abs(pixel.y() - handle.pixel.y()) <= reach)
-                return true;
-        }
-        return false;
-    }
-    const QRect span = pixelSpan(region.first, region.second);
-    const int middleX = span.left() + (span.width() - 1) / 2;
-    const int middleY = span.top() + (span.height() - 1) / 2;
-    const QPoint handles[] = {span.topLeft(),     QPoint(middleX, span.top()),
-                              span.topRight(),    QPoint(span.right(), middleY),
-                              span.bottomRight(), QPoint(middleX, span.bottom()),
-                              span.bottomLeft(),  QPoint(span.left(), middleY)};
-    for (const QPoint &handle : handles) {
-        if (std::abs(pixel.x() - handle.x()) <= 3 && std::abs(pixel.y() - handle.y()) <= 3)
-            return true;
-    }
-    return false;
-}
 
 const QStringList sampleTexts{QStringLiteral("page.htm"),       QStringLiteral(" spaced.htm "),
                               QStringLiteral("q\"uote.htm"),    QStringLiteral("_top"),
@@ -195,6 +57,8 @@ private Q_SLOTS:
     void cleanup();
 
 private:
+    // The second half of the walk, in which the map fills up to its limit.
+    bool fillingUp() const { return m_step >= m_steps / 2; }
     QString pick(const QStringList &texts) { return texts.at(m_random.bounded(int(texts.size()))); }
     QPoint randomPointInInterior();
     void newRegion();
@@ -209,16 +73,33 @@ private:
     void editProperties();
     void editCommand();
     void undoOrRedo();
+    void editSeveralRegions(QAction *command);
     void dragRegion();
+    void dragSelection(const QRect &visible);
     void nudgeRegion();
+    void moveSelection(QPoint wanted);
+    std::optional<QPoint> pixelInView(bool onRegion);
+    void shiftClick(bool onRegion = false);
+    void bandDrag();
+    void selectAllRegions();
+    void deleteSelected();
+    void addRegions(const QList<Account::Region> &copies, const QString &step,
+                    qsizetype errorsBefore);
+    void clipboardCommand();
+    void severalRegions();
+    void paste(QAction *command);
+    void arrange();
     int firstRegionAt(QPoint pixel) const;
-    void reshapeSelected(const Account::Region &reshaped);
+    void reshapeSelected(const Account::Region &reshaped, const QString &step);
     void answerSettings(frmSettings *settings, Account::Region *region);
     void check();
+
+    static constexpr int SeveralRegionsRoll = 119;
 
     quint32 m_seed = 20261213;
     int m_steps = 4000;
     int m_step = 0;
+    int m_severalSteps = 0;
     QString m_lastAction;
     QRandomGenerator m_random;
     QTemporaryDir m_dir;
@@ -287,9 +168,14 @@ void TestRandomWalk::walk()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 
     for (m_step = 0; m_step < m_steps; ++m_step) {
-        int roll = m_random.bounded(100);
+        int roll = m_random.bounded(120);
+        // Having selected several regions, the user works on them for a step or two.
+        if (m_severalSteps > 0) {
+            --m_severalSteps;
+            roll = SeveralRegionsRoll;
+        }
         // In the second half no new picture is loaded, so that the map fills up to its limit.
-        if (m_step >= m_steps / 2 && roll >= 70 && roll < 73)
+        if (fillingUp() && roll >= 70 && roll < 73)
             roll = 20;
         if (roll < 14) {
             newRegion();
@@ -318,8 +204,20 @@ void TestRandomWalk::walk()
             editProperties();
         } else if (roll < 95) {
             editCommand();
-        } else {
+        } else if (roll < 100) {
             undoOrRedo();
+        } else if (roll < 103) {
+            shiftClick();
+        } else if (roll < 106) {
+            bandDrag();
+        } else if (roll < 107) {
+            selectAllRegions();
+        } else if (roll < 111) {
+            clipboardCommand();
+        } else if (roll < 113) {
+            arrange();
+        } else if (roll <= SeveralRegionsRoll) {
+            severalRegions();
         }
         if (QTest::currentTestFailed())
             return;
@@ -327,10 +225,16 @@ void TestRandomWalk::walk()
         if (QTest::currentTestFailed())
             return;
     }
+    const Account &a = m_account;
     qInfo("%d steps: %d regions marked (%d circles and polygons), %d at the end, %d refused at "
-          "the limit, %d moved or resized, %d undone, %d redone",
-          m_steps, m_account.regionsMarked, m_account.shapesMarked, int(m_account.regions.size()),
-          m_account.limitMessages, m_account.reshapes, m_account.undos, m_account.redos);
+          "the limit, %d moved or resized, %d undone, %d redone; %d Shift clicks, %d bands, %d "
+          "Select All, %d moves of several, %d copied, %d cut, %d pasted, %d duplicated, %d "
+          "deletes of several, %d edits of several, %d arranged; %d pastes or duplicates met the "
+          "limit",
+          m_steps, a.regionsMarked, a.shapesMarked, int(a.regions.size()), a.limitMessages,
+          a.reshapes, a.undos, a.redos, a.shiftClicks, a.bands, a.selectAlls, a.groupMoves,
+          a.copies, a.cuts, a.pastes, a.duplicates, a.groupDeletes, a.groupEdits, a.arrangements,
+          a.copiesLeftOut);
 }
 
 void TestRandomWalk::newRegion()
@@ -448,18 +352,19 @@ void TestRandomWalk::press()
 
     // Idle, a press on the picture picks the first region under it, or none; a press on a
     // handle of the selected region, or on the selected region where it comes first, grabs it
-    // instead, and a click that does not move changes nothing.
+    // instead, and a click that does not move changes nothing. Of several selected, a click on
+    // one picks it alone, unless it is on a handle of the one worked on.
     if (onPicture && !armed) {
-        int first = 0;
-        for (int row = 1; row <= m_account.regions.size() && first == 0; ++row) {
-            if (shapeOf(m_account.regions.at(row - 1)).contains(pixel))
-                first = row;
-        }
+        const int first = firstRegionAt(pixel);
         const int selected = m_account.selected;
-        const bool grabbed = selected > 0 && (onHandle(m_account.regions.at(selected - 1), pixel) ||
-                                              first == selected);
-        if (!grabbed)
-            m_account.selected = first;
+        const bool onHandleOfSelected =
+            selected > 0 && onHandle(m_account.regions.at(selected - 1), pixel);
+        if (m_account.selection.size() > 1) {
+            if (!onHandleOfSelected)
+                m_account.selectOnly(first);
+        } else if (!onHandleOfSelected && first != selected) {
+            m_account.selectOnly(first);
+        }
     }
 
     const Account::Snapshot before = m_account.snapshot();
@@ -484,7 +389,7 @@ void TestRandomWalk::press()
         ++m_account.regionsMarked;
         if (!completed.shape.isEmpty())
             ++m_account.shapesMarked;
-        m_account.record(before);
+        m_account.record(before, QStringLiteral("Mark Region %1").arg(m_account.regions.size()));
     }
 }
 
@@ -551,7 +456,7 @@ void TestRandomWalk::load()
     m_account.fileTitle = QFileInfo(path).fileName();
     m_account.picture = QImage(path).size();
     m_account.regions.clear();
-    m_account.selected = 0;
+    m_account.select({}, 0);
     if (m_account.anchored) {
         m_account.anchor.setX(std::min(m_account.anchor.x(), m_account.picture.width() - 1));
         m_account.anchor.setY(std::min(m_account.anchor.y(), m_account.picture.height() - 1));
@@ -559,7 +464,7 @@ void TestRandomWalk::load()
             point = QPoint(std::min(point.x(), m_account.picture.width() - 1),
                            std::min(point.y(), m_account.picture.height() - 1));
     }
-    m_account.record(before, true);
+    m_account.record(before, QStringLiteral("Load"), true);
 }
 
 void TestRandomWalk::select()
@@ -568,7 +473,7 @@ void TestRandomWalk::select()
     const int row = m_random.bounded(int(m_account.regions.size()) + 1);
     m_lastAction = QStringLiteral("select region %1").arg(row);
     m_window->document().selectRegion(row);
-    m_account.selected = row;
+    m_account.selectOnly(row);
 }
 
 void TestRandomWalk::editProperties()
@@ -578,6 +483,10 @@ void TestRandomWalk::editProperties()
     QCOMPARE(command->isEnabled(), m_account.selected > 0);
     if (m_account.selected == 0)
         return;
+    if (m_account.selection.size() > 1) {
+        editSeveralRegions(command);
+        return;
+    }
     Account::Region edited = m_account.regions.at(m_account.selected - 1);
     const int choice = m_random.bounded(4);
     bool seen = false;
@@ -608,14 +517,10 @@ void TestRandomWalk::editProperties()
             ->setText(isFilledIn(edited.target) ? edited.target : QStringLiteral("_top"));
         field("txtAlt")->setText(m_random.bounded(2) ? pick(sampleTexts) : QString());
         field("txtTitle")->setText(m_random.bounded(2) ? pick(sampleTexts) : QString());
-        edited = {edited.first,
-                  edited.second,
-                  field("txtUrl")->text(),
-                  field("txtTarget")->text(),
-                  field("txtAlt")->text(),
-                  field("txtTitle")->text(),
-                  edited.shape,
-                  edited.coords};
+        edited.url = field("txtUrl")->text();
+        edited.target = field("txtTarget")->text();
+        edited.alt = field("txtAlt")->text();
+        edited.title = field("txtTitle")->text();
         ok->click();
     });
     command->trigger();
@@ -625,8 +530,86 @@ void TestRandomWalk::editProperties()
                         edited.alt != old.alt || edited.title != old.title)) {
         const Account::Snapshot before = m_account.snapshot();
         m_account.regions[m_account.selected - 1] = edited;
-        m_account.record(before);
+        m_account.record(before, QStringLiteral("Edit Region %1").arg(m_account.selected));
     }
+}
+
+void TestRandomWalk::editSeveralRegions(QAction *command)
+{
+    const QList<int> rows = m_account.selection;
+    m_lastAction = QStringLiteral("Region Properties of %1 regions").arg(rows.size());
+    // Each field: left alone, typed in, or typed blank (URL and target refuse that).
+    QList<std::optional<QString>> typed(4);
+    const int choice = m_random.bounded(4);
+    const int beepsBefore = m_services->beeps;
+    bool blankRefused = false;
+    bool seen = false;
+    whenModal<SeveralRegionsDialog>([&](SeveralRegionsDialog *dialog) {
+        QVERIFY2(dialog, "the properties of several regions did not open");
+        QCOMPARE(dialog->objectName(), QStringLiteral("SeveralRegionsProperties"));
+        seen = true;
+        const char *names[] = {"txtUrl", "txtTarget", "txtAlt", "txtTitle"};
+        QList<QLineEdit *> fields;
+        for (const char *name : names)
+            fields << dialog->findChild<QLineEdit *>(QLatin1String(name));
+        // A text all of them share shows; one that differs leaves the field blank.
+        for (int i = 0; i < 4; ++i) {
+            const QString first = textOf(m_account.regions.at(rows.front() - 1), i);
+            bool shared = true;
+            for (const int row : rows)
+                shared = shared && textOf(m_account.regions.at(row - 1), i) == first;
+            QCOMPARE(fields.at(i)->text(), shared ? first : QString());
+        }
+        QPushButton *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        if (choice == 0) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
+        const auto type = [&](int i, const QString &text) {
+            // As typing leaves it: setText() alone would count as no edit.
+            fields.at(i)->setText(text);
+            fields.at(i)->setModified(true);
+            typed[i] = text;
+        };
+        if (choice == 1) {
+            type(m_random.bounded(2), m_random.bounded(2) ? QString() : QStringLiteral("   "));
+            ok->click();
+            QVERIFY(dialog->isVisible());
+            blankRefused = true;
+            dialog->reject();
+            return;
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (m_random.bounded(3) != 0)
+                continue;
+            QString text = m_random.bounded(4) == 0 ? QString() : pick(sampleTexts);
+            if (i < 2 && !isFilledIn(text))
+                text = i == 0 ? QStringLiteral("all.htm") : QStringLiteral("_blank");
+            type(i, text);
+        }
+        ok->click();
+        QVERIFY(!dialog->isVisible());
+    });
+    command->trigger();
+    QVERIFY(seen);
+    QCOMPARE(m_services->beeps, beepsBefore + (blankRefused ? 1 : 0));
+    if (choice < 2)
+        return;
+    const Account::Snapshot before = m_account.snapshot();
+    QList<Account::Region> regions = m_account.regions;
+    for (const int row : rows) {
+        Account::Region &region = regions[row - 1];
+        QString *texts[] = {&region.url, &region.target, &region.alt, &region.title};
+        for (int i = 0; i < 4; ++i) {
+            if (typed.at(i))
+                *texts[i] = *typed.at(i);
+        }
+    }
+    if (regions == m_account.regions)
+        return;
+    m_account.regions = regions;
+    m_account.record(before, QStringLiteral("Edit %1 Regions").arg(rows.size()));
+    ++m_account.groupEdits;
 }
 
 void TestRandomWalk::editCommand()
@@ -640,19 +623,21 @@ void TestRandomWalk::editCommand()
 
     const int row = m_account.selected;
     const int count = int(m_account.regions.size());
-    const Account::Snapshot before = m_account.snapshot();
     if (kind == 0 && row > 0) {
-        m_account.regions.removeAt(row - 1);
-        m_account.selected = 0;
-        m_account.record(before);
+        deleteSelected();
     } else if (kind == 1 && row > 1) {
+        // The step remembers the region moved as the one selected before it.
+        m_account.selectOnly(row);
+        const Account::Snapshot before = m_account.snapshot();
         m_account.regions.swapItemsAt(row - 1, row - 2);
-        m_account.selected = row - 1;
-        m_account.record(before);
+        m_account.selectOnly(row - 1);
+        m_account.record(before, QStringLiteral("Move Region %1 Up").arg(row));
     } else if (kind == 2 && row > 0 && row < count) {
+        m_account.selectOnly(row);
+        const Account::Snapshot before = m_account.snapshot();
         m_account.regions.swapItemsAt(row - 1, row);
-        m_account.selected = row + 1;
-        m_account.record(before);
+        m_account.selectOnly(row + 1);
+        m_account.record(before, QStringLiteral("Move Region %1 Down").arg(row));
     } else if (kind == 3) {
         m_account.armed = false;
         m_account.anchored = false;
@@ -669,8 +654,9 @@ int TestRandomWalk::firstRegionAt(QPoint pixel) const
     return 0;
 }
 
-// The selected region takes new corners: one step, unless they are the ones it had.
-void TestRandomWalk::reshapeSelected(const Account::Region &reshaped)
+// The selected region takes new corners: one step, named after the region, unless they are the
+// ones it had.
+void TestRandomWalk::reshapeSelected(const Account::Region &reshaped, const QString &step)
 {
     const Account::Region &region = m_account.regions.at(m_account.selected - 1);
     if (reshaped.first == region.first && reshaped.second == region.second)
@@ -679,35 +665,31 @@ void TestRandomWalk::reshapeSelected(const Account::Region &reshaped)
     // would reach it too.
     const Account::Snapshot before = m_account.snapshot();
     m_account.regions[m_account.selected - 1] = reshaped;
-    m_account.record(before);
+    m_account.record(before, step.arg(m_account.selected));
     ++m_account.reshapes;
 }
 
-// The first corner keeps its side of the region, left or right, top or bottom; where both
-// corners shared a column or a row, the first takes the left or the top.
-static Account::Region withSpan(Account::Region region, const QRect &span)
-{
-    const bool firstLeft = region.first.x() <= region.second.x();
-    const bool firstTop = region.first.y() <= region.second.y();
-    region.first =
-        QPoint(firstLeft ? span.left() : span.right(), firstTop ? span.top() : span.bottom());
-    region.second =
-        QPoint(firstLeft ? span.right() : span.left(), firstTop ? span.bottom() : span.top());
-    return region;
-}
-
-// The region shifted as far as the picture lets it go towards the offset.
+// The region shifted as far as the picture lets it go towards the offset, as several are.
 static Account::Region shifted(const Account::Region &region, QPoint offset, QSize picture)
 {
-    const QRect span = pixelSpan(region.first, region.second);
-    const int dx = std::clamp(offset.x(), -span.left(), picture.width() - 1 - span.right());
-    const int dy = std::clamp(offset.y(), -span.top(), picture.height() - 1 - span.bottom());
-    return {region.first + QPoint(dx, dy),
-            region.second + QPoint(dx, dy),
-            region.url,
-            region.target,
-            region.alt,
-            region.title};
+    return movedBy(region, groupOffset({region}, offset, picture));
+}
+
+// The selected regions moved together as far as all of them can go: one step, unless that is
+// nowhere.
+void TestRandomWalk::moveSelection(QPoint wanted)
+{
+    QList<Account::Region> group;
+    for (const int row : std::as_const(m_account.selection))
+        group << m_account.regions.at(row - 1);
+    const QPoint offset = groupOffset(group, wanted, m_account.picture);
+    if (offset.isNull())
+        return;
+    const Account::Snapshot before = m_account.snapshot();
+    for (const int row : std::as_const(m_account.selection))
+        m_account.regions[row - 1] = movedBy(m_account.regions.at(row - 1), offset);
+    m_account.record(before, QStringLiteral("Move %1 Regions").arg(m_account.selection.size()));
+    ++m_account.groupMoves;
 }
 
 void TestRandomWalk::dragRegion()
@@ -719,6 +701,10 @@ void TestRandomWalk::dragRegion()
     m_lastAction = QStringLiteral("drag region %1").arg(m_account.selected);
     if (m_account.armed || m_account.selected == 0 || visible.isEmpty())
         return;
+    if (m_account.selection.size() > 1) {
+        dragSelection(visible);
+        return;
+    }
     const Account::Region region = m_account.regions.at(m_account.selected - 1);
     // Circles and polygons are dragged by rules of their own, which their own tests follow.
     if (!region.shape.isEmpty())
@@ -746,7 +732,46 @@ void TestRandomWalk::dragRegion()
     QTest::mousePress(window, Qt::LeftButton, {}, surface->mapTo(m_window.get(), from));
     QTest::mouseMove(window, surface->mapTo(m_window.get(), to));
     QTest::mouseRelease(window, Qt::LeftButton, {}, surface->mapTo(m_window.get(), to));
-    reshapeSelected(shifted(region, to - from, m_account.picture));
+    reshapeSelected(shifted(region, to - from, m_account.picture),
+                    QStringLiteral("Move Region %1"));
+}
+
+// Of several selected regions, one is pressed where it comes first and no handle of the one
+// worked on lies, and dragged: they all move; or clicked: it is selected alone.
+void TestRandomWalk::dragSelection(const QRect &visible)
+{
+    const int grabbed = m_account.selection.at(m_random.bounded(int(m_account.selection.size())));
+    const QRect grip = pixelsOf(m_account.regions.at(grabbed - 1)) & visible;
+    if (grip.isEmpty())
+        return;
+    const QPoint from(grip.x() + m_random.bounded(grip.width()),
+                      grip.y() + m_random.bounded(grip.height()));
+    const int first = firstRegionAt(from);
+    if (!m_account.selection.contains(first) ||
+        onHandle(m_account.regions.at(m_account.selected - 1), from))
+        return;
+    QPoint to = from;
+    if (m_random.bounded(5) != 0)
+        to = QPoint(
+            std::clamp(from.x() + m_random.bounded(-60, 61), visible.left(), visible.right()),
+            std::clamp(from.y() + m_random.bounded(-60, 61), visible.top(), visible.bottom()));
+    m_lastAction = QStringLiteral("drag %1 regions by region %2 from %3,%4 to %5,%6")
+                       .arg(m_account.selection.size())
+                       .arg(first)
+                       .arg(from.x())
+                       .arg(from.y())
+                       .arg(to.x())
+                       .arg(to.y());
+    PictureSurface *surface = m_window->surface();
+    QWindow *window = m_window->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, surface->mapTo(m_window.get(), from));
+    if (to != from)
+        QTest::mouseMove(window, surface->mapTo(m_window.get(), to));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, surface->mapTo(m_window.get(), to));
+    if (to == from)
+        m_account.selectOnly(first);
+    else
+        moveSelection(to - from);
 }
 
 void TestRandomWalk::nudgeRegion()
@@ -757,19 +782,31 @@ void TestRandomWalk::nudgeRegion()
     const int kind = m_random.bounded(3); // plain, Shift, Ctrl
     const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::ShiftModifier,
                                                Qt::ControlModifier};
-    m_lastAction = QStringLiteral("arrow %1 with modifier %2 on region %3")
+    m_lastAction = QStringLiteral("arrow %1 with modifier %2 on %3 regions, region %4 worked on")
                        .arg(arrow)
                        .arg(kind)
+                       .arg(m_account.selection.size())
                        .arg(m_account.selected);
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     PictureSurface *surface = m_window->surface();
     if (!surface->isVisible())
         return;
-    // Circles and polygons are moved by rules of their own, which their own tests follow.
-    if (!m_account.armed && m_account.selected > 0 &&
-        !m_account.regions.at(m_account.selected - 1).shape.isEmpty())
+    // Several selected move together, circles and polygons among them; Ctrl leaves them.
+    if (!m_account.armed && m_account.selection.size() > 1) {
+        surface->setFocus();
+        QTest::keyClick(surface, arrows[arrow], modifiers[kind]);
+        if (kind < 2)
+            moveSelection(steps[arrow] * (kind == 1 ? 10 : 1));
         return;
+    }
+    // Circles and polygons are moved by rules of their own, which their own tests follow, and so
+    // is the corner of a rectangle pasted partly outside the picture.
+    if (!m_account.armed && m_account.selected > 0) {
+        const Account::Region &region = m_account.regions.at(m_account.selected - 1);
+        if (!region.shape.isEmpty() || (kind == 2 && !fitsIn(region, m_account.picture)))
+            return;
+    }
     surface->setFocus();
     QTest::keyClick(surface, arrows[arrow], modifiers[kind]);
     // Arrows reshape only a selected region, and only while no region is being marked.
@@ -777,16 +814,366 @@ void TestRandomWalk::nudgeRegion()
         return;
     const Account::Region region = m_account.regions.at(m_account.selected - 1);
     if (kind < 2) {
-        reshapeSelected(shifted(region, steps[arrow] * (kind == 1 ? 10 : 1), m_account.picture));
+        reshapeSelected(shifted(region, steps[arrow] * (kind == 1 ? 10 : 1), m_account.picture),
+                        QStringLiteral("Move Region %1"));
         return;
     }
     // Ctrl moves the lower-right corner, never past the upper-left one nor out of the picture.
     const QRect span = pixelSpan(region.first, region.second);
+
     const QPoint corner = span.bottomRight() + steps[arrow];
     const QRect grown(span.topLeft(),
                       QPoint(std::clamp(corner.x(), span.left(), m_account.picture.width() - 1),
                              std::clamp(corner.y(), span.top(), m_account.picture.height() - 1)));
-    reshapeSelected(withSpan(region, grown));
+    reshapeSelected(withSpan(region, grown), QStringLiteral("Resize Region %1"));
+}
+
+std::optional<QPoint> TestRandomWalk::pixelInView(bool onRegion)
+{
+    PictureSurface *surface = m_window->surface();
+    const QRect visible =
+        surface->visibleRegion().boundingRect() & QRect(QPoint(0, 0), m_account.picture);
+    if (!surface->isVisible() || visible.isEmpty())
+        return std::nullopt;
+    const auto within = [this](const QRect &area) {
+        return QPoint(area.x() + m_random.bounded(area.width()),
+                      area.y() + m_random.bounded(area.height()));
+    };
+    if (onRegion && !m_account.regions.isEmpty()) {
+        const QRect area =
+            pixelsOf(m_account.regions.at(m_random.bounded(int(m_account.regions.size())))) &
+            visible;
+        if (!area.isEmpty())
+            return within(area);
+    }
+    return within(visible);
+}
+
+void TestRandomWalk::shiftClick(bool onRegion)
+{
+    m_lastAction = QStringLiteral("Shift and a click");
+    // While a region is marked a press places a corner, with Shift or without.
+    if (m_account.armed)
+        return;
+    const std::optional<QPoint> pixel = pixelInView(onRegion || m_random.bounded(4) != 0);
+    if (!pixel)
+        return;
+    m_lastAction = QStringLiteral("Shift and a click at %1,%2").arg(pixel->x()).arg(pixel->y());
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::ShiftModifier,
+                      m_window->surface()->mapTo(m_window.get(), *pixel));
+    ++m_account.shiftClicks;
+    // Shift leaves handles alone: it takes the region under the pointer in or out.
+    const int under = firstRegionAt(*pixel);
+    if (under == 0)
+        return;
+    QList<int> rows = m_account.selection;
+    if (rows.removeOne(under))
+        m_account.select(rows, under == m_account.selected ? -1 : m_account.selected);
+    else
+        m_account.select(rows << under, under);
+}
+
+void TestRandomWalk::bandDrag()
+{
+    const bool adds = m_random.bounded(3) == 0;
+    m_lastAction = QStringLiteral("band");
+    // While a region is marked a press places a corner.
+    if (m_account.armed)
+        return;
+    // From where no region is: a press on one would move it, and without Shift a press on a
+    // handle of the one worked on would resize it.
+    std::optional<QPoint> from;
+    for (int attempt = 0; attempt < 4 && !from; ++attempt) {
+        const std::optional<QPoint> pixel = pixelInView(false);
+        if (!pixel)
+            return;
+        if (firstRegionAt(*pixel) == 0 &&
+            (adds || m_account.selected == 0 ||
+             !onHandle(m_account.regions.at(m_account.selected - 1), *pixel)))
+            from = pixel;
+    }
+    if (!from)
+        return;
+    PictureSurface *surface = m_window->surface();
+    const QRect visible =
+        surface->visibleRegion().boundingRect() & QRect(QPoint(0, 0), m_account.picture);
+    QPoint to = *from;
+    if (m_random.bounded(8) != 0)
+        to = QPoint(
+            std::clamp(from->x() + m_random.bounded(-80, 81), visible.left(), visible.right()),
+            std::clamp(from->y() + m_random.bounded(-80, 81), visible.top(), visible.bottom()));
+    m_lastAction = QStringLiteral("%1band from %2,%3 to %4,%5")
+                       .arg(adds ? QStringLiteral("Shift and a ") : QString())
+                       .arg(from->x())
+                       .arg(from->y())
+                       .arg(to.x())
+                       .arg(to.y());
+    const Qt::KeyboardModifiers modifiers = adds ? Qt::ShiftModifier : Qt::NoModifier;
+    QWindow *window = m_window->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, modifiers, surface->mapTo(m_window.get(), *from));
+    if (to != *from)
+        QTest::mouseMove(window, surface->mapTo(m_window.get(), to));
+    QTest::mouseRelease(window, Qt::LeftButton, modifiers, surface->mapTo(m_window.get(), to));
+    ++m_account.bands;
+
+    // A plain press where no region is selects none; a band that was drawn selects every region
+    // with a pixel in it, or with Shift adds them, the last added worked on.
+    if (!adds)
+        m_account.select({}, 0);
+    if (to == *from)
+        return;
+    const QRect band(QPoint(std::min(from->x(), to.x()), std::min(from->y(), to.y())),
+                     QPoint(std::max(from->x(), to.x()), std::max(from->y(), to.y())));
+    QList<int> touched;
+    for (int row = 1; row <= m_account.regions.size(); ++row) {
+        if (touches(m_account.regions.at(row - 1), band))
+            touched << row;
+    }
+    if (!adds) {
+        m_account.select(touched, -1);
+        return;
+    }
+    QList<int> rows = m_account.selection;
+    for (const int row : std::as_const(touched)) {
+        if (!rows.contains(row))
+            rows << row;
+    }
+    m_account.select(rows, touched.isEmpty() ? m_account.selected : -1);
+}
+
+void TestRandomWalk::selectAllRegions()
+{
+    m_lastAction = QStringLiteral("Select All Regions");
+    QAction *command = m_window->findChild<QAction *>(QStringLiteral("mnuSelectAllRegions"));
+    QCOMPARE(command->isEnabled(), !m_account.armed && !m_account.regions.isEmpty());
+    if (!command->isEnabled())
+        return;
+    command->trigger();
+    ++m_account.selectAlls;
+    // Those selected stay first, in their order, and the one worked on stays so.
+    QList<int> rows = m_account.selection;
+    for (int row = 1; row <= m_account.regions.size(); ++row) {
+        if (!rows.contains(row))
+            rows << row;
+    }
+    m_account.select(rows, m_account.selected != 0 ? m_account.selected : 1);
+}
+
+// The selected regions leave the map in one step, and none stays selected.
+void TestRandomWalk::deleteSelected()
+{
+    QList<int> rows = m_account.selection;
+    std::sort(rows.begin(), rows.end());
+    const Account::Snapshot before = m_account.snapshot();
+    for (qsizetype i = rows.size() - 1; i >= 0; --i)
+        m_account.regions.removeAt(rows.at(i) - 1);
+    m_account.select({}, 0);
+    m_account.record(before, rows.size() == 1
+                                 ? QStringLiteral("Delete Region %1").arg(rows.front())
+                                 : QStringLiteral("Delete %1 Regions").arg(rows.size()));
+    if (rows.size() > 1)
+        ++m_account.groupDeletes;
+}
+
+// Regions added after the last in one step, all of them selected and the first worked on; those
+// past the limit are left out with a message.
+void TestRandomWalk::addRegions(const QList<Account::Region> &copies, const QString &step,
+                                qsizetype errorsBefore)
+{
+    const int count = int(m_account.regions.size());
+    const int added = std::min(int(copies.size()), int(RegionTable::MaxRegions) - count);
+    const bool leftOut = added < copies.size();
+    QCOMPARE(m_services->errors.size(), errorsBefore + (leftOut ? 1 : 0));
+    if (leftOut) {
+        ++m_account.limitMessages;
+        ++m_account.copiesLeftOut;
+    }
+    if (added == 0)
+        return;
+    const Account::Snapshot before = m_account.snapshot();
+    QList<int> rows;
+    for (int i = 0; i < added; ++i) {
+        m_account.regions << copies.at(i);
+        rows << count + 1 + i;
+    }
+    m_account.select(rows, count + 1);
+    m_account.record(before, step);
+}
+
+// Now and then the user selects several regions; with several selected, works on them all.
+void TestRandomWalk::severalRegions()
+{
+    if (m_account.selection.size() < 2) {
+        if (m_account.regions.size() < 2)
+            return;
+        // Marking is given up first: meanwhile presses place corners.
+        if (m_account.armed) {
+            m_lastAction = QStringLiteral("Cancel Marking to select several");
+            m_window->findChild<QAction *>(QStringLiteral("mnuCancelMarking"))->trigger();
+            m_account.armed = false;
+            m_account.anchored = false;
+            m_account.placed.clear();
+        }
+        const int how = m_random.bounded(6);
+        if (how < 4) {
+            // Clicks with Shift on regions until two or more are selected.
+            for (int click = 0; click < 4 && m_account.selection.size() < 2; ++click) {
+                shiftClick(true);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        } else if (how < 5) {
+            bandDrag();
+        } else {
+            selectAllRegions();
+        }
+        if (m_account.selection.size() >= 2)
+            m_severalSteps = 1 + m_random.bounded(3);
+        return;
+    }
+    switch (m_random.bounded(10)) {
+    case 0:
+    case 1:
+        dragRegion();
+        break;
+    case 2:
+    case 3:
+        nudgeRegion();
+        break;
+    case 4:
+    case 5:
+    case 6:
+        arrange();
+        break;
+    case 7:
+        editProperties();
+        break;
+    case 8: {
+        // In the second half, where the map is to fill up, a few at a time.
+        if (fillingUp() && m_account.selection.size() > 5) {
+            arrange();
+            break;
+        }
+        m_lastAction =
+            QStringLiteral("Delete Region with %1 selected").arg(m_account.selection.size());
+        QAction *command = m_window->findChild<QAction *>(QStringLiteral("mnuDeleteRegion"));
+        QVERIFY(command->isEnabled());
+        command->trigger();
+        deleteSelected();
+        break;
+    }
+    default:
+        clipboardCommand();
+        break;
+    }
+}
+
+void TestRandomWalk::clipboardCommand()
+{
+    int kind = m_random.bounded(4);
+    // Pastes and duplicates would soon fill the map, where the walk could mark no more regions
+    // and every step would cost more; one that meets the limit now and then is enough.
+    const qsizetype incoming =
+        kind == 2 ? m_account.clipboardRegions.size() : m_account.selection.size();
+    const qsizetype total = m_account.regions.size() + incoming;
+    if (kind >= 2 && total > 30 && m_random.bounded(total > RegionTable::MaxRegions ? 2 : 8) != 0)
+        kind = 1;
+    if (kind == 1 && fillingUp() && m_account.selection.size() > 5)
+        kind = 0;
+    const char *names[] = {"mnuCopyRegions", "mnuCutRegions", "mnuPasteMap", "mnuDuplicateRegions"};
+    m_lastAction = QLatin1String(names[kind]) +
+                   QStringLiteral(" with %1 regions selected").arg(m_account.selection.size());
+    QAction *command = m_window->findChild<QAction *>(QLatin1String(names[kind]));
+    const bool canTake = !m_account.armed && !m_account.selection.isEmpty();
+    QCOMPARE(command->isEnabled(), kind == 2 ? !m_account.imagePath.isEmpty() : canTake);
+    if (!command->isEnabled())
+        return;
+    const qsizetype errorsBefore = m_services->errors.size();
+    if (kind == 2) {
+        paste(command);
+        return;
+    }
+    QList<int> rows = m_account.selection;
+    std::sort(rows.begin(), rows.end());
+    QList<Account::Region> taken;
+    for (const int row : std::as_const(rows))
+        taken << m_account.regions.at(row - 1);
+    command->trigger();
+    if (kind == 3) {
+        addRegions(placedCopies(taken, m_account.regions, m_account.picture),
+                   QStringLiteral("Duplicate Regions"), errorsBefore);
+        ++m_account.duplicates;
+        return;
+    }
+    // The map code of the regions taken, in the map's order, under the name "map" while the
+    // map has none.
+    const QString code = Account::html(QStringLiteral("map"), m_account.fileTitle, taken);
+    QCOMPARE(m_services->clipboard, code);
+    m_account.copied = code;
+    m_account.clipboardRegions = taken;
+    if (kind == 0) {
+        ++m_account.copies;
+        return;
+    }
+    deleteSelected();
+    ++m_account.cuts;
+}
+
+void TestRandomWalk::paste(QAction *command)
+{
+    const QList<Account::Region> held = m_account.clipboardRegions;
+    // Regions copied from a larger picture may lie outside this one, where the walk's account
+    // of moves does not follow them.
+    // Regions copied from a larger picture may lie partly or wholly outside this one; now and
+    // then they are pasted all the same.
+    const bool outside = std::any_of(held.begin(), held.end(), [this](const Account::Region &r) {
+        return !fitsIn(r, m_account.picture);
+    });
+    if (outside && m_random.bounded(4) != 0)
+        return;
+    const qsizetype errorsBefore = m_services->errors.size();
+    const qsizetype notesBefore = m_services->information.size();
+    command->trigger();
+    QCOMPARE(m_services->information.size(), notesBefore);
+    if (held.isEmpty()) {
+        // Nothing on the clipboard is map code.
+        QCOMPARE(m_services->errors.size(), errorsBefore + 1);
+        return;
+    }
+    // What Copy or Cut gave is placed where it hides no region; other code goes where it says.
+    const bool copied = m_services->clipboard == m_account.copied;
+    QList<Account::Region> pasted =
+        copied ? placedCopies(held, m_account.regions, m_account.picture) : held;
+    for (Account::Region &region : pasted)
+        region.pastedOutside = !fitsIn(region, m_account.picture);
+    addRegions(pasted, QStringLiteral("Paste Map"), errorsBefore);
+    ++m_account.pastes;
+}
+
+void TestRandomWalk::arrange()
+{
+    const Arrangement &arrangement = arrangements[m_random.bounded(int(std::size(arrangements)))];
+    m_lastAction = QStringLiteral("%1 of %2 regions")
+                       .arg(QLatin1String(arrangement.step))
+                       .arg(m_account.selection.size());
+    QAction *command = m_window->findChild<QAction *>(QLatin1String(arrangement.action));
+    const qsizetype count = m_account.armed ? 0 : m_account.selection.size();
+    QCOMPARE(command->isEnabled(), count >= arrangement.least);
+    QCOMPARE(m_window->findChild<QMenu *>(QStringLiteral("mnuArrange"))->isEnabled(), count >= 2);
+    if (!command->isEnabled())
+        return;
+    QList<Account::Region> group;
+    for (const int row : std::as_const(m_account.selection))
+        group << m_account.regions.at(row - 1);
+    const QList<Account::Region> after = arranged(group, arrangement.kind, m_account.picture);
+    command->trigger();
+    if (after == group)
+        return;
+    const Account::Snapshot before = m_account.snapshot();
+    for (qsizetype i = 0; i < group.size(); ++i)
+        m_account.regions[m_account.selection.at(i) - 1] = after.at(i);
+    m_account.record(before, QLatin1String(arrangement.step));
+    ++m_account.arrangements;
 }
 
 void TestRandomWalk::undoOrRedo()
@@ -846,6 +1233,8 @@ void TestRandomWalk::getHtml()
     QCOMPARE(seen, shown);
     QCOMPARE(m_services->beeps, beepsBefore + (shown ? 0 : 1));
     QCOMPARE(m_services->clipboard, shown && copy ? m_account.html(name) : clipboardBefore);
+    if (shown && copy)
+        m_account.clipboardRegions = m_account.regions;
 }
 
 void TestRandomWalk::resize()
@@ -883,6 +1272,11 @@ void TestRandomWalk::check()
     QCOMPARE(m_window->fileTitle(), m_account.fileTitle);
     QCOMPARE(int(m_services->errors.size()) >= m_account.limitMessages, true);
     QCOMPARE(m_window->document().selectedRegion(), m_account.selected);
+    QCOMPARE(m_window->document().selectedRegions(), m_account.selection);
+    const QUndoStack *steps = m_window->document().undoStack();
+    QCOMPARE(steps->undoText(), m_account.done.isEmpty() ? QString() : m_account.done.last().name);
+    QCOMPARE(steps->redoText(),
+             m_account.undone.isEmpty() ? QString() : m_account.undone.last().name);
     if (!m_account.picture.isEmpty())
         QCOMPARE(m_window->surface()->picture().size(), m_account.picture);
     QCOMPARE(m_window->surface()->outlines().size(), m_account.regions.size());
@@ -903,7 +1297,8 @@ void TestRandomWalk::check()
                      RegionCell::fromInt16(std::int16_t(region.first.y())));
             QCOMPARE(table(row, RegionTable::X2), RegionCell::fromSingle(float(region.second.x())));
             QCOMPARE(table(row, RegionTable::Y2), RegionCell::fromSingle(float(region.second.y())));
-            QVERIFY(picture.contains(region.first) && picture.contains(region.second));
+            QVERIFY(region.pastedOutside ||
+                    (picture.contains(region.first) && picture.contains(region.second)));
         }
         QCOMPARE(table(row, RegionTable::Url).toText(), region.url);
         QCOMPARE(table(row, RegionTable::TargetFrame).toText(), region.target);
