@@ -6,8 +6,10 @@
 #include "model/PageCheck.h"
 
 #include <QCommandLineParser>
+#include <QFuture>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QtConcurrent/QtConcurrentMap>
 
 namespace {
 
@@ -83,8 +85,18 @@ int CheckCommand::run(const QStringList &arguments)
     const PageWalk walk = PageWalk::of(parser.positionalArguments());
     for (const QString &line : walk.problems)
         fail(line);
-    for (const QString &page : walk.pages)
-        checkPage(page);
+    // Pages are read, parsed and checked on every core, and reported in their order as each
+    // one's turn comes.
+    const QFuture<PageReport> reports =
+        QtConcurrent::mapped(walk.pages, [this](const QString &page) { return checkPage(page); });
+    for (qsizetype i = 0; i < walk.pages.size(); ++i) {
+        const PageReport report = reports.resultAt(int(i));
+        m_console.out(report.output);
+        for (const QString &line : report.failures)
+            fail(line);
+        m_errors = m_errors || report.errors;
+        m_mapFound = m_mapFound || report.mapFound;
+    }
     if (m_mapName && !m_mapFound)
         fail(QStringLiteral("velmora: error: No page holds a map named %1.")
                  .arg(quoted(*m_mapName)));
@@ -104,26 +116,29 @@ void CheckCommand::fail(const QString &line)
     m_failed = true;
 }
 
-void CheckCommand::checkPage(const QString &path)
+CheckCommand::PageReport CheckCommand::checkPage(const QString &path) const
 {
+    PageReport report;
     const PageMaps page = readPageMaps(path);
     if (page.noMap)
-        return;
+        return report;
     if (!page.error.isEmpty()) {
-        fail(QStringLiteral("%1: error: %2").arg(path, page.error));
-        return;
+        report.failures << QStringLiteral("%1: error: %2").arg(path, page.error);
+        return report;
     }
     for (const PageMap &map : page.maps) {
         if (m_mapName && map.name != *m_mapName)
             continue;
-        m_mapFound = true;
-        const QSize pictureSize = pictureSizeFor(path, map);
+        report.mapFound = true;
+        const QSize pictureSize = pictureSizeFor(path, map, report);
         for (const PageProblem &problem : checkPageMap(map, pictureSize))
-            report(path, map, problem);
+            this->report(path, map, problem, report);
     }
+    return report;
 }
 
-QSize CheckCommand::pictureSizeFor(const QString &page, const PageMap &map)
+QSize CheckCommand::pictureSizeFor(const QString &page, const PageMap &map,
+                                   PageReport &report) const
 {
     if (m_noPicture)
         return {};
@@ -131,10 +146,10 @@ QSize CheckCommand::pictureSizeFor(const QString &page, const PageMap &map)
         return m_pictureSizes.of(*m_picture).size;
     const PlaceInPage place = map.picturePlace.line > 0 ? map.picturePlace : map.mapPlace;
     const auto unmeasured = [&](const QString &why) {
-        fail(QStringLiteral("%1: error: The map %2 was checked without its picture. %3 Give the "
-                            "picture with --picture FILE, or check without it with "
-                            "--no-picture.")
-                 .arg(placeText(page, place), quoted(map.name), why));
+        report.failures << QStringLiteral("%1: error: The map %2 was checked without its picture. "
+                                          "%3 Give the picture with --picture FILE, or check "
+                                          "without it with --no-picture.")
+                               .arg(placeText(page, place), quoted(map.name), why);
         return QSize();
     };
     const MapPicture picture = pictureOfMap(page, map);
@@ -147,12 +162,13 @@ QSize CheckCommand::pictureSizeFor(const QString &page, const PageMap &map)
     return size.size;
 }
 
-void CheckCommand::report(const QString &page, const PageMap &map, const PageProblem &located)
+void CheckCommand::report(const QString &page, const PageMap &map, const PageProblem &located,
+                          PageReport &report) const
 {
     const MapProblem &problem = located.problem;
     const bool error = problem.severity == MapProblem::Severity::Error;
     if (error || m_warningsAsErrors)
-        m_errors = true;
+        report.errors = true;
     const QString severity = error ? QStringLiteral("error") : QStringLiteral("warning");
     const QString kind = problemKindId(problem.kind);
     if (m_format == Format::Json) {
@@ -164,9 +180,10 @@ void CheckCommand::report(const QString &page, const PageMap &map, const PagePro
                                {QStringLiteral("kind"), kind},
                                {QStringLiteral("map"), map.name},
                                {QStringLiteral("region"), problem.region}};
-        m_console.out(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+        report.output += QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
         return;
     }
-    m_console.out(QStringLiteral("%1: %2: %3 [%4]\n")
-                      .arg(placeText(page, located.place), severity, problem.message, kind));
+    report.output += QStringLiteral("%1: %2: %3 [%4]\n")
+                         .arg(placeText(page, located.place), severity, problem.message, kind)
+                         .toUtf8();
 }

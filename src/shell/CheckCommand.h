@@ -25,10 +25,23 @@ public:
 private:
     enum class Format { Text, Json };
 
-    void checkPage(const QString &path);
+    // What the check of one page gives, put out in the order of the pages whatever order the
+    // pages are checked in.
+    struct PageReport
+    {
+        QByteArray output;
+        // Lines for standard error: what could not be read.
+        QStringList failures;
+        bool errors = false;
+        bool mapFound = false;
+    };
+
+    // Called on several threads at once.
+    PageReport checkPage(const QString &path) const;
     // The size to measure a map against: empty where it is not to be measured, or cannot be.
-    QSize pictureSizeFor(const QString &page, const PageMap &map);
-    void report(const QString &page, const PageMap &map, const PageProblem &problem);
+    QSize pictureSizeFor(const QString &page, const PageMap &map, PageReport &report) const;
+    void report(const QString &page, const PageMap &map, const PageProblem &problem,
+                PageReport &report) const;
     void fail(const QString &line);
 
     Console m_console;
@@ -38,7 +51,7 @@ private:
     bool m_noPicture = false;
     // The picture given in place of those the pages name.
     std::optional<QString> m_picture;
-    PictureSizes m_pictureSizes;
+    mutable PictureSizes m_pictureSizes;
 
     bool m_failed = false;
     bool m_errors = false;

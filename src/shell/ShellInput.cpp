@@ -54,6 +54,8 @@ MapPicture pictureOfMap(const QString &pageFile, const PageMap &map)
 PictureLoader::ShownSize PictureSizes::of(const QString &path)
 {
     const QString key = QFileInfo(path).absoluteFilePath();
+    // One read at a time: pages of one site mostly share their pictures.
+    const QMutexLocker lock(&m_mutex);
     const auto known = m_sizes.constFind(key);
     if (known != m_sizes.cend())
         return *known;

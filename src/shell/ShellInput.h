@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 
@@ -39,13 +40,15 @@ struct MapPicture
 };
 MapPicture pictureOfMap(const QString &pageFile, const PageMap &map);
 
-// Pictures' sizes as a load would show them, each file read once however many maps name it.
+// Pictures' sizes as a load would show them, each file read once however many maps name it,
+// for checks on several threads.
 class PictureSizes
 {
 public:
     PictureLoader::ShownSize of(const QString &path);
 
 private:
+    QMutex m_mutex;
     QHash<QString, PictureLoader::ShownSize> m_sizes;
 };
 
