@@ -7,6 +7,7 @@
 #include "OutsidePicture.h"
 #include "model/MapDocument.h"
 #include "model/MapPage.h"
+#include "model/MapPageFile.h"
 #include "model/PictureUrl.h"
 #include "model/modGlobals.h"
 #include "platform/RegularFile.h"
@@ -25,20 +26,6 @@
 #include <algorithm>
 
 namespace {
-
-// No map page comes near this; a larger file is not one.
-constexpr qint64 MaxMapPageBytes = 64 * 1024 * 1024;
-
-// The bytes of a map page, or why they cannot be had, in the words of Open Map.
-FileReading readMapPageFile(const QString &fileName)
-{
-    FileReading page = readRegularFile(fileName, MaxMapPageBytes);
-    if (page.refusal == FileRefusal::Folder)
-        page.error = MapFiles::tr("It is a folder.");
-    else if (page.refusal == FileRefusal::TooLarge)
-        page.error = MapFiles::tr("The file is too large to be a web page.");
-    return page;
-}
 
 QAction *addItem(QObject *owner, const char *name, const QString &caption,
                  const QKeySequence &shortcut)
@@ -188,11 +175,7 @@ QString MapFiles::pictureOfMap(const QString &pageFile, const PageMap &map)
     const QString path = picturePathFor(pageFile, map.pictureSource);
     if (!path.isEmpty() && isRegularFile(path))
         return path;
-    const QString source =
-        map.pictureSource.isEmpty() ? tr("The page names no picture for the map.")
-        : path.isEmpty()
-            ? tr("Its picture \"%1\" is not a file on this computer.").arg(map.pictureSource)
-            : tr("Its picture \"%1\" is missing.").arg(QDir::toNativeSeparators(path));
+    const QString source = missingPictureText(map.pictureSource, path);
     if (!m_services.ask(m_parent, QStringLiteral("Velmora"),
                         source + QLatin1Char(' ') + tr("Choose the picture for the map?")))
         return {};

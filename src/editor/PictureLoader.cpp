@@ -299,6 +299,7 @@ PictureLoader::Plan PictureLoader::prepare(const QString &path, const Memory &me
     if (header) {
         plan.size = header->size;
         plan.peak = header->peak;
+        plan.orientation = reader.transformation();
         if (const std::optional<qint64> free = availableFrom(memory)) {
             if (header->peak > *free) {
                 return settle(
@@ -420,4 +421,19 @@ PictureLoader::Result PictureLoader::load(const QString &path, const Memory &mem
         return *plan.settled;
     PictureReadControl control;
     return finish(plan, decode(plan, control), memory);
+}
+
+PictureLoader::ShownSize PictureLoader::shownSize(const QString &path)
+{
+    const Plan plan = prepare(path, {});
+    if (plan.settled)
+        return {QSize(), plan.settled->error};
+    if (plan.size.isValid()) {
+        const bool turned = plan.orientation.testFlag(QImageIOHandler::TransformationRotate90);
+        return {turned ? plan.size.transposed() : plan.size, QString()};
+    }
+    // The few readers that give no size before decoding.
+    PictureReadControl control;
+    const Result result = finish(plan, decode(plan, control), {});
+    return {result.image.size(), result.error};
 }

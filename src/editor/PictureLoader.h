@@ -53,6 +53,8 @@ public:
         qint64 bytes = 0;  // the file's size
         QSize size;        // invalid when the header does not give it
         qint64 peak = 0;
+        // The turn the orientation tag asks for, which `size` does not include yet.
+        QImageIOHandler::Transformations orientation;
     };
 
     // What came of a decode, before it is put in words.
@@ -75,6 +77,16 @@ public:
 
     // All three in turn.
     static Result load(const QString &path, const Memory &memory = {});
+
+    // The size of a picture as a load would show it, upright, from its header when that gives
+    // one; or why a load would refuse it. Only the side limit applies, as with load() and no
+    // Memory.
+    struct ShownSize
+    {
+        QSize size;    // invalid when the picture cannot be opened
+        QString error; // why, in a load's words
+    };
+    static ShownSize shownSize(const QString &path);
 
     // The bytes a load holds at its worst moment, for a header giving this size, the format
     // the reader decodes to and the orientation it applies.

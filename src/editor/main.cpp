@@ -3,6 +3,7 @@
 #include "editor/frmMain.h"
 #include "model/modGlobals.h"
 #include "platform/QtSystemServices.h"
+#include "shell/ShellCommands.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -16,7 +17,8 @@ namespace {
 void describe(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(
-        QStringLiteral("Marks linked regions on a picture and gives the HTML image map code."));
+        QStringLiteral("Marks linked regions on a picture and gives the HTML image map code.\n\n") +
+        shellCommandsHelp());
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("file"),
@@ -41,6 +43,13 @@ bool onlyAsksForText(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    // The shell's commands open no window, so they never ask for a display.
+    if (argc > 1 && isShellCommand(argv[1])) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("velmora"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+        return runShellCommand(QCoreApplication::arguments().mid(1));
+    }
     std::unique_ptr<QCoreApplication> app;
     if (onlyAsksForText(argc, argv))
         app = std::make_unique<QCoreApplication>(argc, argv);

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -205,7 +206,7 @@ const GumboNode *onlyArea(const ParsedHtml &html)
     return found;
 }
 
-void addArea(const ParsedHtml &html, PageMap &map, const GumboNode *area)
+void addArea(const ParsedHtml &html, PageMap &map, const GumboNode *area, PlaceInPage place)
 {
     const QString shape = areaShape(area);
     // A default area covers what no other does, which no region can; it stays as it stands.
@@ -213,6 +214,8 @@ void addArea(const ParsedHtml &html, PageMap &map, const GumboNode *area)
         if (const std::optional<RegionTable::Row> row = regionRow(html, area, shape)) {
             if (map.regions.size() < RegionTable::MaxRegions) {
                 map.regions.append(*row);
+                map.regionPlaces.append(place);
+                map.regionTargets.append(attribute(area, "target").has_value());
                 return;
             }
             // The table is full; kept as it stands, the shape is still saved back.
@@ -220,7 +223,28 @@ void addArea(const ParsedHtml &html, PageMap &map, const GumboNode *area)
         }
     }
     map.kept.append({int(map.regions.size()), keptMarkup(html, area), shape});
+    map.keptPlaces.append(place);
 }
+
+// Where the page has each of the elements, found by them.
+class ElementPlaces
+{
+public:
+    void add(const ParsedHtml &html, const std::vector<const GumboNode *> &elements)
+    {
+        const std::vector<PlaceInPage> places = html.placesOf(elements);
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            m_places.emplace(elements[i], places[i]);
+    }
+    PlaceInPage of(const GumboNode *element) const
+    {
+        const auto found = m_places.find(element);
+        return found == m_places.end() ? PlaceInPage() : found->second;
+    }
+
+private:
+    std::unordered_map<const GumboNode *, PlaceInPage> m_places;
+};
 
 // The map an IMG's usemap names: what follows its first "#", or nothing without one.
 std::optional<std::string_view> hashName(const GumboNode *img)
@@ -311,12 +335,16 @@ MapPageReading readMaps(const ParsedHtml &html, BareAreas bareAreas)
             areas.push_back(node);
     });
 
+    ElementPlaces places;
+    places.add(html, maps);
+    places.add(html, images);
+    places.add(html, areas);
     MapPageReading reading;
     for (const GumboNode *map : maps) {
         PageMap pageMap;
         forEachElement(map, [&](const GumboNode *node) {
             if (isHtmlElement(node, GUMBO_TAG_AREA))
-                addArea(html, pageMap, node);
+                addArea(html, pageMap, node, places.of(node));
         });
         if (pageMap.regions.isEmpty() && pageMap.kept.isEmpty())
             continue;
@@ -327,7 +355,9 @@ MapPageReading readMaps(const ParsedHtml &html, BareAreas bareAreas)
         const auto own = [&](const QString &text) {
             return text == pageMap.name ? QString() : text;
         };
+        pageMap.mapPlace = places.of(map);
         if (const GumboNode *img = pictureOf(map, images)) {
+            pageMap.picturePlace = places.of(img);
             pageMap.pictureSource = html.attributeText(img, "src");
             pageMap.pictureAlt = own(html.attributeText(img, "alt"));
         }
@@ -338,7 +368,7 @@ MapPageReading readMaps(const ParsedHtml &html, BareAreas bareAreas)
     if (reading.maps.isEmpty() && bareAreas == BareAreas::MakeAMap && !areas.empty()) {
         PageMap pageMap;
         for (const GumboNode *area : areas)
-            addArea(html, pageMap, area);
+            addArea(html, pageMap, area, places.of(area));
         reading.maps.append(pageMap);
     }
     if (reading.maps.isEmpty())

@@ -29,6 +29,18 @@ struct KeptArea
     bool operator==(const KeptArea &) const = default;
 };
 
+// Where an element's start tag stands in a page as written, for pointing the user at it: its
+// line and column, each counted from 1, the column in characters (code points) from the start of
+// the line, a tab as one. A line ends at a line feed, a carriage return, or the two together.
+// 0 and 0 for an element the page does not hold.
+struct PlaceInPage
+{
+    int line = 0;
+    int column = 0;
+
+    bool operator==(const PlaceInPage &) const = default;
+};
+
 // One MAP of a page, in the form the region table keeps it.
 struct PageMap
 {
@@ -50,6 +62,15 @@ struct PageMap
     // Such areas after the hundredth, which the table cannot hold: they are among the kept
     // areas, so that saving the map loses none of them.
     int droppedRegions = 0;
+    // Where the page has the MAP, the IMG that shows it, and the AREA of each region and of each
+    // kept area, in the order of those lists.
+    PlaceInPage mapPlace{};
+    PlaceInPage picturePlace{};
+    QList<PlaceInPage> regionPlaces{};
+    QList<PlaceInPage> keptPlaces{};
+    // Whether the AREA of each region has a target attribute, empty or not: an empty TargetFrame
+    // cell stands for both.
+    QList<bool> regionTargets{};
 };
 
 // Why a reading gave nothing, as MapPageReading::error says it: translated in the "MapPage"

@@ -68,6 +68,42 @@ QString ParsedHtml::attributeText(const GumboNode *element, const char *name) co
     return text(attribute(element, name).value_or(std::string_view()));
 }
 
+std::vector<PlaceInPage> ParsedHtml::placesOf(const std::vector<const GumboNode *> &elements) const
+{
+    std::vector<PlaceInPage> places(elements.size());
+    // (byte offset of the start tag, element) in the order of the text.
+    std::vector<std::pair<std::size_t, std::size_t>> starts;
+    starts.reserve(elements.size());
+    const char *const begin = m_utf8.constData();
+    const char *const end = begin + m_utf8.size();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const char *tag = elements[i]->v.element.original_tag.data;
+        if (tag && tag >= begin && tag < end)
+            starts.emplace_back(std::size_t(tag - begin), i);
+    }
+    std::sort(starts.begin(), starts.end());
+
+    // The text is the page's own, decoded: each code point of it is one character of the page
+    // as written, a disguised control character included.
+    PlaceInPage at{1, 1};
+    std::size_t position = 0;
+    for (const auto &[offset, element] : starts) {
+        for (; position < offset; ++position) {
+            const char c = begin[position];
+            if (c == '\r' || c == '\n') {
+                if (c == '\r' && position + 1 < offset && begin[position + 1] == '\n')
+                    ++position;
+                ++at.line;
+                at.column = 1;
+            } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+                ++at.column;
+            }
+        }
+        places[element] = at;
+    }
+    return places;
+}
+
 MapPageReading ParsedHtml::failure(const char *message)
 {
     MapPageReading reading;

@@ -40,6 +40,10 @@ public:
 
     QString attributeText(const GumboNode *element, const char *name) const;
 
+    // Where each element's start tag stands in the page, in one pass over the text whatever
+    // their order; nothing for an element the parser made up.
+    std::vector<PlaceInPage> placesOf(const std::vector<const GumboNode *> &elements) const;
+
 private:
     static MapPageReading failure(const char *message);
     static QString disguised(const QString &text);

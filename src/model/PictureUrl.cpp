@@ -6,6 +6,7 @@
 
 #include "AsciiText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QUrl>
 
@@ -60,4 +61,16 @@ QString picturePathFor(const QString &pageFile, const QString &pictureSource)
     if (!resolved.isValid() || !resolved.isLocalFile())
         return {};
     return QDir::toNativeSeparators(resolved.toLocalFile());
+}
+
+QString missingPictureText(const QString &pictureSource, const QString &path)
+{
+    if (pictureSource.isEmpty())
+        return QCoreApplication::translate("MapFiles", "The page names no picture for the map.");
+    if (path.isEmpty())
+        return QCoreApplication::translate("MapFiles",
+                                           "Its picture \"%1\" is not a file on this computer.")
+            .arg(pictureSource);
+    return QCoreApplication::translate("MapFiles", "Its picture \"%1\" is missing.")
+        .arg(QDir::toNativeSeparators(path));
 }

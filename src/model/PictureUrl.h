@@ -10,6 +10,10 @@
 // data:, ...) or empty.
 QString picturePathFor(const QString &pageFile, const QString &pictureSource);
 
+// Why a map's picture cannot be had, in a sentence: the page names none, its source is no local
+// file (`path` empty), or nothing is at `path`, the local file it stands for.
+QString missingPictureText(const QString &pictureSource, const QString &path);
+
 // What the URL standard takes out of a URL before reading it: surrounding spaces and controls,
 // and tabs and line breaks anywhere.
 QString urlInput(const QString &source);

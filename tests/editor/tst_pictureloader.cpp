@@ -65,6 +65,8 @@ private Q_SLOTS:
     void failedDecodeBlamesMemoryOnlyWhenShort_data();
     void failedDecodeBlamesMemoryOnlyWhenShort();
     void orientationTagTurnsThePicture();
+    void shownSizeIsTheUprightOne_data();
+    void shownSizeIsTheUprightOne();
     void orientedAsQtTurnsIt_data();
     void orientedAsQtTurnsIt();
     void cancelledReadsFail();
@@ -386,6 +388,47 @@ void TestPictureLoader::orientationTagTurnsThePicture()
     const PictureLoader::Result result = PictureLoader::load(path);
     QVERIFY2(result.ok(), qPrintable(result.error));
     QCOMPARE(result.image.size(), QSize(30, 40));
+}
+
+void TestPictureLoader::shownSizeIsTheUprightOne_data()
+{
+    QTest::addColumn<MakeFile>("make");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("error");
+
+    const auto oriented = [](quint16 orientation) {
+        return MakeFile([=](const QString &p) {
+            return PictureFiles::writeJpegWithOrientation(p, PictureFiles::gradient(40, 30),
+                                                          orientation);
+        });
+    };
+    QTest::newRow("png") << MakeFile([](const QString &p) {
+        return PictureFiles::writePicture(p, PictureFiles::gradient(40, 30));
+    }) << QSize(40, 30) << QString();
+    QTest::newRow("jpeg, orientation 3") << oriented(3) << QSize(40, 30) << QString();
+    QTest::newRow("jpeg, orientation 6") << oriented(6) << QSize(30, 40) << QString();
+    QTest::newRow("jpeg, orientation 5") << oriented(5) << QSize(30, 40) << QString();
+    // Refused from the header alone, as a load refuses it.
+    QTest::newRow("png header of 60000 x 10")
+        << MakeFile([](const QString &p) { return PictureFiles::writePngHeader(p, 60000, 10); })
+        << QSize()
+        << "The picture is 60000 x 10 pixels; Velmora opens pictures of up to 32767 "
+           "pixels in width and in height.";
+    QTest::newRow("words") << MakeFile([](const QString &p) {
+        return PictureFiles::writeBytes(p, "plain words\n");
+    }) << QSize() << "It is not a picture in a format Velmora can read.";
+}
+
+void TestPictureLoader::shownSizeIsTheUprightOne()
+{
+    QFETCH(MakeFile, make);
+    QFETCH(QSize, size);
+    QFETCH(QString, error);
+    const QString path = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + " size");
+    QVERIFY(make(path));
+    const PictureLoader::ShownSize shown = PictureLoader::shownSize(path);
+    QCOMPARE(shown.size, size);
+    QVERIFY2(shown.error.contains(error), qPrintable(shown.error));
 }
 
 void TestPictureLoader::orientedAsQtTurnsIt_data()
