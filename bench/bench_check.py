@@ -9,9 +9,9 @@ timed against the W3C Nu HTML Checker over the same pages.
 Writes, in a temporary folder, one 1600 x 1200 PNG and the given number of HTML5 pages, 100 to a
 subfolder, each showing that picture with one map of the given number of regions: rectangles,
 circles and polygons of 5 to 12 vertices in turn, one to a cell of a grid over the picture, so
-that none overlaps another or leaves the picture, each with its own link, a target and an alt
-text. The pages are valid and the maps have no problem, so both checkers read every page and
-print nothing: what is timed is reading and checking, not writing out problems.
+that none overlaps another or leaves the picture, each with its own link and an alt text. The
+pages are valid and the maps have no problem, so both checkers read every page and print
+nothing: what is timed is reading and checking, not writing out problems.
 
 `velmora check FOLDER` runs with DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM unset, as in a
 build without a desktop; the best of --runs runs counts. The Nu checker
@@ -106,7 +106,7 @@ def area_tags(regions, rng, page):
                                round(cy + radius * math.sin(angle))]
         counts[shape] += 1
         tags.append(f'<area shape="{shape}" coords="{",".join(map(str, coords))}" '
-                    f'href="../rooms/{page:04d}-{index + 1}.html" target="_self" '
+                    f'href="../rooms/{page:04d}-{index + 1}.html" '
                     f'alt="Room {index + 1} of floor {page}">')
     return tags, counts
 
