@@ -30,3 +30,18 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/velmora.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/data/velmora.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The manual page, compressed as Debian's policy asks (gzip -9n: no name or time stamp inside,
+# so the same page always gives the same bytes).
+find_program(VELMORA_GZIP gzip REQUIRED)
+set(velmora_man_page ${CMAKE_CURRENT_BINARY_DIR}/man/velmora.1)
+add_custom_command(
+    OUTPUT ${velmora_man_page}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/data/velmora.1 ${velmora_man_page}
+    COMMAND ${VELMORA_GZIP} -9nf ${velmora_man_page}
+    DEPENDS ${PROJECT_SOURCE_DIR}/data/velmora.1
+    COMMENT "Compressing the manual page"
+    VERBATIM)
+add_custom_target(velmora_man_page ALL DEPENDS ${velmora_man_page}.gz)
+install(FILES ${velmora_man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian package as a user would, checks where its files went, then starts the
-# installed program from the PATH on a virtual X display and clicks its Help entry, with a
-# stand-in xdg-open first on the PATH that records what it is asked to open.
+# Installs the Debian package as a user would, checks where its files went, runs the installed
+# `velmora check` and `velmora export` on a small site with no display at all and looks the
+# manual page up with man, then starts the installed program from the PATH on a virtual X
+# display and clicks its Help entry, with a stand-in xdg-open first on the PATH that records
+# what it is asked to open.
 #
 #   bash scripts/check-package.sh [--keep] [velmora_VERSION_ARCH.deb]
 #
 # Without a package file it builds one with scripts/package.sh. Installs Xvfb, Openbox,
-# xdotool, x11-utils and ImageMagick when missing. Leaves the machine as it found it: ends
+# xdotool, x11-utils, ImageMagick and man-db when missing. Leaves the machine as it found it: ends
 # every process it started and removes the package again, unless it was installed before or
 # --keep is given. VELMORA_CHECK_DISPLAY picks the X display number (8), VELMORA_CHECK_SHOT
 # where the screenshot goes (/tmp/velmora-check.png). Not part of CI: it needs root or sudo.
@@ -34,7 +36,7 @@ if [[ -z $deb ]]; then
     deb=$(ls build/package/velmora_*.deb)
 fi
 deb=$(realpath "$deb")
-bash scripts/install-deps.sh xvfb openbox xdotool x11-utils imagemagick
+bash scripts/install-deps.sh xvfb openbox xdotool x11-utils imagemagick man-db
 
 passed=0
 failed=0
@@ -103,6 +105,85 @@ check "Read_Me.TXT is beside the program" test -f "$readme"
 check "desktop entry" test -f /usr/share/applications/velmora.desktop
 check "icon" test -f /usr/share/icons/hicolor/scalable/apps/velmora.svg
 check "AppStream metadata" test -f /usr/share/metainfo/velmora.metainfo.xml
+check "manual page" test -f /usr/share/man/man1/velmora.1.gz
+check "man -w velmora finds the manual page" \
+    test "$(man -w velmora 2>/dev/null)" = /usr/share/man/man1/velmora.1.gz
+
+echo "== velmora check and velmora export without a display =="
+# A site as a build would hand it over: a picture, a page whose map has no problem, and in a
+# folder below it a page whose circle has a link but no alt text, its tag on line 7, column 3.
+site=$work/site
+mkdir -p "$site/rooms"
+convert -size 200x100 xc:white "$site/plan.png"
+cat >"$site/plan.html" <<'EOF'
+<!DOCTYPE html>
+<html lang="en">
+<head><meta charset="utf-8"><title>Plan</title></head>
+<body>
+<img src="plan.png" width="200" height="100" alt="Floor plan" usemap="#plan">
+<map name="plan">
+<area shape="rect" coords="10,10,89,89" href="hall.html" target="_self" alt="Hall">
+</map>
+</body>
+</html>
+EOF
+cat >"$site/rooms/kitchen.html" <<'EOF'
+<!DOCTYPE html>
+<html lang="en">
+<head><meta charset="utf-8"><title>Kitchen</title></head>
+<body>
+<img src="../plan.png" width="200" height="100" alt="Floor plan" usemap="#plan">
+<map name="plan">
+  <area shape="circle" coords="150,50,30" href="kitchen.html" target="_self">
+</map>
+</body>
+</html>
+EOF
+# Runs the installed command as a build without a desktop would: no display of any kind and no
+# Qt platform named. Its output goes to $work/out and $work/err, its exit status to $status.
+headless() {
+    status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM velmora "$@" \
+        >"$work/out" 2>"$work/err" </dev/null || status=$?
+}
+# Whether the last command's standard output holds that line, whole.
+printed() {
+    grep -qxF -e "$1" "$work/out"
+}
+
+headless check "$site/plan.html"
+check "check: a page without problems, status 0 (got $status), nothing printed" \
+    test "$status" = 0 -a ! -s "$work/out" -a ! -s "$work/err"
+headless check "$site"
+check "check: a folder holding a problem, status 1 (got $status)" test "$status" = 1
+check "check: one line, for the circle without alt text at 7:3" \
+    test "$(wc -l <"$work/out")" = 1 -a \
+    "$(grep -c "^$site/rooms/kitchen\.html:7:3: error: .* \[alt-missing\]\$" "$work/out")" = 1
+headless check --format json "$site/rooms/kitchen.html"
+check "check --format json: the problem's kind and region (status $status)" \
+    grep -q -e '"kind":"alt-missing".*"region":1[,}]' -e '"region":1,.*"kind":"alt-missing"' \
+    "$work/out"
+headless check "$site/none.html"
+check "check: a page that is not there, status 2 (got $status)" test "$status" = 2
+check "check: ... and it says why" grep -q "none\.html: error: " "$work/err"
+
+headless export "$site/plan.html"
+check "export: the HTML5 snippet, status 0 (got $status)" test "$status" = 0
+check "export: the snippet's map" printed '<map name="plan">'
+check "export: the snippet's area" \
+    printed '<area shape="rect" coords="10,10,89,89" href="hall.html" target="_self" alt="Hall">'
+# Half the width: the region's pixels 10 to 89 cover [10, 90), which is [5, 45) at half size.
+headless export --width 100 "$site/plan.html"
+check "export --width 100: the region on pixels 5 to 44 (status $status)" \
+    grep -qF 'coords="5,5,44,44"' "$work/out"
+headless export --svg -o "$work/plan-svg.html" "$site/plan.html"
+check "export --svg -o: status 0 (got $status), nothing on standard output" \
+    test "$status" = 0 -a ! -s "$work/out"
+check "export --svg -o: the SVG map page written" \
+    grep -qF '<svg class="velmora-map"' "$work/plan-svg.html"
+headless export -o "$work/never.html" "$site/none.html"
+check "export: a page that is not there, status 2 (got $status), no file, a message" \
+    test "$status" = 2 -a ! -e "$work/never.html" -a -s "$work/err"
 
 echo "== Starting velmora on display $display =="
 if [[ -e /tmp/.X${display#:}-lock ]]; then

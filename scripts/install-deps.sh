@@ -19,6 +19,8 @@ packages=(
     libglib2.0-bin desktop-file-utils
     # tst_mappage_vnu checks saved map pages with the Nu HTML Checker, a Java program
     default-jre-headless
+    # the test manual_page formats the manual page as man does, with every warning on
+    man-db groff-base
     # tst_exports_browser opens the exports in a real browser, headless, to see where links lie
     chromium
 )
