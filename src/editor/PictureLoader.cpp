@@ -4,6 +4,7 @@
 
 #include "PictureReadControl.h"
 #include "ReadCountingFile.h"
+#include "platform/LargePages.h"
 #include "platform/RegularFile.h"
 
 #include <QColorSpace>
@@ -207,6 +208,21 @@ void decodeAsStored(QImageReader &reader)
     reader.setAutoTransform(false);
 }
 
+// The image a reader decodes into, made before the reader makes its own so that its memory,
+// untouched yet, can be backed by large pages: a reader given an image of the size and format
+// it decodes to writes into it. Null, for the reader to make one, when the header says too
+// little, or there is no memory for it now (the reader then fails the same way).
+QImage decodeTarget(QSize size, QImage::Format format)
+{
+    if (!size.isValid() || format == QImage::Format_Invalid)
+        return {};
+    QImage image(size, format);
+    if (!image.isNull())
+        // bits() of an image nobody shares gives its memory without a copy or a write.
+        adviseLargePages(image.bits(), image.sizeInBytes());
+    return image;
+}
+
 struct Header
 {
     QSize size;
@@ -337,7 +353,7 @@ PictureLoader::Decoded PictureLoader::decode(const Plan &plan, PictureReadContro
     }
     QImageReader reader(&file, plan.format);
     decodeAsStored(reader);
-    QImage image;
+    QImage image = decodeTarget(plan.size, reader.imageFormat());
     const bool read = reader.read(&image);
     // Some decoders take a failed read for the end of the file and fill in the rest; either
     // way the picture is no longer wanted.
