@@ -534,12 +534,7 @@ RegionOutline MapDocument::outlineOf(const RegionTable::Row &cells)
     const RegionShape shape = RegionShape::ofRow(cells);
     if (shape.kind() != RegionShape::Kind::Rectangle)
         return shape;
-    // As RegionTable::clickedCorners() reads them.
-    const auto at = [&](RegionTable::Column column) {
-        return int(std::lround(cells[column].toSingle()));
-    };
-    return ClickedCorners{QPoint(at(RegionTable::X1), at(RegionTable::Y1)),
-                          QPoint(at(RegionTable::X2), at(RegionTable::Y2))};
+    return RegionTable::clickedCorners(cells);
 }
 
 void MapDocument::writeOutline(RegionTable::Row &cells, const RegionOutline &outline)

@@ -5,12 +5,29 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Each corner cell read as a Single and rounded to its pixel; `cell` gives a column's cell.
+template <typename Cell> ClickedCorners cornersFrom(Cell cell)
+{
+    const auto at = [&](RegionTable::Column column) {
+        return int(std::lround(cell(column).toSingle()));
+    };
+    return {QPoint(at(RegionTable::X1), at(RegionTable::Y1)),
+            QPoint(at(RegionTable::X2), at(RegionTable::Y2))};
+}
+
+} // namespace
+
 ClickedCorners RegionTable::clickedCorners(int row) const
 {
-    const auto at = [&](Column column) {
-        return int(std::lround((*this)(row, column).toSingle()));
-    };
-    return {QPoint(at(X1), at(Y1)), QPoint(at(X2), at(Y2))};
+    return cornersFrom([&](Column column) -> const RegionCell & { return (*this)(row, column); });
+}
+
+ClickedCorners RegionTable::clickedCorners(const Row &cells)
+{
+    return cornersFrom(
+        [&](Column column) -> const RegionCell & { return cells[std::size_t(column)]; });
 }
 
 RegionTable::Row RegionTable::row(int row) const

@@ -48,6 +48,8 @@ public:
     QRect corners(int row) const { return clickedCorners(row).span(); }
     // The corner pixels of a region, each as near as it gets to what the table holds.
     ClickedCorners clickedCorners(int row) const;
+    // The same of one region's cells, as row() gives them.
+    static ClickedCorners clickedCorners(const Row &cells);
 
     Row row(int row) const;
     void setRow(int row, const Row &cells);
