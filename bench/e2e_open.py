@@ -25,15 +25,18 @@ then starts the program afresh and reads small pieces of the screen straight fro
   middle of the window, show the picture's own pixels along the whole width in sight. The
   progress window ("Opening picture ...") stands centred over the main window, so while it
   shows, or while its pixels linger before the window repaints beneath it, the middle row
-  differs from the picture. The program shows the picture only once its decoding is over, so
-  the whole picture in sight is the load done.
+  differs from the picture. While a large picture decodes, its rows show as they come, over
+  the whole viewport; once it is whole the scroll bars take their place beside and beneath it,
+  so a column just past the width in sight, and a row just past the height, must no longer
+  show the picture: the whole picture in sight with its bars is the load done.
 
 A PNG's pixels are checked exactly, from the rows as written; a JPEG's within 12 levels of
 each channel of the same file decoded by PIL, 95 % of the pixels of a piece having to agree.
 A round in which the picture's top-left is elsewhere on the screen afterwards is not counted.
 Times run from the Popen call to the server's answer to the first read that saw the moment, so
 they are late by at most the time between two reads (printed with the cost of one read). Both
-moments mostly come from the same read: the program paints all the picture in sight at once.
+moments come from the same read for a picture decoded at once, and apart for one whose rows
+show as they are decoded.
 Processor time (utime + stime of /proc/PID/stat, ended threads included) and peak resident
 memory (VmHWM of /proc/PID/status) are read as soon as the whole picture is seen, after which
 the program is ended."""
@@ -298,14 +301,16 @@ def agree(seen, wanted, tolerance, share=0.95):
 class Piece:
     """A box of the screen and the pixels the picture puts there."""
 
-    def __init__(self, x, y, width, height, wanted, tolerance):
+    def __init__(self, x, y, width, height, wanted, tolerance, absent=False):
         self.box = (x, y, width, height)
         self.wanted, self.tolerance = wanted, tolerance
+        # A box where the picture must not show.
+        self.absent = absent
 
     @staticmethod
     def all_shown(screen, pieces):
         seen = screen.pixels(*(piece.box for piece in pieces))
-        return all(agree(pixels, piece.wanted, piece.tolerance)
+        return all(agree(pixels, piece.wanted, piece.tolerance) != piece.absent
                    for pixels, piece in zip(seen, pieces))
 
 
@@ -327,8 +332,9 @@ def find_mark(shot):
 class View:
     """Where the picture shows on the screen, learned from a first, unmeasured round."""
 
-    def __init__(self, origin, shown, window, progress):
+    def __init__(self, origin, shown, window, progress, size):
         self.origin, self.shown, self.window, self.progress = origin, shown, window, progress
+        self.size = size
 
     def middle_row(self):
         return self.window[1] + self.window[3] // 2
@@ -351,6 +357,15 @@ class View:
             rows.insert(0, middle)
         whole = [first] + [Piece(ox, oy + y, width, 1, pixels.row(y, 0, width), tolerance)
                            for y in rows]
+        # While a large picture's rows show as it decodes, it reaches past where the scroll
+        # bars come once it is whole: there the picture must no longer show.
+        if self.size[0] > width:
+            whole.append(Piece(ox + width, oy + MARK_SIDE, 1, 1,
+                               pixels.row(MARK_SIDE, width, width + 1), tolerance, absent=True))
+        if self.size[1] > height:
+            whole.append(Piece(ox + MARK_SIDE, oy + height, 16, 1,
+                               pixels.row(height, MARK_SIDE, MARK_SIDE + 16), tolerance,
+                               absent=True))
         return first, whole
 
 
@@ -397,15 +412,23 @@ def learn_view(desktop, program, env, picture):
     process = desktop.start_program([program, picture.path], env)
     progress = None
     try:
+        # The rows of a large picture show while it is decoded, before the scroll bars come:
+        # the load is over once the mark is seen, no progress window is, and the screen stays
+        # the same for a while.
+        last = None
+
         def loaded():
-            nonlocal progress
+            nonlocal progress, last
             seen = progress_window(desktop)
             if seen:
                 progress = seen
+                last = None
                 return None
             shot = ImageGrab.grab(xdisplay=desktop.display).convert("RGB")
-            return find_mark(shot)
-        wait_until("the picture to be shown", loaded, timeout=180, interval=0.1)
+            settled = last is not None and shot.tobytes() == last.tobytes()
+            last = shot
+            return find_mark(shot) if settled else None
+        wait_until("the picture to be shown", loaded, timeout=180, interval=0.5)
         time.sleep(1.0)
         windows = wait_until("the main window", lambda: desktop.windows_of(process.pid), 20)
         window = desktop.geometry(windows[0])
@@ -417,7 +440,7 @@ def learn_view(desktop, program, env, picture):
         desktop.end_program(process)
     if min(shown) < MARK_SIDE + 16:
         raise RuntimeError(f"only {shown} of {picture.label} shows on the screen")
-    return View(origin, shown, window, progress), pixels, tolerance
+    return View(origin, shown, window, progress, picture.size), pixels, tolerance
 
 
 def process_figures(pid):

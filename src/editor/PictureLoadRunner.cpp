@@ -16,6 +16,8 @@ namespace {
 // Steps of the bar: fine enough to move for every few megabytes of a large file.
 constexpr int BarSteps = 1000;
 constexpr int ProgressEveryMs = 100;
+// Rows are shown a frame apart, and the first as soon as they come.
+constexpr int RowsEveryMs = 16;
 
 } // namespace
 
@@ -50,6 +52,16 @@ PictureLoader::Result PictureLoadRunner::load(const QString &path,
             int(std::min<qint64>(BarSteps, control.bytesRead() * BarSteps / fileSize)));
     });
     tick.start();
+    QTimer rowsTick;
+    rowsTick.setInterval(RowsEveryMs);
+    int rowsShown = 0;
+    connect(&rowsTick, &QTimer::timeout, this, [&] {
+        if (const int rows = control.rowsDone(); rows > rowsShown && m_rowsShown) {
+            rowsShown = rows;
+            m_rowsShown(control.partialPicture(), rows);
+        }
+    });
+    rowsTick.start();
     progress.run(
         [&] {
             if (m_beforeDecoding)
@@ -58,6 +70,7 @@ PictureLoader::Result PictureLoadRunner::load(const QString &path,
         },
         [&] { control.cancel(); });
     tick.stop();
+    rowsTick.stop();
     // A picture that was ready just as Cancel was pressed is let go all the same.
     if (control.isCancelled()) {
         PictureLoader::Result cancelled;

@@ -5,6 +5,7 @@
 #include "PictureLoader.h"
 #include "WorkerProgress.h"
 
+#include <QImage>
 #include <QObject>
 
 #include <functional>
@@ -14,8 +15,9 @@ class QWidget;
 
 // Loads a picture with its decoding on a thread of its own, so that the window goes on
 // painting, and returns only once the picture is ready, refused or given up: its callers wait
-// for it as for a plain function. A window-modal progress bar with Cancel shows over the window
-// once the decode has taken a moment; Cancel stops the decoder and the load returns cancelled.
+// for it as for a plain function. Rows decoded are handed on as they come. A window-modal progress
+// bar with Cancel shows over the window once the decode has taken a moment; Cancel stops the
+// decoder and the load returns cancelled.
 class PictureLoadRunner final : public QObject
 {
     Q_OBJECT
@@ -27,6 +29,11 @@ public:
 
     PictureLoader::Result load(const QString &path, const PictureLoader::Memory &memory);
 
+    // Told on this thread, a frame at most apart, of the rows a decoder that works row by row
+    // has done: the window shows them while the rest is decoded.
+    using RowsShown = std::function<void(const QImage &picture, int rows)>;
+    void setRowsShown(RowsShown shown) { m_rowsShown = std::move(shown); }
+
     // Run on the decoding thread before the decode starts. Lets a test hold the decoder until
     // it has looked at the progress bar and cancelled.
     void setBeforeDecoding(std::function<void(PictureReadControl &)> hook)
@@ -36,5 +43,6 @@ public:
 
 private:
     QWidget *m_window;
+    RowsShown m_rowsShown;
     std::function<void(PictureReadControl &)> m_beforeDecoding;
 };

@@ -3,6 +3,7 @@
 #include "PictureLoader.h"
 
 #include "PictureReadControl.h"
+#include "PngRowDecoder.h"
 #include "ReadCountingFile.h"
 #include "platform/LargePages.h"
 #include "platform/RegularFile.h"
@@ -350,6 +351,34 @@ PictureLoader::Decoded PictureLoader::decode(const Plan &plan, PictureReadContro
         decoded.outcome = Outcome::Unreadable;
         decoded.readerError = opened.error;
         return decoded;
+    }
+    // Most large pictures are PNGs of a kind decoded faster, and shown row by row meanwhile, by
+    // a decoder of the editor's own; the rest are read by Qt's.
+    if (plan.format == "png" && plan.orientation == QImageIOHandler::TransformationNone) {
+        PngRowDecoder::Result rows = PngRowDecoder::decode(file, control);
+        using Rows = PngRowDecoder::Outcome;
+        switch (rows.outcome) {
+        case Rows::Read:
+            decoded.image = std::move(rows.picture);
+            return decoded;
+        case Rows::Damaged:
+            decoded.outcome = Outcome::Unreadable;
+            decoded.readerError = rows.error;
+            return decoded;
+        case Rows::OutOfMemory:
+            decoded.outcome = Outcome::OutOfMemory;
+            return decoded;
+        case Rows::Cancelled:
+            decoded.outcome = Outcome::Cancelled;
+            return decoded;
+        case Rows::NotTaken:
+            if (!file.seek(0)) {
+                decoded.outcome = control.isCancelled() ? Outcome::Cancelled : Outcome::Unreadable;
+                decoded.readerError = file.errorString();
+                return decoded;
+            }
+            break;
+        }
     }
     QImageReader reader(&file, plan.format);
     decodeAsStored(reader);

@@ -17,3 +17,15 @@ void PictureReadControl::waitUntilCancelled()
     std::unique_lock lock(m_mutex);
     m_cancelledChanged.wait(lock, [this] { return m_cancelled.load(); });
 }
+
+void PictureReadControl::setPartialPicture(const QImage &picture)
+{
+    const std::lock_guard lock(m_mutex);
+    m_partial = picture;
+}
+
+QImage PictureReadControl::partialPicture() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_partial;
+}

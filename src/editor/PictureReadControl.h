@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QImage>
 #include <QtGlobal>
 
 #include <atomic>
@@ -9,7 +10,8 @@
 #include <mutex>
 
 // Shared between the thread that decodes a picture and the window that waits for it: how many
-// bytes the decoder has read so far, and whether the user has given up on the picture.
+// bytes the decoder has read so far, whether the user has given up on the picture, and, from a
+// decoder that writes the picture row by row, the picture and how many of its rows are done.
 class PictureReadControl
 {
 public:
@@ -20,6 +22,14 @@ public:
     void addRead(qint64 bytes) { m_bytesRead += bytes; }
     qint64 bytesRead() const { return m_bytesRead.load(); }
 
+    // The picture the decoder writes into, shared so that the window can show the rows done
+    // meanwhile; null until a decoder that works row by row has made it. Rows at and past
+    // rowsDone() are being written and must not be read.
+    void setPartialPicture(const QImage &picture);
+    QImage partialPicture() const;
+    void setRowsDone(int rows) { m_rowsDone.store(rows, std::memory_order_release); }
+    int rowsDone() const { return m_rowsDone.load(std::memory_order_acquire); }
+
     // Holds the calling thread until cancel(): lets a test keep a decode going for as long as
     // it needs.
     void waitUntilCancelled();
@@ -27,6 +37,8 @@ public:
 private:
     std::atomic<bool> m_cancelled = false;
     std::atomic<qint64> m_bytesRead = 0;
-    std::mutex m_mutex;
+    std::atomic<int> m_rowsDone = 0;
+    mutable std::mutex m_mutex;
+    QImage m_partial;
     std::condition_variable m_cancelledChanged;
 };

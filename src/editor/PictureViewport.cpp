@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PictureViewport.h"
 
+#include "PictureRowsPreview.h"
 #include "PictureSurface.h"
 
 #include <QApplication>
@@ -52,6 +53,24 @@ void PictureViewport::showPicture(const QImage &picture)
     m_surface->setVisible(!picture.isNull());
     if (before != m_surface->zoom())
         Q_EMIT zoomChanged(m_surface->zoom());
+}
+
+void PictureViewport::showRows(const QImage &picture, int rows)
+{
+    if (!m_rows) {
+        m_rows = new PictureRowsPreview(m_sight);
+        m_rows->showRows(picture, rows);
+        m_rows->raise();
+        m_rows->show();
+        return;
+    }
+    m_rows->showRows(picture, rows);
+}
+
+void PictureViewport::endRows()
+{
+    delete m_rows;
+    m_rows = nullptr;
 }
 
 Zoom PictureViewport::zoom() const

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class PictureRowsPreview;
 class PictureSurface;
 class QScrollBar;
 
@@ -38,6 +39,13 @@ public:
 
     // Shows a new picture from its top-left corner; a null picture shows none.
     void showPicture(const QImage &picture);
+
+    // Shows a picture being decoded over the one shown, where showPicture() will put it: the
+    // rows done so far. The picture shown and its map stay as they are beneath until
+    // endRows(), which follows showPicture() once the picture is whole, or takes the rows away
+    // when it is given up.
+    void showRows(const QImage &picture, int rows);
+    void endRows();
 
     // The part of the viewport the picture is seen through, the bars left out.
     QSize visibleSize() const;
@@ -76,6 +84,7 @@ private:
     // a change of the picture beneath a bar never makes the bar repaint.
     QWidget *m_sight = nullptr;
     PictureSurface *m_surface = nullptr;
+    PictureRowsPreview *m_rows = nullptr;
     QScrollBar *m_hsb = nullptr;
     QScrollBar *m_vsb = nullptr;
     // What the notches turned so far have not yet scrolled, per direction, in 120ths of a

@@ -85,6 +85,8 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
 
     m_viewport = new PictureViewport(m_interior);
     m_pictureLoads = new PictureLoadRunner(this);
+    m_pictureLoads->setRowsShown(
+        [this](const QImage &picture, int rows) { m_viewport->showRows(picture, rows); });
     m_mapReads = new MapPageReadRunner(this);
     // Grey like the interior, whose palette it inherits.
     m_viewport->setAutoFillBackground(true);
@@ -344,6 +346,8 @@ bool frmMain::showPicture(const QString &fileName, const QString &failure)
     // Returns once the picture is ready or given up; the window paints on meanwhile.
     const PictureLoader::Result loaded = m_pictureLoads->load(fileName, memory);
     if (!loaded.ok()) {
+        // The picture shown before comes back from under the rows of the one given up.
+        m_viewport->endRows();
         // Declining and cancelling were the user's own choice; there is nothing to tell them.
         if (!loaded.declined && !loaded.cancelled)
             m_services.showError(this, QStringLiteral("Velmora"),
@@ -352,6 +356,7 @@ bool frmMain::showPicture(const QString &fileName, const QString &failure)
     }
     m_capture.keepAnchorWithin(loaded.image.size());
     m_viewport->showPicture(loaded.image);
+    m_viewport->endRows();
     return true;
 }
 
