@@ -79,6 +79,8 @@ private Q_SLOTS:
     void memoryIsCheckedBeforeLoading();
     void decodeRunsBehindAProgressBar_data();
     void decodeRunsBehindAProgressBar();
+    void rowsShowWhileThePictureDecodes_data();
+    void rowsShowWhileThePictureDecodes();
     void clickGivesThePixelUnderTheCursor();
     void positionBetweenDevicePixelsFloorsToItsPixel();
     void pictureReadsThePlatformsPointerReports();
@@ -920,6 +922,91 @@ void TestFrmMain::decodeRunsBehindAProgressBar()
         QCOMPARE(m_window->surface()->size(), QSize(70, 20));
         QCOMPARE(m_globals->ImagePath, second);
         QCOMPARE(m_globals->RegionCount, page ? 1 : 0);
+    }
+}
+
+void TestFrmMain::rowsShowWhileThePictureDecodes_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("decoded whole") << false;
+    QTest::newRow("given up") << true;
+}
+
+void TestFrmMain::rowsShowWhileThePictureDecodes()
+{
+    QFETCH(bool, cancel);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const QString first = writePicture(QStringLiteral("first.png"), QSize(50, 40));
+    const QString second = writePicture(QStringLiteral("second.png"), QSize(70, 20));
+    loadPicture(first);
+    QWidget *sight = m_window->viewport()->sight();
+    const QColor base = m_window->surface()->palette().color(QPalette::Base);
+
+    // A decoder a third of the way down a plain red picture, held there until the test has
+    // looked.
+    QImage partial(70, 20, QImage::Format_RGB32);
+    partial.fill(Qt::red);
+    auto *runner = m_window->findChild<PictureLoadRunner *>(QStringLiteral("pictureLoadRunner"));
+    QVERIFY(runner);
+    QSemaphore go;
+    std::function<void()> look;
+    runner->setBeforeDecoding([&](PictureReadControl &control) {
+        control.setPartialPicture(partial);
+        control.setRowsDone(7);
+        QMetaObject::invokeMethod(m_window.get(), look, Qt::QueuedConnection);
+        go.acquire();
+        if (cancel)
+            control.cancel();
+    });
+    struct Seen
+    {
+        bool shown = false;
+        QColor lastRowDone;
+        QColor firstRowToCome;
+        QColor pastThePicture;
+        QSize surface;
+        QString imagePath;
+    } seen;
+    look = [&] {
+        seen.shown = QTest::qWaitFor([&] {
+            const auto *rows = m_window->findChild<QWidget *>(QStringLiteral("picRowsPreview"));
+            return rows && rows->isVisible();
+        });
+        const QImage shot = sight->grab().toImage();
+        seen.lastRowDone = shot.pixelColor(60, 6);
+        seen.firstRowToCome = shot.pixelColor(60, 7);
+        // The first picture, beneath, is narrower: what lies right of it is the new one's.
+        seen.pastThePicture = shot.pixelColor(60, 30);
+        seen.surface = m_window->surface()->size();
+        seen.imagePath = m_globals->ImagePath;
+        go.release();
+    };
+    loadPicture(second);
+    runner->setBeforeDecoding({});
+
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.lastRowDone, QColor(Qt::red));
+    QCOMPARE(seen.firstRowToCome, base);
+    QCOMPARE(seen.pastThePicture, sight->palette().color(sight->backgroundRole()));
+    // The map and the picture beneath stay the old ones until the new one is whole.
+    QCOMPARE(seen.surface, QSize(50, 40));
+    QCOMPARE(seen.imagePath, first);
+
+    QVERIFY(!m_window->findChild<QWidget *>(QStringLiteral("picRowsPreview")));
+    QVERIFY2(m_services->errors.isEmpty(), qPrintable(m_services->errors.join('\n')));
+    const QImage after = sight->grab().toImage();
+    if (cancel) {
+        QCOMPARE(m_window->surface()->size(), QSize(50, 40));
+        QCOMPARE(m_globals->ImagePath, first);
+        // The gradient's pixel (x, y) has red x and green y.
+        QCOMPARE(after.pixelColor(30, 6).red(), 30);
+        QCOMPARE(after.pixelColor(30, 6).green(), 6);
+    } else {
+        QCOMPARE(m_window->surface()->size(), QSize(70, 20));
+        QCOMPARE(m_globals->ImagePath, second);
+        QCOMPARE(after.pixelColor(60, 6).red(), 60);
+        QCOMPARE(after.pixelColor(60, 6).green(), 6);
     }
 }
 
