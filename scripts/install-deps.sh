@@ -9,7 +9,7 @@ packages=(
     cmake make g++ pkg-config
     qt6-base-dev qt6-image-formats-plugins qt6-qpa-plugins
     libxcb1-dev libxcb-xinput-dev
-    libgumbo-dev zlib1g-dev
+    libgumbo-dev zlib1g-dev libjpeg-dev
     fonts-dejavu-core
     # tests/display drives the real program on a virtual display and reads it back
     xvfb openbox xdotool xclip x11-utils dbus-daemon at-spi2-core

@@ -54,12 +54,20 @@ PictureLoader::Result PictureLoadRunner::load(const QString &path,
     tick.start();
     QTimer rowsTick;
     rowsTick.setInterval(RowsEveryMs);
-    int rowsShown = 0;
+    PictureRows shown;
+    const bool turned = plan.orientation.testFlag(QImageIOHandler::TransformationRotate90);
+    shown.size = turned ? plan.size.transposed() : plan.size;
     connect(&rowsTick, &QTimer::timeout, this, [&] {
-        if (const int rows = control.rowsDone(); rows > rowsShown && m_rowsShown) {
-            rowsShown = rows;
-            m_rowsShown(control.partialPicture(), rows);
-        }
+        const int done = control.rowsDone();
+        const bool reducedNew = shown.reduced.isNull() && !control.reducedPicture().isNull();
+        if (!m_rowsShown || (done <= shown.done && !reducedNew))
+            return;
+        shown.done = done;
+        shown.picture = control.partialPicture();
+        shown.reduced = control.reducedPicture();
+        if (!shown.picture.isNull())
+            shown.size = shown.picture.size();
+        m_rowsShown(shown);
     });
     rowsTick.start();
     progress.run(

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "PictureLoader.h"
+#include "PictureRows.h"
 #include "WorkerProgress.h"
 
-#include <QImage>
 #include <QObject>
 
 #include <functional>
@@ -29,9 +29,9 @@ public:
 
     PictureLoader::Result load(const QString &path, const PictureLoader::Memory &memory);
 
-    // Told on this thread, a frame at most apart, of the rows a decoder that works row by row
-    // has done: the window shows them while the rest is decoded.
-    using RowsShown = std::function<void(const QImage &picture, int rows)>;
+    // Told on this thread, a frame at most apart, of what a decoder that works row by row has
+    // done: the window shows it while the rest is decoded.
+    using RowsShown = std::function<void(const PictureRows &rows)>;
     void setRowsShown(RowsShown shown) { m_rowsShown = std::move(shown); }
 
     // Run on the decoding thread before the decode starts. Lets a test hold the decoder until

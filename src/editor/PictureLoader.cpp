@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PictureLoader.h"
 
+#include "JpegRowDecoder.h"
 #include "PictureReadControl.h"
 #include "PngRowDecoder.h"
 #include "ReadCountingFile.h"
@@ -341,6 +342,44 @@ PictureLoader::Plan PictureLoader::prepare(const QString &path, const Memory &me
     return plan;
 }
 
+namespace {
+
+// A decoded picture converted for painting and turned upright.
+PictureLoader::Decoded readyToPaint(QImage image, QImageIOHandler::Transformations orientation,
+                                    const PictureReadControl &control)
+{
+    using Outcome = PictureLoader::Decoded::Outcome;
+    PictureLoader::Decoded decoded;
+    // Converting before turning: a 32-bit picture converts in place, a narrower one is let go
+    // once converted, and the turn then has a single 32-bit picture to work on. A picture
+    // already in the format is left alone: the window may be showing its rows, and converting
+    // it would copy it.
+    if (const QImage::Format format = paintFormatFor(image.hasAlphaChannel());
+        image.format() != format)
+        image.convertTo(format);
+    if (!image.isNull()) {
+        if (orientation.testFlag(QImageIOHandler::TransformationRotate90)) {
+            if (!turnInPlace(image, orientation, control))
+                image = QImage();
+        } else if (orientation != QImageIOHandler::TransformationNone) {
+            image.mirror(orientation.testFlag(QImageIOHandler::TransformationMirror),
+                         orientation.testFlag(QImageIOHandler::TransformationFlip));
+        }
+    }
+    if (control.isCancelled()) {
+        decoded.outcome = Outcome::Cancelled;
+        return decoded;
+    }
+    if (image.isNull()) {
+        decoded.outcome = Outcome::OutOfMemory;
+        return decoded;
+    }
+    decoded.image = std::move(image);
+    return decoded;
+}
+
+} // namespace
+
 PictureLoader::Decoded PictureLoader::decode(const Plan &plan, PictureReadControl &control)
 {
     using Outcome = Decoded::Outcome;
@@ -380,6 +419,40 @@ PictureLoader::Decoded PictureLoader::decode(const Plan &plan, PictureReadContro
             break;
         }
     }
+    // JPEGs too. The rows of one stored upright show as they come, and reach the bottom of the
+    // window long before a reduced decode of the whole would be done: entropy decoding, which a
+    // reduced decode does in full, is most of the work. One to be turned shows nothing until it
+    // is whole and turned, so a large one is shown first at an eighth of its size.
+    if (plan.format == "jpeg") {
+        const bool reducedFirst =
+            plan.orientation != QImageIOHandler::TransformationNone && plan.size.isValid() &&
+            qint64(plan.size.width()) * plan.size.height() >= JpegRowDecoder::ReducedFirstPixels;
+        JpegRowDecoder::Result rows =
+            JpegRowDecoder::decode(file, control, reducedFirst, plan.orientation);
+        using Rows = JpegRowDecoder::Outcome;
+        switch (rows.outcome) {
+        case Rows::Read:
+            return readyToPaint(std::move(rows.picture), plan.orientation, control);
+        case Rows::Damaged:
+            decoded.outcome = Outcome::Unreadable;
+            decoded.readerError = rows.error;
+            return decoded;
+        case Rows::OutOfMemory:
+            decoded.outcome = Outcome::OutOfMemory;
+            return decoded;
+        case Rows::Cancelled:
+            decoded.outcome = Outcome::Cancelled;
+            return decoded;
+        case Rows::NotTaken:
+            if (!file.seek(0)) {
+                decoded.outcome = control.isCancelled() ? Outcome::Cancelled : Outcome::Unreadable;
+                decoded.readerError = file.errorString();
+                return decoded;
+            }
+            control.restartReadCount();
+            break;
+        }
+    }
     QImageReader reader(&file, plan.format);
     decodeAsStored(reader);
     QImage image = decodeTarget(plan.size, reader.imageFormat());
@@ -406,29 +479,7 @@ PictureLoader::Decoded PictureLoader::decode(const Plan &plan, PictureReadContro
         return decoded;
     }
 
-    // Converting before turning: a 32-bit picture converts in place, a narrower one is let go
-    // once converted, and the turn then has a single 32-bit picture to work on.
-    image.convertTo(paintFormatFor(image.hasAlphaChannel()));
-    const QImageIOHandler::Transformations orientation = reader.transformation();
-    if (!image.isNull()) {
-        if (orientation.testFlag(QImageIOHandler::TransformationRotate90)) {
-            if (!turnInPlace(image, orientation, control))
-                image = QImage();
-        } else {
-            image.mirror(orientation.testFlag(QImageIOHandler::TransformationMirror),
-                         orientation.testFlag(QImageIOHandler::TransformationFlip));
-        }
-    }
-    if (control.isCancelled()) {
-        decoded.outcome = Outcome::Cancelled;
-        return decoded;
-    }
-    if (image.isNull()) {
-        decoded.outcome = Outcome::OutOfMemory;
-        return decoded;
-    }
-    decoded.image = std::move(image);
-    return decoded;
+    return readyToPaint(std::move(image), reader.transformation(), control);
 }
 
 PictureLoader::Result PictureLoader::finish(const Plan &plan, Decoded decoded, const Memory &memory)

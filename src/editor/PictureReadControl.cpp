@@ -29,3 +29,15 @@ QImage PictureReadControl::partialPicture() const
     const std::lock_guard lock(m_mutex);
     return m_partial;
 }
+
+void PictureReadControl::setReducedPicture(const QImage &picture)
+{
+    const std::lock_guard lock(m_mutex);
+    m_reduced = picture;
+}
+
+QImage PictureReadControl::reducedPicture() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_reduced;
+}

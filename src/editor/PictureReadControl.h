@@ -20,6 +20,8 @@ public:
     bool isCancelled() const { return m_cancelled.load(); }
 
     void addRead(qint64 bytes) { m_bytesRead += bytes; }
+    // For a decoder that reads the file a second time, so that the bar shows that reading.
+    void restartReadCount() { m_bytesRead = 0; }
     qint64 bytesRead() const { return m_bytesRead.load(); }
 
     // The picture the decoder writes into, shared so that the window can show the rows done
@@ -27,6 +29,9 @@ public:
     // rowsDone() are being written and must not be read.
     void setPartialPicture(const QImage &picture);
     QImage partialPicture() const;
+    // The picture at a reduced size, decoded first for the window to show while the whole is.
+    void setReducedPicture(const QImage &picture);
+    QImage reducedPicture() const;
     void setRowsDone(int rows) { m_rowsDone.store(rows, std::memory_order_release); }
     int rowsDone() const { return m_rowsDone.load(std::memory_order_acquire); }
 
@@ -40,5 +45,6 @@ private:
     std::atomic<int> m_rowsDone = 0;
     mutable std::mutex m_mutex;
     QImage m_partial;
+    QImage m_reduced;
     std::condition_variable m_cancelledChanged;
 };

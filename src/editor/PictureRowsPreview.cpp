@@ -21,35 +21,48 @@ PictureRowsPreview::PictureRowsPreview(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void PictureRowsPreview::showRows(const QImage &picture, int rows)
+void PictureRowsPreview::showRows(const PictureRows &rows)
 {
-    rows = std::clamp(rows, 0, picture.height());
-    if (picture.constBits() != m_picture.constBits() || picture.size() != m_picture.size()) {
-        m_picture = picture;
-        m_rows = rows;
-        setGeometry(QRect(QPoint(0, 0), picture.size()));
-        update();
-        return;
-    }
-    if (rows <= m_rows)
-        return;
-    update(QRect(0, m_rows, m_picture.width(), rows - m_rows));
+    const int done = rows.picture.isNull() ? 0 : std::clamp(rows.done, 0, rows.picture.height());
+    const bool samePicture = rows.size == m_rows.size &&
+                             rows.picture.constBits() == m_rows.picture.constBits() &&
+                             rows.reduced.constBits() == m_rows.reduced.constBits();
+    const int before = m_rows.done;
     m_rows = rows;
+    m_rows.done = done;
+    if (!samePicture) {
+        setGeometry(QRect(QPoint(0, 0), rows.size));
+        update();
+    } else if (done > before) {
+        update(QRect(0, before, rows.picture.width(), done - before));
+    }
 }
 
 void PictureRowsPreview::paintEvent(QPaintEvent *event)
 {
+    QPainter painter(this);
+    const QRect rowsDone(0, 0, width(), m_rows.done);
+    QRegion sharp = event->region();
+    if (!m_rows.reduced.isNull()) {
+        sharp &= rowsDone;
+        painter.setClipRegion(event->region() - rowsDone);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), m_rows.size), m_rows.reduced);
+        painter.setClipping(false);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    }
+    if (sharp.isEmpty())
+        return;
     // The rows done, seen as a picture of their own: the painter never reaches the rest.
-    const QImage done(m_picture.constBits(), m_picture.width(), m_rows, m_picture.bytesPerLine(),
-                      m_picture.format());
+    const QImage done(m_rows.picture.constBits(), m_rows.picture.width(), m_rows.done,
+                      m_rows.picture.bytesPerLine(), m_rows.picture.format());
     static const QList<QRect> noOutlines;
     static const QRegion noStrips;
     static const QList<RegionShape> noShapes;
     static const std::vector<ShapeOutline> noShapeOutlines;
     const PicturePainter::Frames frames{noOutlines, QColor(), noStrips,
                                         noStrips,   noShapes, noShapeOutlines};
-    QPainter painter(this);
     PicturePainter(painter, done, palette().color(QPalette::Base),
                    {devicePixelRatioF(), mapTo(window(), QPoint(0, 0)), Zoom::actualSize()})
-        .paint(event->region(), frames);
+        .paint(sharp, frames);
 }

@@ -55,16 +55,16 @@ void PictureViewport::showPicture(const QImage &picture)
         Q_EMIT zoomChanged(m_surface->zoom());
 }
 
-void PictureViewport::showRows(const QImage &picture, int rows)
+void PictureViewport::showRows(const PictureRows &rows)
 {
     if (!m_rows) {
         m_rows = new PictureRowsPreview(m_sight);
-        m_rows->showRows(picture, rows);
+        m_rows->showRows(rows);
         m_rows->raise();
         m_rows->show();
         return;
     }
-    m_rows->showRows(picture, rows);
+    m_rows->showRows(rows);
 }
 
 void PictureViewport::endRows()

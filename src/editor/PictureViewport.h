@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PictureRows.h"
 #include "Zoom.h"
 
 #include <QWidget>
@@ -44,7 +45,7 @@ public:
     // rows done so far. The picture shown and its map stay as they are beneath until
     // endRows(), which follows showPicture() once the picture is whole, or takes the rows away
     // when it is given up.
-    void showRows(const QImage &picture, int rows);
+    void showRows(const PictureRows &rows);
     void endRows();
 
     // The part of the viewport the picture is seen through, the bars left out.

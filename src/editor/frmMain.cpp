@@ -85,8 +85,7 @@ frmMain::frmMain(modGlobals &globals, SystemServices &services, QWidget *parent)
 
     m_viewport = new PictureViewport(m_interior);
     m_pictureLoads = new PictureLoadRunner(this);
-    m_pictureLoads->setRowsShown(
-        [this](const QImage &picture, int rows) { m_viewport->showRows(picture, rows); });
+    m_pictureLoads->setRowsShown([this](const PictureRows &rows) { m_viewport->showRows(rows); });
     m_mapReads = new MapPageReadRunner(this);
     // Grey like the interior, whose palette it inherits.
     m_viewport->setAutoFillBackground(true);

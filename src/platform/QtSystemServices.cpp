@@ -153,11 +153,6 @@ QString QtSystemServices::programFolder() const
 
 namespace {
 
-QSettings settings()
-{
-    return QSettings(QStringLiteral("Velmora"), QStringLiteral("Velmora"));
-}
-
 const QString OpenFolderKey = QStringLiteral("openFolder");
 const QString RecentMapsKey = QStringLiteral("recentMaps");
 const QString FillRegionsKey = QStringLiteral("fillRegions");
@@ -172,32 +167,32 @@ QString QtSystemServices::picturesFolder() const
 
 QString QtSystemServices::rememberedFolder() const
 {
-    return settings().value(OpenFolderKey).toString();
+    return m_settings.value(OpenFolderKey).toString();
 }
 
 void QtSystemServices::rememberFolder(const QString &folder)
 {
-    settings().setValue(OpenFolderKey, folder);
+    m_settings.setValue(OpenFolderKey, folder);
 }
 
 QStringList QtSystemServices::recentMaps() const
 {
-    return settings().value(RecentMapsKey).toStringList();
+    return m_settings.value(RecentMapsKey).toStringList();
 }
 
 void QtSystemServices::setRecentMaps(const QStringList &paths)
 {
-    settings().setValue(RecentMapsKey, paths);
+    m_settings.setValue(RecentMapsKey, paths);
 }
 
 bool QtSystemServices::fillRegions() const
 {
-    return settings().value(FillRegionsKey, false).toBool();
+    return m_settings.value(FillRegionsKey, false).toBool();
 }
 
 void QtSystemServices::setFillRegions(bool fill)
 {
-    settings().setValue(FillRegionsKey, fill);
+    m_settings.setValue(FillRegionsKey, fill);
 }
 
 QString QtSystemServices::stateFolder() const
