@@ -10,13 +10,16 @@ same files for comparison.
 The program runs under `perf record -e cpu-clock --call-graph dwarf -k mono` on the desktop of
 e2e_open.py, which watches the screen for the first paint as it does there. perf's clock is
 the one Python's time.monotonic() reads, so the samples and the screen's moments share one time
-line: the program's start-up runs from the launch to the decoding thread's first sample, the
-decode to its last, and the hand-over and first paint from there to the first paint seen.
+line: the program's start-up runs from the launch to the decoding threads' first sample, the
+decode to their last (a large PNG is inflated on one thread and unfiltered on another, each
+told apart), and the hand-over and the paint of the whole from there to the whole picture seen;
+the first paint, of the rows done so far, falls inside the decode.
 
 Each sample goes to the stage of the deepest frame that tells one: zlib (inflating, its CRC),
 libpng (unfiltering and its row transforms), libjpeg-turbo, Qt's image code (conversions),
 the kernel's page faults (the first touch of the new picture's pages), its file reads, the
-program's own code on the decoding thread (the orientation turn), and memcpy and memset
+program's own code on the decoding threads (unfiltering PNG rows, the orientation turn), and
+memcpy and memset
 counted to their caller. Samples count the processor time of a thread; the decode's wall time
 beyond them is the thread waiting for a processor.
 
@@ -60,6 +63,17 @@ def dso_name(path):
     return re.sub(r"\.so[.\d]*$", "", name) if name.startswith("lib") else name
 
 
+def frames_text(frames):
+    return " ".join(symbol for symbol, _ in frames)
+
+
+def decodes(frames):
+    """Whether a sample is of decoding work: in a decoding library, or in the program's own
+    unfiltering of PNG rows."""
+    return any(dso in ("libpng16", "libjpeg", "libz") or "unfilterRows" in symbol
+               for symbol, dso in frames)
+
+
 def stage_of(frames, decoding):
     """The stage of one sample from its frames, leaf first, each (symbol, dso)."""
     leaf_symbol, leaf_dso = frames[0]
@@ -87,6 +101,8 @@ def stage_of(frames, decoding):
         # The turn is inlined into the decode, which does nothing else of weight itself.
         if leaf_symbol.startswith("PictureLoader::decode") or "turnInPlace" in leaf_symbol:
             return "orientation turn (turnInPlace, in PictureLoader::decode)"
+        if "unfilterRows" in frames_text(frames):
+            return "unfiltering rows and writing them as 32-bit pixels (PngRowDecoder)"
         return f"velmora: {leaf_symbol}"
     if leaf_dso.startswith("ld-linux"):
         return "dynamic linking (ld.so)"
@@ -132,7 +148,7 @@ class Recording:
         spent = collections.Counter()
         for tid, at, period, frames in self.samples:
             if tid in tids and start < at <= end:
-                spent[stage_of(frames, tids == {self.decoding})] += period / 1e9
+                spent[stage_of(frames, bool(tids & self.decoding))] += period / 1e9
         return spent
 
     def off_cpu(self, tid, start, end):
@@ -215,23 +231,26 @@ def stages(data, started, first, whole):
         raise RuntimeError("perf recorded no samples")
     # The main thread's id is the process's, the lowest.
     main_thread = min(tid for tid, *_ in run.samples)
-    decoders = collections.Counter(
-        tid for tid, _, _, frames in run.samples
-        if any(dso in ("libpng16", "libjpeg", "libz") for _, dso in frames))
-    run.decoding = decoders.most_common(1)[0][0]
-    times = [at for tid, at, _, _ in run.samples if tid == run.decoding]
+    # A large PNG is decoded on two threads, one inflating and one unfiltering.
+    decoders = collections.Counter(tid for tid, _, _, frames in run.samples if decodes(frames))
+    most = decoders.most_common(1)[0][1]
+    run.decoding = {tid for tid, count in decoders.items() if count >= most // 10}
+    times = [at for tid, at, _, _ in run.samples if tid in run.decoding]
     start, end = min(times), max(times)
     exec_at = min(at for tid, at, _, _ in run.samples if tid == main_thread)
-    total = first - exec_at
+    total = whole - exec_at
 
-    lines = [f"  {'from the launch to the first paint':60} {(first - started) * 1e3:7.0f} ms",
+    lines = [f"  {'from the launch to the whole picture seen':60} {(whole - started) * 1e3:7.0f} ms",
              f"  {'perf starting the program (not counted)':60} "
              f"{(exec_at - started) * 1e3:7.0f} ms",
-             f"  {'from exec to the first paint':60} {total * 1e3:7.0f} ms  100 %"]
+             f"  {'from exec to the whole picture seen':60} {total * 1e3:7.0f} ms  100 %",
+             f"  {'of it, from exec to the first paint':60} {(first - exec_at) * 1e3:7.0f} ms"]
     spans = [("program start-up, until decoding starts (main thread)", exec_at, start,
-              main_thread),
-             ("decoding (its thread)", start, end, run.decoding),
-             ("hand-over and first paint (main thread)", end, first, main_thread)]
+              main_thread)]
+    for number, tid in enumerate(sorted(run.decoding), 1):
+        own = [at for t, at, _, _ in run.samples if t == tid]
+        spans.append((f"decoding thread {number} of {len(run.decoding)}", min(own), max(own), tid))
+    spans.append(("hand-over and painting the whole (main thread)", end, whole, main_thread))
     for label, a, b, tid in spans:
         lines.append(f"  {label:60} {(b - a) * 1e3:7.0f} ms {(b - a) / total * 100:5.1f} %")
         parts = run.cpu({tid}, a, b) + run.off_cpu(tid, a, b)
@@ -243,10 +262,9 @@ def stages(data, started, first, whole):
         rest = (b - a) - shown
         lines.append(f"      {'(smaller items, and what no sample or switch shows)':56} "
                      f"{rest * 1e3:7.0f} ms {rest / total * 100:5.1f} %")
-    others = sum(run.cpu({tid for tid, *_ in run.samples} - {main_thread, run.decoding},
-                         exec_at, first).values())
+    others = sum(run.cpu({tid for tid, *_ in run.samples} - {main_thread} - run.decoding,
+                         exec_at, whole).values())
     lines.append(f"  {'processor time of the other threads meanwhile':60} {others * 1e3:7.0f} ms")
-    lines.append(f"  {'first paint to the whole seen':60} {(whole - first) * 1e3:7.0f} ms")
     return "\n".join(lines)
 
 
@@ -300,7 +318,7 @@ def main():
                                                    picture, data, options.frequency)
                     print(f"{picture.label} ({os.path.getsize(picture.path) / 2**20:.1f} MiB), "
                           f"one open under perf at {options.frequency} samples a second; "
-                          "processor time and share of exec to first paint:")
+                          "processor time and share of exec to the whole picture seen:")
                     print(stages(data, started, first, whole))
                     print(f"the decoders alone, {options.rounds} rounds, median (least):")
                     print(decoders_alone(picture.path, tool, options.rounds), flush=True)

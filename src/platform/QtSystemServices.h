@@ -2,10 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "DeferredSettings.h"
 #include "QtPointerReports.h"
 #include "SystemServices.h"
-
-#include <QSettings>
 
 // The system services as the desktop provides them, through Qt.
 class QtSystemServices final : public SystemServices
@@ -43,8 +42,6 @@ public:
 
 private:
     QtPointerReports m_pointerReports;
-    // One for the program's life: a change is written when the event loop next comes round,
-    // after what is waiting to be painted, rather than synced to the disk before the call
-    // returns.
-    mutable QSettings m_settings{QStringLiteral("Velmora"), QStringLiteral("Velmora")};
+    DeferredSettings m_settings{
+        std::make_unique<QSettings>(QStringLiteral("Velmora"), QStringLiteral("Velmora"))};
 };
