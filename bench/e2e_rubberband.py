@@ -5,6 +5,7 @@ processor time over 500 pointer moves sent by xdotool, divided by 500, on an 800
 10000 x 10000 picture.
 
     /usr/bin/python3 bench/e2e_rubberband.py [build/bin/velmora] [--rounds 5] [--accessibility]
+        [--env NAME=VALUE ...]
 
 Starts its own Xvfb and Openbox (the real-display suite's desktop), opens each picture with
 `velmora PICTURE`, chooses New Region by Ctrl+R and places the first corner with a click. Each
@@ -18,6 +19,10 @@ Every move must reach the program: the band's pen takes the next of its colours 
 the program handles, so the band's colour after the moves, read from a screenshot, tells
 whether 500 moves were handled, and its far corner whether the last one was. A round that
 misses moves is reported and not counted.
+
+The X server's processor time over the same moves, net of what it spends meanwhile on the
+scrolling instruction, is printed beside the program's: work the program hands to the server
+(pixels sent, windows moved) is paid for there.
 
 --accessibility turns Qt's accessibility bridge on, as a screen reader does, so that every
 change of the readout is also announced over the accessibility bus."""
@@ -74,6 +79,21 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / TICK
 
 
+def x_server_pid():
+    """The Xvfb the desktop started: a child of this process."""
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                name, _, rest = stat.read().rpartition(")")
+        except OSError:
+            continue
+        if name.endswith("(Xvfb") and int(rest.split()[1]) == os.getpid():
+            return int(entry)
+    raise RuntimeError("no Xvfb among this process's children")
+
+
 def run_seconds(pid):
     """The same to the nanosecond: the scheduler's run time of every thread of the process."""
     total = 0
@@ -112,10 +132,11 @@ def path_of_moves(origin):
 
 
 class Bench:
-    def __init__(self, desktop, program, accessibility):
+    def __init__(self, desktop, program, accessibility, env):
         self.desktop = desktop
         self.program_path = program
-        self.env = {"QT_QPA_PLATFORM": "xcb"}
+        self.env = {"QT_QPA_PLATFORM": "xcb", **env}
+        self.server = x_server_pid()
         if accessibility:
             self.env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
         self.process = None
@@ -188,7 +209,7 @@ class Bench:
 
     def times(self):
         return (cpu_seconds(self.process.pid), run_seconds(self.process.pid),
-                *wake_ups(self.process.pid))
+                *wake_ups(self.process.pid), run_seconds(self.server))
 
     def prime(self):
         """Moves until the pen's counter is known: a pen other than black, and one from which
@@ -226,24 +247,29 @@ def main():
                              "merge queued moves, which the check then reports")
     parser.add_argument("--accessibility", action="store_true")
     parser.add_argument("--sizes", default="800x600,10000x10000")
+    parser.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
+                        help="an environment variable for the program, to try a setting")
     parser.add_argument("--perf", metavar="FOLDER",
                         help="record the program's call graphs during the rounds with "
                              "perf record (DWARF call graphs), one perf-WxH.data a picture "
-                             "in FOLDER")
+                             "in FOLDER, and the X server's in perf-x-WxH.data")
     options = parser.parse_args()
 
     work = tempfile.mkdtemp(prefix="velmora-e2e-")
     sizes = [tuple(int(n) for n in size.split("x")) for size in options.sizes.split(",")]
+    extra_env = dict(setting.split("=", 1) for setting in options.env)
     print(f"{MOVES} xdotool pointer moves a round, {options.rounds} rounds, "
           f"{options.pause} s apart, accessibility "
-          f"{'on' if options.accessibility else 'off'}")
+          f"{'on' if options.accessibility else 'off'}"
+          + "".join(f", {name}={value}" for name, value in extra_env.items()))
     with Desktop() as desktop:
         for width, height in sizes:
             picture = os.path.join(work, f"plain-{width}x{height}.png")
             t0 = time.monotonic()
             write_png(picture, width, height, PICTURE_RGB)
             made = time.monotonic() - t0
-            bench = Bench(desktop, os.path.abspath(options.program), options.accessibility)
+            bench = Bench(desktop, os.path.abspath(options.program), options.accessibility,
+                          extra_env)
             bench.start(picture)
             try:
                 bench.prime()
@@ -251,13 +277,15 @@ def main():
                 # The strip's share is taken by the nanoseconds for both figures: over a few
                 # seconds, clock ticks are too coarse for it.
                 rates[0] = rates[1]
-                recorder = None
+                recorders = []
                 if options.perf:
-                    recorder = subprocess.Popen(
-                        ["perf", "record", "--call-graph", "dwarf,16384", "-F", "2000", "-q",
-                         "-p", str(bench.process.pid), "-o",
-                         os.path.join(options.perf, f"perf-{width}x{height}.data")],
-                        stdout=subprocess.DEVNULL)
+                    # The program's, and the X server's in perf-x-WxH.data.
+                    for pid, name in ((bench.process.pid, "perf"), (bench.server, "perf-x")):
+                        recorders.append(subprocess.Popen(
+                            ["perf", "record", "--call-graph", "dwarf,16384", "-F", "2000",
+                             "-q", "-p", str(pid), "-o",
+                             os.path.join(options.perf, f"{name}-{width}x{height}.data")],
+                            stdout=subprocess.DEVNULL))
                     time.sleep(1)
                 figures = []
                 for _ in range(options.rounds):
@@ -268,12 +296,13 @@ def main():
                     print(f"  {width} x {height}: {used[0] * 1e3:5.0f} ms in {elapsed:5.2f} s, "
                           f"{net[0]:4.0f} us a move ({net[1]:4.0f} us by schedstat) net of the "
                           f"idle {rates[0] * 1e3:.1f} ms/s; a move {net[2] / 1e6:.1f} context "
-                          f"switches, {net[3] / 1e6:.1f} reads and writes"
+                          f"switches, {net[3] / 1e6:.1f} reads and writes; X server "
+                          f"{net[4]:4.0f} us a move"
                           + (f"; all {MOVES} moves handled" if whole else
                              "; MOVES MISSED: not counted"))
                     if whole:
                         figures.append(net)
-                if recorder:
+                for recorder in recorders:
                     recorder.send_signal(signal.SIGINT)
                     recorder.wait()
             finally:
@@ -286,7 +315,9 @@ def main():
                       f"{statistics.median(f[1] for f in figures):.0f} us by schedstat), "
                       f"{statistics.median(f[2] for f in figures) / 1e6:.1f} context switches "
                       f"and {statistics.median(f[3] for f in figures) / 1e6:.1f} reads and "
-                      f"writes, over {len(figures)} rounds of {MOVES} moves")
+                      f"writes, over {len(figures)} rounds of {MOVES} moves; the X server "
+                      f"{statistics.median(f[4] for f in figures):.0f} us a move (least "
+                      f"{min(f[4] for f in figures):.0f})")
             else:
                 print(f"picture {width} x {height}: no round had every move handled")
     os.rmdir(work)

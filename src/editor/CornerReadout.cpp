@@ -2,9 +2,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CornerReadout.h"
 
+#include <QGlyphRun>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextLayout>
+
+#include <iterator>
+
+namespace {
+
+// Every character the readouts are written with: corners, a circle's radius, a polygon's count
+// of vertices.
+constexpr char16_t ReadoutCharacters[] = u"0123456789(),-. rvertcisx";
+
+// A text laid out by Qt on one line from the left, as a label lays it out.
+QTextLine layOut(QTextLayout &layout)
+{
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(0x01000000);
+    layout.endLayout();
+    return line;
+}
+
+} // namespace
 
 CornerReadout::CornerReadout(QWidget *parent)
     : QLabel(parent)
@@ -25,8 +51,105 @@ void CornerReadout::place(const QRect &geometry)
     move(geometry.topLeft());
 }
 
+CornerReadout::Glyphs CornerReadout::glyphsOf(const QFont &font)
+{
+    Glyphs glyphs;
+    glyphs.font = font;
+    glyphs.slot.fill(-1);
+    glyphs.raw = QRawFont::fromFont(font);
+    if (!glyphs.raw.isValid())
+        return glyphs;
+    const QString characters = QString::fromUtf16(ReadoutCharacters);
+    static_assert(std::size(ReadoutCharacters) == Characters + 1);
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        QTextLayout alone(QString(characters.at(i)), font);
+        const QTextLine line = layOut(alone);
+        const QList<QGlyphRun> runs = alone.glyphRuns();
+        // A character drawn from another font, or as more than one glyph, is left to Qt.
+        if (runs.size() != 1 || runs.front().glyphIndexes().size() != 1 ||
+            runs.front().rawFont() != glyphs.raw)
+            return glyphs;
+        glyphs.slot[characters.at(i).unicode()] = qint8(i);
+        glyphs.index[std::size_t(i)] = runs.front().glyphIndexes().front();
+        glyphs.advance[std::size_t(i)] = line.horizontalAdvance();
+    }
+    // Every pair laid out side by side once, in one line: a glyph that is not where the
+    // advances before it say, or not the character's own, marks its pair as shaped.
+    QString pairs;
+    pairs.reserve(2 * characters.size() * characters.size());
+    for (const QChar first : characters)
+        for (const QChar second : characters)
+            pairs.append(first).append(second);
+    QTextLayout together(pairs, font);
+    const QTextLine line = layOut(together);
+    const QList<QGlyphRun> runs = together.glyphRuns();
+    if (runs.size() != 1 || runs.front().glyphIndexes().size() != pairs.size())
+        return glyphs;
+    const QList<quint32> indexes = runs.front().glyphIndexes();
+    const QList<QPointF> positions = runs.front().positions();
+    qreal x = positions.front().x();
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        const auto at = std::size_t(glyphs.slot[pairs.at(i).unicode()]);
+        if (indexes.at(i) != glyphs.index[at] || positions.at(i).x() != x) {
+            if (i == 0)
+                return glyphs;
+            glyphs.shaped[std::size_t(glyphs.slot[pairs.at(i - 1).unicode()])][at] = true;
+            x = positions.at(i).x();
+        }
+        x += glyphs.advance[at];
+    }
+    glyphs.ascent = line.ascent();
+    glyphs.descent = line.descent();
+    glyphs.usable = true;
+    return glyphs;
+}
+
+bool CornerReadout::paintGlyphs(QPainter &painter)
+{
+    // The label's own alignment on one line from the left; anything else is left to Qt.
+    const QString &shown = text();
+    if (shown.isEmpty() || !isEnabled() || alignment() != (Qt::AlignLeft | Qt::AlignVCenter))
+        return false;
+    if (!m_glyphs || m_glyphs->font != painter.font())
+        m_glyphs = glyphsOf(painter.font());
+    if (!m_glyphs->usable)
+        return false;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    indexes.reserve(shown.size());
+    positions.reserve(shown.size());
+    qreal x = 0;
+    int before = -1;
+    for (const QChar character : shown) {
+        const std::size_t code = character.unicode();
+        const int slot = code < m_glyphs->slot.size() ? m_glyphs->slot[code] : -1;
+        if (slot < 0 || (before >= 0 && m_glyphs->shaped[std::size_t(before)][std::size_t(slot)]))
+            return false;
+        indexes.append(m_glyphs->index[std::size_t(slot)]);
+        positions.append(QPointF(x, 0));
+        x += m_glyphs->advance[std::size_t(slot)];
+        before = slot;
+    }
+    QGlyphRun run;
+    run.setRawFont(m_glyphs->raw);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    // Where a label puts the baseline: its line centred in the contents, clipped to them.
+    const QRect contents = contentsRect();
+    const qreal top =
+        contents.y() + (contents.height() - (m_glyphs->ascent + m_glyphs->descent)) / 2;
+    painter.setClipRect(contents, Qt::IntersectClip);
+    painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
+    painter.drawGlyphRun(QPointF(contents.x(), top + m_glyphs->ascent), run);
+    return true;
+}
+
 void CornerReadout::paintEvent(QPaintEvent *)
 {
+    QPainter painter(this);
+    // Qt's own styles draw an enabled label's text as plain text in its pen: so do the glyphs.
+    if (paintGlyphs(painter))
+        return;
     // What QLabel paints for plain text with no frame, margin, indent or mnemonic, through the
     // same style call, so that the pixels stay the label's own.
     QStyleOption option;
@@ -36,7 +159,6 @@ void CornerReadout::paintEvent(QPaintEvent *)
     const int flags =
         int(QStyle::visualAlignment(direction, alignment())) |
         (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
-    QPainter painter(this);
     style()->drawItemText(&painter, contentsRect(), flags, option.palette, isEnabled(), text(),
                           foregroundRole());
 }

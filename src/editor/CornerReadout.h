@@ -2,7 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QFont>
 #include <QLabel>
+#include <QRawFont>
+
+#include <array>
+#include <optional>
 
 // The line of plain text below the picture that names the corners of the region being marked
 // or moved. It takes a new text at every mouse movement over the picture while a region is
@@ -10,8 +15,11 @@
 // size, so that the text asks for no new layout of the window; the readout fills its own
 // background with the colour it inherits, so that its parent, which shows that same colour, is
 // not painted beneath it; and it paints the text as a frameless QLabel does, without the frame
-// and rich-text work a readout never needs. Screen readers and tests read it as the QLabel
-// "Label1" it has always been.
+// and rich-text work a readout never needs. Nor does it shape each new text: the glyph and
+// advance of every character a readout is written with are taken from Qt's own layout once per
+// font, and a text of them is drawn from those, in the pixels Qt's layout gives; a text with
+// another character, or with a pair of characters the font kerns, is laid out by Qt as before.
+// Screen readers and tests read it as the QLabel "Label1" it has always been.
 class CornerReadout final : public QLabel
 {
     Q_OBJECT
@@ -23,4 +31,29 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    // The glyph and the advance of each character a readout is written with, as Qt lays the
+    // character out alone in a font, and the pairs of them that Qt lays out otherwise side by
+    // side (kerned, as "r." is in many fonts). A text of those characters without such a pair
+    // needs no shaping: each glyph goes where the advances before it put it.
+    static constexpr int Characters = 25;
+    struct Glyphs
+    {
+        QFont font;
+        QRawFont raw;
+        // Each character's place in the lists below, by its code; -1 for one not listed.
+        std::array<qint8, 128> slot{};
+        std::array<quint32, Characters> index{};
+        std::array<qreal, Characters> advance{};
+        std::array<std::array<bool, Characters>, Characters> shaped{};
+        qreal ascent = 0;
+        qreal descent = 0;
+        bool usable = false;
+    };
+    static Glyphs glyphsOf(const QFont &font);
+    // Paints the text from the glyphs, when the text and the label allow; else paints nothing.
+    bool paintGlyphs(QPainter &painter);
+
+    std::optional<Glyphs> m_glyphs;
 };

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/CornerReadout.h"
 
+#include <QFont>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -30,6 +31,16 @@ bool hasInk(const QImage &image, const QRect &rect)
             if (image.pixel(x, y) != qRgb(0xC0, 0xC0, 0xC0))
                 return true;
     return false;
+}
+
+// The window as painted on a screen of a scale, in device pixels.
+QImage rendered(QWidget &window, qreal scale)
+{
+    QImage image((QSizeF(window.size()) * scale).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    window.render(&image);
+    return image;
 }
 
 // Counts the events of one type a widget receives.
@@ -72,41 +83,73 @@ void TestCornerReadout::paintsAsAPlainLabel_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<qreal>("scale");
 
-    QTest::newRow("nothing marked") << QString() << 300 << true;
-    QTest::newRow("two corners") << "(10,20) - (110,80)" << 300 << true;
-    QTest::newRow("corners of the largest picture") << "(32766,32766) - (0,32766)" << 300 << true;
-    QTest::newRow("the crosshair's pixel") << "(0,0)" << 300 << true;
-    QTest::newRow("cut off by a narrow window") << "(10,20) - (110,80)" << 40 << true;
-    QTest::newRow("disabled") << "(10,20) - (110,80)" << 300 << false;
+    const QFont usual;
+    QFont bold = usual;
+    bold.setBold(true);
+    bold.setPixelSize(13);
+    QFont serif(QStringLiteral("Serif"));
+    serif.setItalic(true);
+    serif.setPixelSize(15);
+
+    QTest::newRow("nothing marked") << QString() << 300 << true << usual << 1.0;
+    QTest::newRow("two corners") << "(10,20) - (110,80)" << 300 << true << usual << 1.0;
+    QTest::newRow("corners of the largest picture")
+        << "(32766,32766) - (0,32766)" << 300 << true << usual << 1.0;
+    QTest::newRow("the crosshair's pixel") << "(0,0)" << 300 << true << usual << 1.0;
+    QTest::newRow("cut off by a narrow window")
+        << "(10,20) - (110,80)" << 40 << true << usual << 1.0;
+    QTest::newRow("disabled") << "(10,20) - (110,80)" << 300 << false << usual << 1.0;
+    // Letters that many fonts kern against each other and against a full stop.
+    QTest::newRow("a circle") << "(300,200) r 75" << 300 << true << usual << 1.0;
+    QTest::newRow("a polygon") << "(5,6) - (70,80), 12 vertices" << 300 << true << usual << 1.0;
+    QTest::newRow("a polygon's first vertex")
+        << "(5,6) - (70,80), 1 vertex" << 300 << true << usual << 1.0;
+    QTest::newRow("a fraction and a minus")
+        << "(10.5,-3) - (-1.25,7)" << 300 << true << usual << 1.0;
+    QTest::newRow("a word of other letters") << "Tracing... 4 px" << 300 << true << usual << 1.0;
+    QTest::newRow("bold") << "(10,20) - (110,80)" << 300 << true << bold << 1.0;
+    QTest::newRow("serif italic polygon")
+        << "(5,6) - (70,80), 1 vertex" << 300 << true << serif << 1.0;
+    QTest::newRow("at 150 %") << "(10,20) - (110,80)" << 300 << true << usual << 1.5;
+    QTest::newRow("at 200 %, a polygon")
+        << "(5,6) - (70,80), 12 vertices" << 300 << true << usual << 2.0;
+    QTest::newRow("at 125 %, serif") << "(32766,1) - (0,9)" << 300 << true << serif << 1.25;
 }
 
-// What the user sees of the readout is what a QLabel of the same text showed in its place.
+// What the user sees of the readout is what a QLabel of the same text showed in its place, at
+// every scale of the screen.
 void TestCornerReadout::paintsAsAPlainLabel()
 {
     QFETCH(QString, text);
     QFETCH(int, width);
     QFETCH(bool, enabled);
+    QFETCH(QFont, font);
+    QFETCH(qreal, scale);
     const QRect place(8, 20, width, 18);
 
     std::unique_ptr<QWidget> labelled = greyInterior();
     auto *label = new QLabel(labelled.get());
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(place);
+    label->setFont(font);
     label->setText(text);
     label->setEnabled(enabled);
 
     std::unique_ptr<QWidget> readWindow = greyInterior();
     auto *readout = new CornerReadout(readWindow.get());
     readout->place(place);
+    readout->setFont(font);
     readout->setText(text);
     readout->setEnabled(enabled);
 
     QCOMPARE(readout->geometry(), place);
-    const QImage expected = labelled->grab().toImage();
+    const QImage expected = rendered(*labelled, scale);
     // A comparison of two grey rectangles would prove nothing.
-    QCOMPARE(hasInk(expected, place), !text.isEmpty());
-    const QImage shown = readWindow->grab().toImage();
+    QCOMPARE(hasInk(expected, expected.rect()), !text.isEmpty());
+    const QImage shown = rendered(*readWindow, scale);
     QCOMPARE(shown.size(), expected.size());
     for (int y = 0; y < expected.height(); ++y)
         for (int x = 0; x < expected.width(); ++x)
