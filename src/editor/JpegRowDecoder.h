@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QImage>
+#include "RowDecoding.h"
+
 #include <QImageIOHandler>
-#include <QString>
 
 class PictureReadControl;
 class QIODevice;
@@ -19,13 +19,9 @@ public:
     // Pictures to be turned of at least this many pixels are shown reduced first.
     static constexpr qint64 ReducedFirstPixels = 8'000'000;
 
-    enum class Outcome { NotTaken, Read, Damaged, OutOfMemory, Cancelled };
-    struct Result
-    {
-        Outcome outcome = Outcome::NotTaken;
-        QImage picture; // when read: RGB32, as stored (the caller applies any orientation)
-        QString error;  // when damaged
-    };
+    using Outcome = RowDecoding::Outcome;
+    // When read, the picture is RGB32, as stored: the caller applies any orientation.
+    using Result = RowDecoding;
 
     // Reads from the device's start; `reducedFirst` decodes the picture at an eighth of its size
     // before the whole, and hands it to the control (PictureReadControl::setReducedPicture)

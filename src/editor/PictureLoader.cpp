@@ -391,51 +391,29 @@ PictureLoader::Decoded PictureLoader::decode(const Plan &plan, PictureReadContro
         decoded.readerError = opened.error;
         return decoded;
     }
-    // Most large pictures are PNGs of a kind decoded faster, and shown row by row meanwhile, by
-    // a decoder of the editor's own; the rest are read by Qt's.
+    // Most large pictures are PNGs or JPEGs, decoded faster, and shown row by row meanwhile,
+    // by decoders of the editor's own; the rest are read by Qt's. The rows of a JPEG stored
+    // upright show as they come, and reach the bottom of the window long before a reduced
+    // decode of the whole would be done: entropy decoding, which a reduced decode does in full,
+    // is most of the work. One to be turned shows nothing until it is whole and turned, so a
+    // large one is shown first at an eighth of its size.
+    std::optional<RowDecoding> rows;
     if (plan.format == "png" && plan.orientation == QImageIOHandler::TransformationNone) {
-        PngRowDecoder::Result rows = PngRowDecoder::decode(file, control);
-        using Rows = PngRowDecoder::Outcome;
-        switch (rows.outcome) {
-        case Rows::Read:
-            decoded.image = std::move(rows.picture);
-            return decoded;
-        case Rows::Damaged:
-            decoded.outcome = Outcome::Unreadable;
-            decoded.readerError = rows.error;
-            return decoded;
-        case Rows::OutOfMemory:
-            decoded.outcome = Outcome::OutOfMemory;
-            return decoded;
-        case Rows::Cancelled:
-            decoded.outcome = Outcome::Cancelled;
-            return decoded;
-        case Rows::NotTaken:
-            if (!file.seek(0)) {
-                decoded.outcome = control.isCancelled() ? Outcome::Cancelled : Outcome::Unreadable;
-                decoded.readerError = file.errorString();
-                return decoded;
-            }
-            break;
-        }
-    }
-    // JPEGs too. The rows of one stored upright show as they come, and reach the bottom of the
-    // window long before a reduced decode of the whole would be done: entropy decoding, which a
-    // reduced decode does in full, is most of the work. One to be turned shows nothing until it
-    // is whole and turned, so a large one is shown first at an eighth of its size.
-    if (plan.format == "jpeg") {
+        rows = PngRowDecoder::decode(file, control);
+    } else if (plan.format == "jpeg") {
         const bool reducedFirst =
             plan.orientation != QImageIOHandler::TransformationNone && plan.size.isValid() &&
             qint64(plan.size.width()) * plan.size.height() >= JpegRowDecoder::ReducedFirstPixels;
-        JpegRowDecoder::Result rows =
-            JpegRowDecoder::decode(file, control, reducedFirst, plan.orientation);
-        using Rows = JpegRowDecoder::Outcome;
-        switch (rows.outcome) {
+        rows = JpegRowDecoder::decode(file, control, reducedFirst, plan.orientation);
+    }
+    if (rows) {
+        using Rows = RowDecoding::Outcome;
+        switch (rows->outcome) {
         case Rows::Read:
-            return readyToPaint(std::move(rows.picture), plan.orientation, control);
+            return readyToPaint(std::move(rows->picture), plan.orientation, control);
         case Rows::Damaged:
             decoded.outcome = Outcome::Unreadable;
-            decoded.readerError = rows.error;
+            decoded.readerError = rows->error;
             return decoded;
         case Rows::OutOfMemory:
             decoded.outcome = Outcome::OutOfMemory;
@@ -444,6 +422,7 @@ PictureLoader::Decoded PictureLoader::decode(const Plan &plan, PictureReadContro
             decoded.outcome = Outcome::Cancelled;
             return decoded;
         case Rows::NotTaken:
+            // Read again from the start, by Qt's reader.
             if (!file.seek(0)) {
                 decoded.outcome = control.isCancelled() ? Outcome::Cancelled : Outcome::Unreadable;
                 decoded.readerError = file.errorString();

@@ -2,8 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QImage>
-#include <QString>
+#include "RowDecoding.h"
 
 class PictureReadControl;
 class QIODevice;
@@ -17,19 +16,9 @@ class QIODevice;
 class PngRowDecoder
 {
 public:
-    enum class Outcome {
-        NotTaken,    // not a PNG of this kind; nothing was decoded
-        Read,        // the picture is whole
-        Damaged,     // `error` says what is wrong with the file
-        OutOfMemory, // no room for the picture
-        Cancelled,
-    };
-    struct Result
-    {
-        Outcome outcome = Outcome::NotTaken;
-        QImage picture; // when read: RGB32, or ARGB32_Premultiplied where the picture has alpha
-        QString error;  // when damaged
-    };
+    using Outcome = RowDecoding::Outcome;
+    // When read, the picture is RGB32, or ARGB32_Premultiplied where it has alpha.
+    using Result = RowDecoding;
 
     // Reads from the device's current position. The picture is handed to the control as soon
     // as it is made, and the control told each row done (PictureReadControl::rowsDone), so that

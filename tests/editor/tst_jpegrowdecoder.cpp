@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/JpegRowDecoder.h"
 #include "editor/PictureReadControl.h"
+#include "support/CancellingDevice.h"
 #include "support/PictureFiles.h"
 
 #include <QBuffer>
@@ -51,31 +52,6 @@ JpegRowDecoder::Result decodeBytes(const QByteArray &jpeg, PictureReadControl &c
     buffer.open(QIODevice::ReadOnly);
     return JpegRowDecoder::decode(buffer, control, reducedFirst, orientation);
 }
-
-// Gives up once so many bytes have been read, as Cancel does while the decode runs.
-class CancellingDevice final : public QBuffer
-{
-public:
-    CancellingDevice(PictureReadControl &control, qint64 after)
-        : m_control(control)
-        , m_after(after)
-    {}
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        if (m_control.isCancelled())
-            return -1;
-        const qint64 read = QBuffer::readData(data, std::min(maxSize, m_after - pos()));
-        if (pos() >= m_after)
-            m_control.cancel();
-        return read;
-    }
-
-private:
-    PictureReadControl &m_control;
-    qint64 m_after;
-};
 
 } // namespace
 
