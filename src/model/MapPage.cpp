@@ -407,3 +407,11 @@ std::optional<QString> keptAreaAttribute(const QString &markup, const char *name
         return std::nullopt;
     return html.attributeText(area, name);
 }
+
+std::unique_ptr<RegionTable> PageMap::regionTable() const
+{
+    auto table = std::make_unique<RegionTable>();
+    for (qsizetype i = 0; i < regions.size(); ++i)
+        table->setRow(int(i) + 1, regions.at(i));
+    return table;
+}

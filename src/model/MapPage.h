@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class MapReadControl;
@@ -71,6 +72,9 @@ struct PageMap
     // Whether the AREA of each region has a target attribute, empty or not: an empty TargetFrame
     // cell stands for both.
     QList<bool> regionTargets{};
+
+    // The table the map would be opened into; on the heap, being too large for a thread's stack.
+    std::unique_ptr<RegionTable> regionTable() const;
 };
 
 // Why a reading gave nothing, as MapPageReading::error says it: translated in the "MapPage"

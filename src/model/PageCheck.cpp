@@ -8,10 +8,7 @@
 
 QList<PageProblem> checkPageMap(const PageMap &map, QSize pictureSize)
 {
-    // The table the map would be opened into; too large for a thread's stack.
-    const auto regions = std::make_unique<RegionTable>();
-    for (qsizetype i = 0; i < map.regions.size(); ++i)
-        regions->setRow(int(i) + 1, map.regions.at(i));
+    const std::unique_ptr<RegionTable> regions = map.regionTable();
     const auto placeIn = [](const QList<PlaceInPage> &places, int number) {
         return number >= 1 && number <= places.size() ? places.at(number - 1) : PlaceInPage();
     };

@@ -15,11 +15,6 @@ namespace {
 
 const QString Usage = QStringLiteral("Usage: velmora check [options] PAGE|FOLDER...");
 
-QString quoted(const QString &text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 } // namespace
 
 int CheckCommand::run(const QStringList &arguments)
@@ -58,7 +53,7 @@ int CheckCommand::run(const QStringList &arguments)
         return int(*ended);
 
     const auto wrong = [&](const QString &why) {
-        m_console.error(QStringLiteral("velmora: %1\nTry \"velmora check --help\".").arg(why));
+        m_console.error(commandLineError(QStringLiteral("check"), why));
         return int(ShellStatus::Failed);
     };
     const QString formatName = parser.value(format);

@@ -24,11 +24,6 @@ const QString Usage = QStringLiteral("Usage: velmora export [options] PAGE|PICTU
 constexpr int MaxWidth = 100000;
 constexpr double MaxPercent = 1000;
 
-QString quoted(const QString &text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 // A picture is known by its content, as Load and the command line of the window know it.
 bool isPicture(const QString &path)
 {
@@ -98,7 +93,7 @@ int ExportCommand::run(const QStringList &arguments)
         return int(*ended);
 
     const auto wrong = [&](const QString &why) {
-        return fail(QStringLiteral("velmora: %1\nTry \"velmora export --help\".").arg(why));
+        return fail(commandLineError(QStringLiteral("export"), why));
     };
     if (parser.positionalArguments().size() != 1)
         return wrong(QStringLiteral("Give one page or picture to export."));
@@ -163,9 +158,7 @@ int ExportCommand::run(const QStringList &arguments)
         return stopped(QStringLiteral("It has no region to export, only areas kept as they "
                                       "stand."));
 
-    const auto regions = std::make_unique<RegionTable>();
-    for (qsizetype i = 0; i < source->map.regions.size(); ++i)
-        regions->setRow(int(i) + 1, source->map.regions.at(i));
+    const std::unique_ptr<RegionTable> regions = source->map.regionTable();
     MapExportContents contents{mapTitle,
                                QString(),
                                size.size,

@@ -10,6 +10,16 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+QString commandLineError(const QString &command, const QString &why)
+{
+    return QStringLiteral("velmora: %1\nTry \"velmora %2 --help\".").arg(why, command);
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
 std::optional<ShellStatus> readCommandLine(QCommandLineParser &parser, const QString &usage,
                                            const QStringList &arguments, Console &console)
 {

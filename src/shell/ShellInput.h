@@ -21,6 +21,12 @@ class QCommandLineParser;
 std::optional<ShellStatus> readCommandLine(QCommandLineParser &parser, const QString &usage,
                                            const QStringList &arguments, Console &console);
 
+// What a command says of a command line it reads but cannot take: why, and where to look.
+QString commandLineError(const QString &command, const QString &why);
+
+// A name or a value as the messages quote it.
+QString quoted(const QString &text);
+
 // The maps of a page file, read as Open Map reads them; `error` says why there are none, in
 // Open Map's words, when the file cannot be read or holds no image map.
 struct PageMaps
