@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
     cmake make g++ pkg-config
     qt6-base-dev qt6-image-formats-plugins qt6-qpa-plugins
-    libxcb1-dev libxcb-xinput-dev
+    libxcb1-dev libxcb-xinput-dev libxcb-shape0-dev
     libgumbo-dev zlib1g-dev libjpeg-dev
     fonts-dejavu-core
     # tests/display drives the real program on a virtual display and reads it back

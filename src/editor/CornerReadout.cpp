@@ -2,12 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CornerReadout.h"
 
+#include "PicturePixelMapping.h"
+#include "platform/FrameOverlay.h"
+
 #include <QGlyphRun>
+#include <QImage>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -104,7 +110,7 @@ CornerReadout::Glyphs CornerReadout::glyphsOf(const QFont &font)
     return glyphs;
 }
 
-bool CornerReadout::paintGlyphs(QPainter &painter)
+bool CornerReadout::paintGlyphs(QPainter &painter) const
 {
     // The label's own alignment on one line from the left; anything else is left to Qt.
     const QString &shown = text();
@@ -147,6 +153,11 @@ bool CornerReadout::paintGlyphs(QPainter &painter)
 void CornerReadout::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    paintText(painter);
+}
+
+void CornerReadout::paintText(QPainter &painter) const
+{
     // Qt's own styles draw an enabled label's text as plain text in its pen: so do the glyphs.
     if (paintGlyphs(painter))
         return;
@@ -161,4 +172,126 @@ void CornerReadout::paintEvent(QPaintEvent *)
         (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
     style()->drawItemText(&painter, contentsRect(), flags, option.palette, isEnabled(), text(),
                           foregroundRole());
+}
+
+void CornerReadout::setFrameOverlay(FrameOverlay *overlay)
+{
+    paintHere();
+    m_overlay = overlay;
+}
+
+void CornerReadout::showOver(const QString &text)
+{
+    if (!m_overlay || !isVisible()) {
+        setText(text);
+        return;
+    }
+    if (!m_over) {
+        // The label shows no text beneath, so that the overlay needs to cover only as far as
+        // its texts reach; and a label whose updates are off asks for no repaint when its text
+        // changes.
+        QLabel::setText(QString());
+        repaint();
+        setUpdatesEnabled(false);
+        m_over = true;
+        m_overWidth = 0;
+    }
+    QLabel::setText(text);
+    showOverlaid();
+}
+
+void CornerReadout::setText(const QString &text)
+{
+    QLabel::setText(text);
+    paintHere();
+}
+
+void CornerReadout::paintHere()
+{
+    if (!m_over)
+        return;
+    m_over = false;
+    setUpdatesEnabled(true);
+    // On the screen before the overlay's copy goes, so that nothing older shows between.
+    repaint();
+    m_overlay->hidePicture();
+}
+
+void CornerReadout::showOverlaid()
+{
+    QPoint at;
+    const QImage &picture = paintedOnDevice(at);
+    m_overlay->showPicture(picture, at);
+}
+
+const QImage &CornerReadout::paintedOnDevice(QPoint &at) const
+{
+    const qreal scale = devicePixelRatioF();
+    const QPoint origin = mapTo(window(), QPoint(0, 0));
+    // As far as the longest text shown over so far reaches, with room for a glyph reaching out
+    // past its advance.
+    const int reach = contentsRect().left() + int(std::ceil(textWidth())) + height();
+    m_overWidth = std::clamp(reach, m_overWidth, width());
+    // The device pixels the label's background fills there: those whose centres lie in it.
+    const QRect device = PicturePixelMapping(scale, origin, Zoom::actualSize())
+                             .deviceBlock(QRect(0, 0, m_overWidth, height()));
+    at = device.topLeft();
+    // Painted over at every text: kept, so that no new one is allocated each time.
+    QImage &image = m_overPicture;
+    if (image.size() != device.size() || image.devicePixelRatio() != scale) {
+        image = QImage(device.size(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(scale);
+        // Fonts sized in points take as many pixels as on the window's screen.
+        image.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+        image.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+    }
+    QPainter painter(&image);
+    // As the window's painting lays the label out: moved by whole device pixels only, so that
+    // every glyph falls on the same fraction of a device pixel.
+    painter.translate(QPointF(origin) - QPointF(device.topLeft()) / scale);
+    painter.setFont(font());
+    painter.setPen(QPen(palette().brush(foregroundRole()), 1));
+    painter.fillRect(rect(), palette().brush(backgroundRole()));
+    paintText(painter);
+    return image;
+}
+
+qreal CornerReadout::textWidth() const
+{
+    const QString &shown = text();
+    if (!m_glyphs || !m_glyphs->usable || m_glyphs->font != font())
+        return fontMetrics().horizontalAdvance(shown);
+    qreal width = 0;
+    for (const QChar character : shown) {
+        const std::size_t code = character.unicode();
+        const int slot = code < m_glyphs->slot.size() ? m_glyphs->slot[code] : -1;
+        if (slot < 0)
+            return fontMetrics().horizontalAdvance(shown);
+        width += m_glyphs->advance[std::size_t(slot)];
+    }
+    return width;
+}
+
+void CornerReadout::moveEvent(QMoveEvent *event)
+{
+    QLabel::moveEvent(event);
+    if (m_over)
+        showOverlaid();
+}
+
+void CornerReadout::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    if (m_over)
+        showOverlaid();
+}
+
+void CornerReadout::hideEvent(QHideEvent *event)
+{
+    QLabel::hideEvent(event);
+    if (!m_over)
+        return;
+    m_over = false;
+    setUpdatesEnabled(true);
+    m_overlay->hidePicture();
 }

@@ -7,8 +7,8 @@
 #include "RubberBandTracker.h"
 #include "model/DrawingFeedback.h"
 
+#include "CornerReadout.h"
 #include <QKeyEvent>
-#include <QLabel>
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +35,7 @@ QPoint within(QPoint pixel, QSize picture)
 } // namespace
 
 KeyboardMarker::KeyboardMarker(RegionCapture &capture, PictureSurface &surface,
-                               RubberBandTracker &band, QLabel &readout, QObject *parent)
+                               RubberBandTracker &band, CornerReadout &readout, QObject *parent)
     : QObject(parent)
     , m_capture(capture)
     , m_surface(surface)

@@ -10,7 +10,7 @@
 #include <optional>
 
 class PictureSurface;
-class QLabel;
+class CornerReadout;
 class RubberBandTracker;
 
 // Marks a region without the mouse. While New Region is pending and the picture has the focus,
@@ -31,7 +31,7 @@ public:
     static constexpr int LargeStep = 10;
 
     KeyboardMarker(RegionCapture &capture, PictureSurface &surface, RubberBandTracker &band,
-                   QLabel &readout, QObject *parent = nullptr);
+                   CornerReadout &readout, QObject *parent = nullptr);
 
     // The pixel the crosshair comes at.
     QPoint startPixel() const;
@@ -62,7 +62,7 @@ private:
     RegionCapture &m_capture;
     PictureSurface &m_surface;
     RubberBandTracker &m_band;
-    QLabel &m_readout;
+    CornerReadout &m_readout;
     // The picture pixel the pointer was last over.
     std::optional<QPoint> m_pointer;
 };

@@ -4,6 +4,7 @@
 
 #include "PicturePainter.h"
 #include "model/PixelSpan.h"
+#include "platform/FrameOverlay.h"
 #include "platform/PointerReports.h"
 
 #include <QHelpEvent>
@@ -73,6 +74,7 @@ void PictureSurface::setPicture(const QImage &picture)
     // A band belongs to the picture it was drawn over; the next mouse movement draws it anew.
     // So does the crosshair, which the next arrow key brings back.
     m_band.reset();
+    placeBand();
     m_shapeBand.reset();
     m_shapeBandOutline = {};
     m_polyline = {};
@@ -100,6 +102,8 @@ void PictureSurface::setZoom(Zoom zoom)
     collectOutlineStrips();
     setFixedSize(m_zoom.scaled(m_picture.size()));
     update();
+    if (m_bandOverlaid)
+        placeBand();
 }
 
 PicturePixelMapping PictureSurface::placement() const
@@ -177,11 +181,73 @@ void PictureSurface::setBand(QPoint corner, QPoint opposite, const QColor &pen)
 {
     // The old band is wiped by repainting its strips from the picture, never by painting
     // over it, so nothing of it stays on the picture.
-    if (m_band)
+    if (m_band && !m_bandOverlaid)
         updateFrame({FrameKind::Band, *m_band, m_penColor});
     m_band = pixelSpan(corner, opposite);
     m_penColor = pen;
-    updateFrame({FrameKind::Band, *m_band, m_penColor});
+    placeBand(false);
+}
+
+void PictureSurface::setFrameOverlay(FrameOverlay *overlay)
+{
+    if (m_overlay && m_bandOverlaid)
+        m_overlay->hideStrips();
+    if (parentWidget()) {
+        // The part in sight changes with the viewport's size as well as with the surface's.
+        parentWidget()->removeEventFilter(this);
+        if (overlay)
+            parentWidget()->installEventFilter(this);
+    }
+    m_overlay = overlay;
+    // Painted here until the overlay takes it.
+    m_bandOverlaid = false;
+    placeBand();
+}
+
+void PictureSurface::placeBand()
+{
+    placeBand(m_band && !m_bandOverlaid);
+}
+
+void PictureSurface::placeBand(bool paintedHere)
+{
+    const bool over = m_overlay && m_band && !m_crosshair && isVisible();
+    if (over)
+        m_overlay->showStrips(bandOnDevice(), m_penColor);
+    else if (m_bandOverlaid)
+        m_overlay->hideStrips();
+    // A band the overlay takes is wiped from the painting, and one it gives up is painted.
+    if (m_band && over == paintedHere)
+        updateFrame({FrameKind::Band, *m_band, m_penColor});
+    m_bandOverlaid = over;
+}
+
+std::array<QRect, 4> PictureSurface::bandOnDevice() const
+{
+    std::array<QRect, 4> strips;
+    if (!m_band)
+        return strips;
+    // The device pixels the painting fills: at actual size those whose centres lie in the
+    // strips' logical pixels, zoomed the edge pixels of the band's device block.
+    const PicturePixelMapping place = placement();
+    if (m_zoom.isActualSize()) {
+        const std::array<QRect, 4> logical = frameStrips(*m_band);
+        std::transform(logical.begin(), logical.end(), strips.begin(),
+                       [&place](const QRect &strip) { return place.deviceBlock(strip); });
+    } else {
+        const QRect block = place.deviceBlock(*m_band);
+        strips = {QRect(block.left(), block.top(), block.width(), 1),
+                  QRect(block.left(), block.bottom(), block.width(), 1),
+                  QRect(block.left(), block.top(), 1, block.height()),
+                  QRect(block.right(), block.top(), 1, block.height())};
+    }
+    // The painting is cut to the surface's part in sight, device pixel by device pixel as the
+    // picture is at actual size.
+    const PicturePixelMapping logicalPlace(place.scale(), place.origin(), Zoom::actualSize());
+    const QRect sight = logicalPlace.deviceBlock(visibleRegion().boundingRect());
+    for (QRect &strip : strips)
+        strip = visibleRegion().isEmpty() ? QRect() : strip.intersected(sight);
+    return strips;
 }
 
 void PictureSurface::setShapeBand(const RegionShape &shape, const QColor &pen)
@@ -293,8 +359,10 @@ void PictureSurface::clearBand()
 {
     setTag(QString(), {});
     if (m_band) {
-        updateFrame({FrameKind::Band, *m_band, m_penColor});
+        if (!m_bandOverlaid)
+            updateFrame({FrameKind::Band, *m_band, m_penColor});
         m_band.reset();
+        placeBand();
     }
     if (m_shapeBand) {
         update(coversInSight(m_shapeBandOutline));
@@ -319,6 +387,8 @@ void PictureSurface::setCrosshair(QPoint pixel)
         updateCrosshair(*m_crosshair);
     m_crosshair = pixel;
     updateCrosshair(pixel);
+    if (m_bandOverlaid)
+        placeBand();
 }
 
 void PictureSurface::clearCrosshair()
@@ -327,6 +397,8 @@ void PictureSurface::clearCrosshair()
         return;
     updateCrosshair(*m_crosshair);
     m_crosshair.reset();
+    if (m_band && m_overlay)
+        placeBand();
 }
 
 void PictureSurface::setOutlines(const QList<QRect> &outlines)
@@ -910,7 +982,7 @@ void PictureSurface::paintEvent(QPaintEvent *event)
     if (!m_handleMarks.empty())
         frames.add({FrameKind::ShapeHandles, {}, {}});
     // The band goes over them so that it stays visible where it crosses a stored region.
-    if (m_band)
+    if (m_band && !m_bandOverlaid)
         frames.add({FrameKind::Band, *m_band, m_penColor});
     if (m_shapeBand)
         frames.add({FrameKind::ShapeBand, {}, m_shapeBandPen});
@@ -949,6 +1021,42 @@ bool PictureSurface::event(QEvent *event)
         QToolTip::showText(help->globalPos(), link, this, surfaceRect(m_outlines.at(index)));
     }
     return true;
+}
+
+void PictureSurface::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (m_bandOverlaid)
+        placeBand();
+}
+
+void PictureSurface::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_bandOverlaid)
+        placeBand();
+}
+
+void PictureSurface::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_band && m_overlay)
+        placeBand();
+}
+
+void PictureSurface::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (m_bandOverlaid)
+        placeBand();
+}
+
+bool PictureSurface::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_bandOverlaid && watched == parentWidget() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeBand();
+    return QWidget::eventFilter(watched, event);
 }
 
 void PictureSurface::leaveEvent(QEvent *event)

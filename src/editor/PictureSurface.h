@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+class FrameOverlay;
 class PointerReports;
 
 // The picture, at one picture pixel per logical pixel or at a zoom. It reports presses, mouse
@@ -68,6 +69,15 @@ public:
 
     // The rubber band between two corner pixels, in the given pen colour.
     void setBand(QPoint corner, QPoint opposite, const QColor &pen);
+    // Where the rubber band is shown in place of being painted here, when the platform has
+    // one: a pointer movement then costs no repaint of the window. The band is painted here
+    // again while the keyboard's crosshair, which is drawn over it, shows.
+    void setFrameOverlay(FrameOverlay *overlay);
+    // Whether the overlay shows the band now.
+    bool bandOverlaid() const { return m_bandOverlaid; }
+    // The window's device pixels the band's strips take, as they are painted, cut to the part
+    // of the surface in sight; empty without a band.
+    std::array<QRect, 4> bandOnDevice() const;
     // The band of a circle being marked, drawn as a stored circle's frame is. Moving it
     // repaints the strips of the old and the new frame, not the square they lie in.
     void setShapeBand(const RegionShape &shape, const QColor &pen);
@@ -225,6 +235,11 @@ protected:
     bool event(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -277,7 +292,14 @@ private:
     std::optional<QPointF> reportedPosition(const QMouseEvent &event) const;
     QPointF unroundedPosition(const QMouseEvent &event) const;
 
+    // Shows the band through the overlay, or paints it here, as the band, the crosshair and the
+    // surface's place in the window now are; `paintedHere` when the painting holds the band.
+    void placeBand();
+    void placeBand(bool paintedHere);
+
     const PointerReports *m_pointerReports = nullptr;
+    FrameOverlay *m_overlay = nullptr;
+    bool m_bandOverlaid = false;
     QImage m_picture;
     Zoom m_zoom;
     std::optional<QRect> m_band;

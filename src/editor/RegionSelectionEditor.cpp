@@ -10,8 +10,8 @@
 #include "model/RegionGroup.h"
 #include "model/modGlobals.h"
 
+#include "CornerReadout.h"
 #include <QKeyEvent>
-#include <QLabel>
 
 #include <algorithm>
 #include <array>
@@ -107,7 +107,7 @@ QList<RegionOutline> outlinesOf(const QList<std::pair<int, RegionOutline>> &regi
 } // namespace
 
 RegionSelectionEditor::RegionSelectionEditor(MapDocument &document, RegionCapture &capture,
-                                             PictureSurface &surface, QLabel &readout,
+                                             PictureSurface &surface, CornerReadout &readout,
                                              QObject *parent)
     : QObject(parent)
     , m_document(document)

@@ -15,7 +15,7 @@
 
 class MapDocument;
 class PictureSurface;
-class QLabel;
+class CornerReadout;
 class RegionCapture;
 
 // What presses, drags and arrow keys on the picture do to the map. While New Region is
@@ -45,7 +45,7 @@ public:
     static constexpr int LargeStep = 10;
 
     RegionSelectionEditor(MapDocument &document, RegionCapture &capture, PictureSurface &surface,
-                          QLabel &readout, QObject *parent = nullptr);
+                          CornerReadout &readout, QObject *parent = nullptr);
 
     bool dragging() const { return m_drag.has_value(); }
     // The polygon vertex Del removes, chosen by a press on its handle; -1 for none.
@@ -134,7 +134,7 @@ private:
     MapDocument &m_document;
     RegionCapture &m_capture;
     PictureSurface &m_surface;
-    QLabel &m_readout;
+    CornerReadout &m_readout;
     std::optional<Drag> m_drag;
     // Where the pointer was last seen, to show the right cursor when the map changes under it.
     std::optional<QPoint> m_hover;

@@ -8,8 +8,8 @@
 #include "model/RegionCapture.h"
 #include "model/modGlobals.h"
 
+#include "CornerReadout.h"
 #include <QKeyEvent>
-#include <QLabel>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -30,7 +30,7 @@ bool isAcceptKey(int key)
 } // namespace
 
 RegionTracer::RegionTracer(modGlobals &globals, RegionCapture &capture, PictureSurface &surface,
-                           QLabel &readout, QObject *parent)
+                           CornerReadout &readout, QObject *parent)
     : QObject(parent)
     , m_globals(globals)
     , m_capture(capture)

@@ -16,7 +16,7 @@
 
 struct modGlobals;
 class PictureSurface;
-class QLabel;
+class CornerReadout;
 class RegionCapture;
 
 // Trace Region: while it is pending, the object under the pointer (or the keyboard's crosshair)
@@ -36,7 +36,7 @@ public:
     static constexpr int BusyAfterMs = 100;
 
     RegionTracer(modGlobals &globals, RegionCapture &capture, PictureSurface &surface,
-                 QLabel &readout, QObject *parent = nullptr);
+                 CornerReadout &readout, QObject *parent = nullptr);
     ~RegionTracer() override;
 
     int tolerance() const { return m_tolerance; }
@@ -83,7 +83,7 @@ private:
     modGlobals &m_globals;
     RegionCapture &m_capture;
     PictureSurface &m_surface;
-    QLabel &m_readout;
+    CornerReadout &m_readout;
     int m_tolerance = ColourTrace::DefaultTolerance;
     double m_distance = ColourTrace::DefaultDistance;
     std::optional<TracedObject> m_shown;

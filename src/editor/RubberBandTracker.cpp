@@ -6,13 +6,14 @@
 #include "model/DrawingFeedback.h"
 #include "model/modGlobals.h"
 
-#include <QLabel>
+#include "CornerReadout.h"
 
 #include <cmath>
 #include <utility>
 
 RubberBandTracker::RubberBandTracker(modGlobals &globals, const RegionCapture &capture,
-                                     PictureSurface &surface, QLabel &readout, QObject *parent)
+                                     PictureSurface &surface, CornerReadout &readout,
+                                     QObject *parent)
     : QObject(parent)
     , m_globals(globals)
     , m_capture(capture)
@@ -70,16 +71,18 @@ void RubberBandTracker::show(QPoint pixel, const QColor &pen)
     const QPoint anchor(int(std::lround(m_capture.AnchorX().toSingle())), m_capture.AnchorY());
     m_surface.setBand(anchor, pixel, pen);
 
-    m_readout.setText(DrawingFeedback::cornerReadout(m_capture.AnchorX(), m_capture.AnchorY(),
-                                                     float(pixel.x()), float(pixel.y())));
+    m_readout.showOver(DrawingFeedback::cornerReadout(m_capture.AnchorX(), m_capture.AnchorY(),
+                                                      float(pixel.x()), float(pixel.y())));
 }
 
 void RubberBandTracker::captureChanged(RegionCapture::State state)
 {
     // Once the second corner is placed the region's own outline takes the band's place. The
     // readout stays: it shows the corners until the region's settings are confirmed.
-    if (state != RegionCapture::State::Anchored)
+    if (state != RegionCapture::State::Anchored) {
         m_surface.clearBand();
+        m_readout.paintHere();
+    }
     // A circle or polygon shows from its first press on, where a rectangle waits for the
     // mouse to move.
     else if (m_capture.kind() != RegionShape::Kind::Rectangle)

@@ -12,7 +12,7 @@
 
 struct modGlobals;
 class PictureSurface;
-class QLabel;
+class CornerReadout;
 
 // Shows the region being marked: while the first corner is placed and the second awaited,
 // every mouse movement over the picture draws the band from the first corner to the mouse
@@ -25,7 +25,7 @@ class RubberBandTracker final : public QObject
     Q_OBJECT
 public:
     RubberBandTracker(modGlobals &globals, const RegionCapture &capture, PictureSurface &surface,
-                      QLabel &readout, QObject *parent = nullptr);
+                      CornerReadout &readout, QObject *parent = nullptr);
 
 public Q_SLOTS:
     // A mouse movement to a picture pixel.
@@ -40,7 +40,7 @@ private:
     modGlobals &m_globals;
     const RegionCapture &m_capture;
     PictureSurface &m_surface;
-    QLabel &m_readout;
+    CornerReadout &m_readout;
     std::optional<QPoint> m_pointer;
     // How many points the capture had placed when last heard from.
     std::size_t m_placedCount = 0;

@@ -25,6 +25,7 @@
 #include "model/ImageMapHtml.h"
 #include "model/MapPage.h"
 #include "model/modGlobals.h"
+#include "platform/FrameOverlay.h"
 #include "platform/SystemServices.h"
 
 #include <QApplication>
@@ -36,9 +37,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -149,6 +152,22 @@ frmMain::~frmMain()
     // window is no longer a frmMain to hear it.
     disconnect(m_document->undoStack(), nullptr, this, nullptr);
     disconnect(m_document->undoStack(), nullptr, m_edit, nullptr);
+    // The children that show through the overlay go after it.
+    surface()->setFrameOverlay(nullptr);
+    m_readout->setFrameOverlay(nullptr);
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (std::exchange(m_overlayAsked, true))
+        return;
+    // After the first paint, which the X requests it makes would only delay.
+    QTimer::singleShot(0, this, [this] {
+        m_overlay = m_services.frameOverlayOver(this);
+        surface()->setFrameOverlay(m_overlay.get());
+        m_readout->setFrameOverlay(m_overlay.get());
+    });
 }
 
 PictureSurface *frmMain::surface() const

@@ -20,6 +20,7 @@ struct modGlobals;
 class ActionNotice;
 class ArrangeCommands;
 class CornerReadout;
+class FrameOverlay;
 class HelpWindow;
 class InstructionMarquee;
 class KeyboardMarker;
@@ -95,6 +96,7 @@ public Q_SLOTS:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -140,6 +142,10 @@ private:
     PictureLoadRunner *m_pictureLoads = nullptr;
     MapPageReadRunner *m_mapReads = nullptr;
     CornerReadout *m_readout = nullptr;
+    // Shows the band and the readout while a region is marked, where the platform has a way;
+    // asked for once the window is first shown, whose native window it goes over.
+    std::unique_ptr<FrameOverlay> m_overlay;
+    bool m_overlayAsked = false;
     ActionNotice *m_notice = nullptr;
     // Made when first needed: most desktops show the help file themselves.
     HelpWindow *m_help = nullptr;

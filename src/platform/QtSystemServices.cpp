@@ -2,8 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtSystemServices.h"
 
+#include "FrameOverlay.h"
 #include "InputPromptDialog.h"
 #include "MemInfo.h"
+#ifdef VELMORA_HAVE_XCB_OVERLAY
+#include "XcbFrameOverlay.h"
+#endif
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,6 +21,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QWidget>
 
 std::optional<ChosenFile> QtSystemServices::chooseOpenFile(QWidget *parent,
                                                            const QString &startFolder)
@@ -213,4 +218,16 @@ std::optional<qint64> QtSystemServices::availableMemory() const
     // limit alone keeps a picture within what the editor can handle.
     return std::nullopt;
 #endif
+}
+
+std::unique_ptr<FrameOverlay> QtSystemServices::frameOverlayOver(QWidget *window)
+{
+#ifdef VELMORA_HAVE_XCB_OVERLAY
+    // VELMORA_NO_OVERLAY=1 paints everything in the window, to compare the two.
+    if (!qEnvironmentVariableIsSet("VELMORA_NO_OVERLAY"))
+        return XcbFrameOverlay::over(window);
+#else
+    Q_UNUSED(window)
+#endif
+    return nullptr;
 }

@@ -39,6 +39,7 @@ public:
     QString stateFolder() const override;
     std::optional<qint64> availableMemory() const override;
     const PointerReports &pointerReports() const override { return m_pointerReports; }
+    std::unique_ptr<FrameOverlay> frameOverlayOver(QWidget *window) override;
 
 private:
     QtPointerReports m_pointerReports;

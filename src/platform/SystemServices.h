@@ -4,10 +4,12 @@
 
 #include <QString>
 
+class FrameOverlay;
 class PointerReports;
 
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class QUrl;
@@ -97,4 +99,7 @@ public:
 
     // Where the platform saw the pointer for the latest mouse events.
     virtual const PointerReports &pointerReports() const = 0;
+    // A way to show the band and the readout over a shown window without repainting it;
+    // nothing where the platform has none, and the window paints them itself.
+    virtual std::unique_ptr<FrameOverlay> frameOverlayOver(QWidget *window) = 0;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PaintRecorder.h"
+#include "editor/CornerReadout.h"
 #include "editor/OutlineBlinker.h"
 #include "editor/PictureSurface.h"
 #include "editor/RubberBandTracker.h"
@@ -89,7 +90,7 @@ struct DrawingFixture
     RegionCapture capture{globals, host};
     QWidget window;
     PictureSurface *surface = new PictureSurface(&window);
-    QLabel *readout = new QLabel(&window);
+    CornerReadout *readout = new CornerReadout(&window);
     RubberBandTracker tracker{globals, capture, *surface, *readout};
     OutlineBlinker blinker{globals, *surface};
     PaintRecorder repaints{surface};

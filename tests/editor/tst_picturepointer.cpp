@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DrawingFixture.h"
 
+#include "editor/CornerReadout.h"
+#include "platform/FakeFrameOverlay.h"
 #include "platform/FakePointerReports.h"
 
 #include <QApplication>
@@ -97,6 +99,7 @@ private Q_SLOTS:
     void paintingAgreesWithThePointer();
     void shapeFramesAgreeWithThePointer_data();
     void shapeFramesAgreeWithThePointer();
+    void readoutOverIsTheLabelsPainting();
 };
 
 void TestPicturePointer::pointerNamesThePixelDrawnUnderIt_data()
@@ -268,26 +271,39 @@ void TestPicturePointer::paintingAgreesWithThePointer_data()
 {
     QTest::addColumn<QPoint>("scroll");
     QTest::addColumn<Zoom>("zoom");
+    // The band shown by an overlay over the window, in the device pixels it says, rather than
+    // painted by the surface.
+    QTest::addColumn<bool>("overlaid");
     const Zoom actual = Zoom::actualSize();
-    QTest::newRow("surface at the window's corner") << Place << actual;
-    QTest::newRow("surface a few pixels into the window") << QPoint(0, 0) << actual;
-    QTest::newRow("surface scrolled") << QPoint(40, 20) << actual;
-    QTest::newRow("zoom 200 %") << QPoint(0, 0) << Zoom(2, 1);
-    QTest::newRow("zoom 150 %, scrolled") << QPoint(41, 23) << Zoom(3, 2);
-    QTest::newRow("zoom 50 %") << QPoint(0, 0) << Zoom(1, 2);
-    QTest::newRow("zoom 33.33 %") << QPoint(0, 0) << Zoom(1, 3);
-    QTest::newRow("zoom 66.67 %, scrolled") << QPoint(7, 3) << Zoom(2, 3);
-    // The picture's own edges are out of sight, where the grid would start with them.
-    QTest::newRow("zoom 800 %, with the grid") << QPoint(77, 61) << Zoom(8, 1);
+    for (const bool overlaid : {false, true}) {
+        const auto row = [overlaid](const char *name) -> QTestData & {
+            return QTest::addRow("%s%s", name, overlaid ? ", band overlaid" : "");
+        };
+        row("surface at the window's corner") << Place << actual << overlaid;
+        row("surface a few pixels into the window") << QPoint(0, 0) << actual << overlaid;
+        row("surface scrolled") << QPoint(40, 20) << actual << overlaid;
+        row("zoom 200 %") << QPoint(0, 0) << Zoom(2, 1) << overlaid;
+        row("zoom 150 %, scrolled") << QPoint(41, 23) << Zoom(3, 2) << overlaid;
+        row("zoom 50 %") << QPoint(0, 0) << Zoom(1, 2) << overlaid;
+        row("zoom 33.33 %") << QPoint(0, 0) << Zoom(1, 3) << overlaid;
+        row("zoom 66.67 %, scrolled") << QPoint(7, 3) << Zoom(2, 3) << overlaid;
+        // The picture's own edges are out of sight, where the grid would start with them.
+        row("zoom 800 %, with the grid") << QPoint(77, 61) << Zoom(8, 1) << overlaid;
+    }
 }
 
 void TestPicturePointer::paintingAgreesWithThePointer()
 {
     QFETCH(QPoint, scroll);
     QFETCH(Zoom, zoom);
+    QFETCH(bool, overlaid);
+    // Made first, so that it outlasts the surface that shows through it.
+    FakeFrameOverlay overlay;
     SurfaceInWindow fixture(scroll, zoom);
     PictureSurface *surface = fixture.surface;
     QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+    if (overlaid)
+        surface->setFrameOverlay(&overlay);
 
     // What is on the screen after the partial repaints of moving bands and blinking outlines,
     // one pixel wide and tall ones included. Zoomed out, a frame narrower than a device pixel
@@ -308,8 +324,24 @@ void TestPicturePointer::paintingAgreesWithThePointer()
     }
     surface->setOutlineColor(OutlineGrey);
     QCoreApplication::processEvents();
-    const QImage screen = fixture.window.screen()->grabWindow(fixture.window.winId()).toImage();
+    QImage screen = fixture.window.screen()->grabWindow(fixture.window.winId()).toImage();
     const QRect band = *surface->band();
+    QCOMPARE(surface->bandOverlaid(), overlaid);
+    if (overlaid) {
+        // Nothing of the band may reach past the window, where the display would show it over
+        // whatever lies beside the picture.
+        const QRect windowPixels(
+            QPoint(0, 0), (QSizeF(fixture.window.size()) * surface->devicePixelRatioF()).toSize());
+        for (const QRect &strip : std::as_const(overlay.strips))
+            QVERIFY2(windowPixels.contains(strip) || strip.isEmpty(),
+                     qPrintable(QStringLiteral("strip (%1, %2) %3 x %4")
+                                    .arg(strip.x())
+                                    .arg(strip.y())
+                                    .arg(strip.width())
+                                    .arg(strip.height())));
+        QCOMPARE(overlay.stripColour, BandPen);
+        screen = overlay.over(screen);
+    }
 
     const qreal scale = surface->devicePixelRatioF();
     const QRectF pictureInWindow(surface->mapTo(&fixture.window, QPoint(0, 0)),
@@ -375,6 +407,49 @@ void TestPicturePointer::paintingAgreesWithThePointer()
                                     .arg(pixel.y())
                                     .arg(shown.name(), expected.name())));
         }
+    }
+}
+
+void TestPicturePointer::readoutOverIsTheLabelsPainting()
+{
+    // A place that falls inside a device pixel at 125 % and 150 %, and a text both drawn from the
+    // readout's own glyphs and, with its letters, laid out by Qt.
+    // Twice the readout's size, so that the grab, which the offscreen platform cuts to the
+    // window's logical size in device pixels, holds it at 200 %.
+    FakeFrameOverlay overlay;
+    QWidget window;
+    window.resize(500, 240);
+    auto *readout = new CornerReadout(&window);
+    readout->place(QRect(QPoint(7, 33), QSize(231, 19)));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    readout->setFrameOverlay(&overlay);
+    const auto screen = [&window] {
+        QCoreApplication::processEvents();
+        return window.screen()->grabWindow(window.winId()).toImage();
+    };
+
+    for (const QString &text : {QStringLiteral("(120,33) - (7,9)"),
+                                QStringLiteral("Centre (61,5), radius 1024 pixels, Wq")}) {
+        readout->setText(text);
+        const QImage painted = screen();
+        readout->setText(QString());
+        QVERIFY(screen() != painted);
+
+        readout->showOver(text);
+        QVERIFY(readout->shownOver());
+        QCOMPARE(readout->text(), text);
+        // The label painted nothing of the new text: the window still shows it empty.
+        const QImage beneath = screen();
+        QVERIFY(beneath != painted);
+        QVERIFY(!overlay.picture.isNull());
+        QCOMPARE(overlay.over(beneath), painted);
+
+        // Any other text is the label's own again.
+        readout->setText(QStringLiteral("(1,2) - (3,4)"));
+        QVERIFY(!readout->shownOver());
+        QVERIFY(overlay.picture.isNull());
+        QVERIFY(screen() != painted);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "DrawingFixture.h"
 
 #include "model/DrawingFeedback.h"
+#include "platform/FakeFrameOverlay.h"
 
 #include <QTest>
 
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void shapeBandsFollowThePointer_data();
     void shapeBandsFollowThePointer();
     void shapeBandPenCycles();
+    void bandAndReadoutShowOverTheWindow();
 };
 
 void TestRubberBandTracker::colorCycleOverSeventeenMoves_data()
@@ -350,3 +352,57 @@ void TestRubberBandTracker::shapeBandPenCycles()
 
 QTEST_MAIN(TestRubberBandTracker)
 #include "tst_rubberbandtracker.moc"
+
+void TestRubberBandTracker::bandAndReadoutShowOverTheWindow()
+{
+    // Made first, so that it outlasts the widgets that show through it.
+    FakeFrameOverlay overlay;
+    DrawingFixture editor;
+    QVERIFY(editor.exposed());
+    editor.readout->place(QRect(0, 155, 200, 20));
+    editor.surface->setFrameOverlay(&overlay);
+    editor.readout->setFrameOverlay(&overlay);
+    const QImage picture = patternPicture(DrawingFixture::PictureSize);
+    editor.capture.arm();
+    editor.capture.press(QPoint(10, 20));
+    const QImage before = editor.onScreen();
+    editor.repaints.takeRepainted();
+
+    editor.tracker.follow(QPoint(110, 80));
+    editor.tracker.follow(QPoint(60, 90));
+    // The window repaints nothing: the overlay shows the band in its strips, and the readout.
+    QVERIFY(editor.repaints.takeRepainted().isEmpty());
+    QCOMPARE(editor.onScreen(), before);
+    const QRegion ring = QRegion(10, 20, 51, 71) - QRegion(11, 21, 49, 69);
+    const auto shown = [&overlay] {
+        QRegion strips;
+        for (const QRect &strip : std::as_const(overlay.strips))
+            strips += strip;
+        return strips;
+    };
+    QCOMPARE(shown(), ring);
+    QCOMPARE(overlay.stripColour, editor.surface->penColor());
+    QCOMPARE(editor.readout->text(), QString("(10,20) - (60,90)"));
+    QVERIFY(editor.readout->shownOver());
+    QVERIFY(!overlay.picture.isNull());
+
+    // Scrolled, the strips go with the picture, cut where it leaves the window.
+    editor.surface->move(-15, -7);
+    QCOMPARE(shown(), ring.translated(-15, -7) & QRegion(0, 0, 200, 180));
+    editor.surface->move(0, 0);
+
+    // The keyboard's crosshair is drawn over the band: while it shows, the band is painted.
+    editor.surface->setCrosshair(QPoint(150, 130));
+    QVERIFY(overlay.strips.isEmpty());
+    QVERIFY(frameHasColor(editor.onScreen(), QRect(10, 20, 51, 71), overlay.stripColour));
+    editor.surface->clearCrosshair();
+    QCOMPARE(shown(), ring);
+    QVERIFY(showsPicture(editor.onScreen(), picture, QRect(10, 20, 51, 71)));
+
+    // At the second corner the band goes, and the label paints the corners it keeps.
+    editor.capture.press(QPoint(60, 90));
+    QVERIFY(overlay.strips.isEmpty());
+    QVERIFY(overlay.picture.isNull());
+    QVERIFY(!editor.readout->shownOver());
+    QCOMPARE(editor.readout->text(), QString("(10,20) - (60,90)"));
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FakePointerReports.h"
+#include "platform/FrameOverlay.h"
 #include "platform/SystemServices.h"
 
 #include <QList>
@@ -120,6 +121,8 @@ public:
     void setFillRegions(bool on) override { fill = on; }
     QString stateFolder() const override { return state; }
     const PointerReports &pointerReports() const override { return pointer; }
+    // None: the windows paint the band and the readout themselves.
+    std::unique_ptr<FrameOverlay> frameOverlayOver(QWidget *) override { return nullptr; }
     std::optional<qint64> availableMemory() const override
     {
         if (!memoryAnswers.isEmpty())
