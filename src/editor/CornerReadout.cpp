@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CornerReadout.h"
 
-#include "PicturePixelMapping.h"
 #include "platform/FrameOverlay.h"
 
 #include <QGlyphRun>
@@ -152,6 +151,8 @@ bool CornerReadout::paintGlyphs(QPainter &painter) const
 
 void CornerReadout::paintEvent(QPaintEvent *)
 {
+    if (m_over)
+        return;
     QPainter painter(this);
     paintText(painter);
 }
@@ -187,14 +188,13 @@ void CornerReadout::showOver(const QString &text)
         return;
     }
     if (!m_over) {
-        // The label shows no text beneath, so that the overlay needs to cover only as far as
+        // Beneath, the label shows no text, so that the overlay needs to cover only as far as
         // its texts reach; and a label whose updates are off asks for no repaint when its text
-        // changes.
-        QLabel::setText(QString());
-        repaint();
-        setUpdatesEnabled(false);
+        // changes. Its text stays, for screen readers.
         m_over = true;
         m_overWidth = 0;
+        repaint();
+        setUpdatesEnabled(false);
     }
     QLabel::setText(text);
     showOverlaid();
@@ -232,23 +232,26 @@ const QImage &CornerReadout::paintedOnDevice(QPoint &at) const
     // past its advance.
     const int reach = contentsRect().left() + int(std::ceil(textWidth())) + height();
     m_overWidth = std::clamp(reach, m_overWidth, width());
-    // The device pixels the label's background fills there: those whose centres lie in it.
-    const QRect device = PicturePixelMapping(scale, origin, Zoom::actualSize())
-                             .deviceBlock(QRect(0, 0, m_overWidth, height()));
-    at = device.topLeft();
+    // The device pixels the label's background fills there, rounded as the raster engine
+    // rounds the edges of a rectangle it fills.
+    const auto device = [scale](int logical) { return qRound(logical * scale); };
+    const QPoint topLeft(device(origin.x()), device(origin.y()));
+    const QPoint end(device(origin.x() + m_overWidth), device(origin.y() + height()));
+    at = topLeft;
     // Painted over at every text: kept, so that no new one is allocated each time.
     QImage &image = m_overPicture;
-    if (image.size() != device.size() || image.devicePixelRatio() != scale) {
-        image = QImage(device.size(), QImage::Format_RGB32);
-        image.setDevicePixelRatio(scale);
+    if (image.size() != QSize(end.x() - topLeft.x(), end.y() - topLeft.y())) {
+        image = QImage(end.x() - topLeft.x(), end.y() - topLeft.y(), QImage::Format_RGB32);
         // Fonts sized in points take as many pixels as on the window's screen.
         image.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
         image.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
     }
     QPainter painter(&image);
-    // As the window's painting lays the label out: moved by whole device pixels only, so that
-    // every glyph falls on the same fraction of a device pixel.
-    painter.translate(QPointF(origin) - QPointF(device.topLeft()) / scale);
+    // The transformation the window's painting of the label has, moved by whole device pixels
+    // only, so that every edge and glyph falls on the same fraction of a device pixel. Given
+    // whole, as a translation in logical pixels would not be exact at every scale.
+    painter.setWorldTransform(QTransform(scale, 0, 0, scale, origin.x() * scale - topLeft.x(),
+                                         origin.y() * scale - topLeft.y()));
     painter.setFont(font());
     painter.setPen(QPen(palette().brush(foregroundRole()), 1));
     painter.fillRect(rect(), palette().brush(backgroundRole()));

@@ -212,9 +212,10 @@ void PictureSurface::placeBand()
 void PictureSurface::placeBand(bool paintedHere)
 {
     const bool over = m_overlay && m_band && !m_crosshair && isVisible();
-    if (over)
+    if (over) {
         m_overlay->showStrips(bandOnDevice(), m_penColor);
-    else if (m_bandOverlaid)
+        m_bandSight = visibleRegion();
+    } else if (m_bandOverlaid)
         m_overlay->hideStrips();
     // A band the overlay takes is wiped from the painting, and one it gives up is painted.
     if (m_band && over == paintedHere)
@@ -222,14 +223,14 @@ void PictureSurface::placeBand(bool paintedHere)
     m_bandOverlaid = over;
 }
 
-std::array<QRect, 4> PictureSurface::bandOnDevice() const
+std::vector<QRect> PictureSurface::bandOnDevice() const
 {
-    std::array<QRect, 4> strips;
     if (!m_band)
-        return strips;
+        return {};
     // The device pixels the painting fills: at actual size those whose centres lie in the
     // strips' logical pixels, zoomed the edge pixels of the band's device block.
     const PicturePixelMapping place = placement();
+    std::array<QRect, 4> strips;
     if (m_zoom.isActualSize()) {
         const std::array<QRect, 4> logical = frameStrips(*m_band);
         std::transform(logical.begin(), logical.end(), strips.begin(),
@@ -242,12 +243,17 @@ std::array<QRect, 4> PictureSurface::bandOnDevice() const
                   QRect(block.right(), block.top(), 1, block.height())};
     }
     // The painting is cut to the surface's part in sight, device pixel by device pixel as the
-    // picture is at actual size.
+    // picture is at actual size, less what lies over it there, such as a notice.
     const PicturePixelMapping logicalPlace(place.scale(), place.origin(), Zoom::actualSize());
-    const QRect sight = logicalPlace.deviceBlock(visibleRegion().boundingRect());
-    for (QRect &strip : strips)
-        strip = visibleRegion().isEmpty() ? QRect() : strip.intersected(sight);
-    return strips;
+    std::vector<QRect> inSight;
+    for (const QRect &part : visibleRegion()) {
+        const QRect sight = logicalPlace.deviceBlock(part);
+        for (const QRect &strip : strips) {
+            if (const QRect cut = strip.intersected(sight); !cut.isEmpty())
+                inSight.push_back(cut);
+        }
+    }
+    return inSight;
 }
 
 void PictureSurface::setShapeBand(const RegionShape &shape, const QColor &pen)
@@ -957,6 +963,17 @@ void PictureSurface::updateHandles(const std::optional<QRect> &frame)
 
 void PictureSurface::paintEvent(QPaintEvent *event)
 {
+    // A widget over the picture that went or came, such as a notice, is repainted here: the
+    // overlay's strips are cut anew to the part in sight.
+    if (m_bandOverlaid && visibleRegion() != m_bandSight) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_bandOverlaid)
+                    placeBand();
+            },
+            Qt::QueuedConnection);
+    }
     QPainter painter(this);
     PicturePainter::Frames frames{m_outlines,       m_outlineColor, m_outlineStrips,
                                   m_selectedStrips, m_shapes,       m_shapeOutlines};

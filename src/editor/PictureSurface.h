@@ -77,7 +77,7 @@ public:
     bool bandOverlaid() const { return m_bandOverlaid; }
     // The window's device pixels the band's strips take, as they are painted, cut to the part
     // of the surface in sight; empty without a band.
-    std::array<QRect, 4> bandOnDevice() const;
+    std::vector<QRect> bandOnDevice() const;
     // The band of a circle being marked, drawn as a stored circle's frame is. Moving it
     // repaints the strips of the old and the new frame, not the square they lie in.
     void setShapeBand(const RegionShape &shape, const QColor &pen);
@@ -300,6 +300,8 @@ private:
     const PointerReports *m_pointerReports = nullptr;
     FrameOverlay *m_overlay = nullptr;
     bool m_bandOverlaid = false;
+    // The part of the surface in sight when the overlay last showed the band.
+    QRegion m_bandSight;
     QImage m_picture;
     Zoom m_zoom;
     std::optional<QRect> m_band;

@@ -68,11 +68,11 @@ void RubberBandTracker::show(QPoint pixel, const QColor &pen)
     case RegionShape::Kind::Rectangle:
         break;
     }
-    const QPoint anchor(int(std::lround(m_capture.AnchorX().toSingle())), m_capture.AnchorY());
-    m_surface.setBand(anchor, pixel, pen);
-
+    // The readout first: shown over the window, its text then goes out with the band's.
     m_readout.showOver(DrawingFeedback::cornerReadout(m_capture.AnchorX(), m_capture.AnchorY(),
                                                       float(pixel.x()), float(pixel.y())));
+    const QPoint anchor(int(std::lround(m_capture.AnchorX().toSingle())), m_capture.AnchorY());
+    m_surface.setBand(anchor, pixel, pen);
 }
 
 void RubberBandTracker::captureChanged(RegionCapture::State state)

@@ -16,12 +16,10 @@
 class FrameOverlay
 {
 public:
-    static constexpr int MostStrips = 4;
-
     virtual ~FrameOverlay() = default;
 
-    // Fills up to MostStrips rectangles with the colour, in place of those filled before; an
-    // empty rectangle fills nothing.
+    // Fills the rectangles with the colour, in place of those filled before; an empty rectangle
+    // fills nothing.
     virtual void showStrips(std::span<const QRect> strips, const QColor &colour) = 0;
     virtual void hideStrips() = 0;
 

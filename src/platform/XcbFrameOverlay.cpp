@@ -124,7 +124,7 @@ XcbFrameOverlay::XcbFrameOverlay(xcb_connection_t *connection, QWidget *window, 
 XcbFrameOverlay::~XcbFrameOverlay()
 {
     if (parentStands()) {
-        restoreBeneathStrips({});
+        restore(stripRegion());
         if (m_pictureWindow)
             xcb_destroy_window(m_connection, m_pictureWindow);
     }
@@ -150,7 +150,7 @@ bool XcbFrameOverlay::parentStands()
 
 bool XcbFrameOverlay::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_stripCount == 0 ||
+    if (m_strips.empty() ||
         (event->type() != QEvent::UpdateRequest && event->type() != QEvent::Expose))
         return false;
     // Handled first, so that the strips go over the pixels Qt has just put on the display.
@@ -164,58 +164,68 @@ bool XcbFrameOverlay::eventFilter(QObject *watched, QEvent *event)
 
 void XcbFrameOverlay::fillStrips()
 {
-    std::array<xcb_rectangle_t, MostStrips> rectangles{};
-    for (int i = 0; i < m_stripCount; ++i) {
-        const QRect &strip = m_strips[std::size_t(i)];
-        rectangles[std::size_t(i)] = {qint16(strip.x()), qint16(strip.y()), quint16(strip.width()),
-                                      quint16(strip.height())};
-    }
     xcb_change_gc(m_connection, m_windowGc, XCB_GC_FOREGROUND, &m_stripPixel);
-    xcb_poly_fill_rectangle(m_connection, m_parent, m_windowGc, quint32(m_stripCount),
-                            rectangles.data());
+    xcb_poly_fill_rectangle(m_connection, m_parent, m_windowGc, quint32(m_strips.size()),
+                            m_strips.data());
 }
 
-void XcbFrameOverlay::restoreBeneathStrips(const QRegion &keep)
+QRegion XcbFrameOverlay::restore(const QRegion &uncovered)
 {
-    QRegion uncovered;
-    for (int i = 0; i < m_stripCount; ++i)
-        uncovered += m_strips[std::size_t(i)];
-    m_stripCount = 0;
-    uncovered -= keep;
     if (uncovered.isEmpty())
-        return;
-    // The window's logical pixels that hold those device pixels, with one more each way for
-    // the rounding of the scale; the strips filled next go over whatever of them this puts
-    // back.
+        return {};
+    // The window's logical pixels that hold those device pixels; at a scale between whole
+    // numbers with one more each way, for Qt's rounding of them.
     const qreal scale = m_widget->devicePixelRatioF();
+    const int margin = scale == std::floor(scale) ? 0 : 1;
     QRegion beneath;
     for (const QRect &part : uncovered) {
-        const int left = int(std::floor(part.left() / scale)) - 1;
-        const int top = int(std::floor(part.top() / scale)) - 1;
-        const int right = int(std::ceil((part.right() + 1) / scale)) + 1;
-        const int bottom = int(std::ceil((part.bottom() + 1) / scale)) + 1;
+        const int left = int(std::floor(part.left() / scale)) - margin;
+        const int top = int(std::floor(part.top() / scale)) - margin;
+        const int right = int(std::ceil((part.right() + 1) / scale)) + margin;
+        const int bottom = int(std::ceil((part.bottom() + 1) / scale)) + margin;
         beneath += QRect(left, top, right - left, bottom - top);
     }
-    m_widget->backingStore()->flush(beneath & m_widget->rect(), m_widget->windowHandle());
+    beneath &= m_widget->rect();
+    m_widget->backingStore()->flush(beneath, m_widget->windowHandle());
+    QRegion device;
+    for (const QRect &part : beneath) {
+        const int left = int(std::floor(part.left() * scale));
+        const int top = int(std::floor(part.top() * scale));
+        device += QRect(left, top, int(std::ceil((part.right() + 1) * scale)) - left,
+                        int(std::ceil((part.bottom() + 1) * scale)) - top);
+    }
+    return device;
+}
+
+QRegion XcbFrameOverlay::stripRegion() const
+{
+    QRegion strips;
+    for (const xcb_rectangle_t &strip : m_strips)
+        strips += QRect(strip.x, strip.y, strip.width, strip.height);
+    return strips;
 }
 
 void XcbFrameOverlay::showStrips(std::span<const QRect> strips, const QColor &colour)
 {
     if (!parentStands())
         return;
-    // The part of the band that stays in place, along the corner that stays, is not put back:
-    // it is filled again at once.
-    QRegion band;
-    for (const QRect &strip : strips)
-        band += strip;
-    restoreBeneathStrips(band);
+    const QRegion before = stripRegion();
+    m_strips.clear();
     for (const QRect &strip : strips) {
-        if (!strip.isEmpty() && m_stripCount < MostStrips)
-            m_strips[std::size_t(m_stripCount++)] = strip;
+        if (!strip.isEmpty())
+            m_strips.push_back({qint16(strip.x()), qint16(strip.y()), quint16(strip.width()),
+                                quint16(strip.height())});
     }
     m_stripPixel = m_alphaBits | (quint32(colour.red()) << 16) | (quint32(colour.green()) << 8) |
                    quint32(colour.blue());
-    if (m_stripCount > 0)
+    // Filled first, so that the strips go out with the write Qt makes to put back the window's
+    // pixels where the old strips stood and the new ones do not. The part of the band that
+    // stays in place, along the corner that stays, is not put back. Where the pixels put back
+    // reach under the new strips, these are filled again over them.
+    const QRegion band = stripRegion();
+    if (!m_strips.empty())
+        fillStrips();
+    if (restore(before - band).intersects(band))
         fillStrips();
     m_flushPending = true;
 }
@@ -224,7 +234,9 @@ void XcbFrameOverlay::hideStrips()
 {
     if (!parentStands())
         return;
-    restoreBeneathStrips({});
+    const QRegion before = stripRegion();
+    m_strips.clear();
+    restore(before);
     m_flushPending = true;
 }
 

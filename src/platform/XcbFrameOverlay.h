@@ -9,10 +9,10 @@
 #include <QRegion>
 #include <QWidget>
 
-#include <array>
 #include <memory>
+#include <vector>
 
-struct xcb_connection_t;
+#include <xcb/xproto.h>
 
 // The overlay on an X display, on Qt's own connection so that its requests keep their order
 // with the window's.
@@ -49,8 +49,10 @@ private:
     // picture's window with the old one, and it is made again.
     bool parentStands();
     void fillStrips();
-    // Puts the window's own pixels back on the display where the strips stand, but in `keep`.
-    void restoreBeneathStrips(const QRegion &keep);
+    // Puts the window's own pixels back on the display over device pixels of the window, and
+    // says which device pixels it may have put back: a few more than asked for at some scales.
+    QRegion restore(const QRegion &uncovered);
+    QRegion stripRegion() const;
     void makePictureWindow(const QRect &place);
     void placePictureWindow(const QRect &place);
     // Puts an area of the picture into the pixmap.
@@ -66,8 +68,7 @@ private:
     quint8 m_depth = 0;
     quint32 m_alphaBits = 0;
     quint32 m_windowGc = 0;
-    std::array<QRect, MostStrips> m_strips;
-    int m_stripCount = 0;
+    std::vector<xcb_rectangle_t> m_strips;
     quint32 m_stripPixel = 0;
     quint32 m_pictureWindow = 0;
     QRect m_picturePlace;

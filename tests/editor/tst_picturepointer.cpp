@@ -412,15 +412,15 @@ void TestPicturePointer::paintingAgreesWithThePointer()
 
 void TestPicturePointer::readoutOverIsTheLabelsPainting()
 {
-    // A place that falls inside a device pixel at 125 % and 150 %, and a text both drawn from the
-    // readout's own glyphs and, with its letters, laid out by Qt.
+    // A place whose edges fall inside a device pixel at 125 % and on the middle of one at 150 %,
+    // and a text both drawn from the readout's own glyphs and, with its letters, laid out by Qt.
     // Twice the readout's size, so that the grab, which the offscreen platform cuts to the
     // window's logical size in device pixels, holds it at 200 %.
     FakeFrameOverlay overlay;
     QWidget window;
     window.resize(500, 240);
     auto *readout = new CornerReadout(&window);
-    readout->place(QRect(QPoint(7, 33), QSize(231, 19)));
+    readout->place(QRect(QPoint(7, 33), QSize(231, 20)));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     readout->setFrameOverlay(&overlay);

@@ -391,6 +391,17 @@ void TestRubberBandTracker::bandAndReadoutShowOverTheWindow()
     QCOMPARE(shown(), ring.translated(-15, -7) & QRegion(0, 0, 200, 180));
     editor.surface->move(0, 0);
 
+    // Nor do they go over a widget that lies over the picture, as a notice does.
+    auto *notice = new QWidget(&editor.window);
+    notice->setAutoFillBackground(true);
+    notice->setGeometry(50, 80, 40, 30);
+    notice->show();
+    editor.tracker.follow(QPoint(60, 90));
+    QCOMPARE(shown(), ring - QRegion(50, 80, 40, 30));
+    // Once it goes the band is whole again, the pointer still.
+    delete notice;
+    QTRY_COMPARE(shown(), ring);
+
     // The keyboard's crosshair is drawn over the band: while it shows, the band is painted.
     editor.surface->setCrosshair(QPoint(150, 130));
     QVERIFY(overlay.strips.isEmpty());
