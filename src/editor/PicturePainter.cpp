@@ -45,15 +45,6 @@ QRgb over(QRgb pixel, QRgb base)
                 blend(qBlue(pixel), qBlue(base)));
 }
 
-// The four one-device-pixel strips along the inside of a block of device pixels.
-std::array<QRect, 4> ringOf(const QRect &block)
-{
-    return {QRect(block.left(), block.top(), block.width(), 1),
-            QRect(block.left(), block.bottom(), block.width(), 1),
-            QRect(block.left(), block.top(), 1, block.height()),
-            QRect(block.right(), block.top(), 1, block.height())};
-}
-
 // The parts of a dirty region the picture is drawn in: its rectangles, or where it has many,
 // such as all the strips of a long frame, the blocks of a coarse grid they meet, joined along each
 // row of blocks. The dirty region still bounds what is drawn, and a clip of each part would be
@@ -336,7 +327,7 @@ void PicturePainter::paintAtZoom(const QRegion &dirty, const Frames &frames)
     // The outlines, handles, band and crosshair over it, in the same order as at actual size.
     const QRect within = dirty.boundingRect();
     const auto fillFrame = [&](const QRect &frame, const QColor &colour) {
-        for (const QRect &strip : ringOf(place.deviceBlock(frame))) {
+        for (const QRect &strip : place.deviceFrame(frame)) {
             painter.setClipRect(strip);
             painter.fillRect(strip, colour);
         }
@@ -524,7 +515,7 @@ void PicturePainter::paintOutlineAtZoom(int index, const QColor &colour, const Q
              .adjusted(-1, -1, 1, 1)
              .intersects(within))
         return;
-    for (const QRect &strip : ringOf(m_mapping.deviceBlock(outline))) {
+    for (const QRect &strip : m_mapping.deviceFrame(outline)) {
         m_painter.setClipRect(strip);
         m_painter.fillRect(strip, colour);
     }

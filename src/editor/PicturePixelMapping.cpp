@@ -104,6 +104,15 @@ QRect PicturePixelMapping::deviceBlock(const QRect &pixels) const
     return QRect(left, top, right - left, bottom - top);
 }
 
+std::array<QRect, 4> PicturePixelMapping::deviceFrame(const QRect &pixels) const
+{
+    const QRect block = deviceBlock(pixels);
+    return {QRect(block.left(), block.top(), block.width(), 1),
+            QRect(block.left(), block.bottom(), block.width(), 1),
+            QRect(block.left(), block.top(), 1, block.height()),
+            QRect(block.right(), block.top(), 1, block.height())};
+}
+
 QRect PicturePixelMapping::deviceCover(const QRect &logical) const
 {
     const int left = int(std::floor((logical.left() + m_origin.x()) * m_scale));

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <array>
 #include <vector>
 
 // Which picture pixel each device pixel of the window shows, at a zoom and a display scale: the
@@ -43,6 +44,9 @@ public:
     // The window's device pixels that show a rectangle of picture pixels; at least one device
     // pixel across when the zoom leaves them less.
     QRect deviceBlock(const QRect &pixels) const;
+    // The four one-device-pixel strips along the inside of the device block of a rectangle of
+    // picture pixels: its frame as drawn at a zoom other than actual size.
+    std::array<QRect, 4> deviceFrame(const QRect &pixels) const;
     // The window's device pixels a rectangle of the surface's logical pixels touches.
     QRect deviceCover(const QRect &logical) const;
 

@@ -236,11 +236,7 @@ std::vector<QRect> PictureSurface::bandOnDevice() const
         std::transform(logical.begin(), logical.end(), strips.begin(),
                        [&place](const QRect &strip) { return place.deviceBlock(strip); });
     } else {
-        const QRect block = place.deviceBlock(*m_band);
-        strips = {QRect(block.left(), block.top(), block.width(), 1),
-                  QRect(block.left(), block.bottom(), block.width(), 1),
-                  QRect(block.left(), block.top(), 1, block.height()),
-                  QRect(block.right(), block.top(), 1, block.height())};
+        strips = place.deviceFrame(*m_band);
     }
     // The painting is cut to the surface's part in sight, device pixel by device pixel as the
     // picture is at actual size, less what lies over it there, such as a notice.
